@@ -1,0 +1,31 @@
+# The commands of the project. Each one first installs what scripts/packages.txt lists and the machine lacks.
+.PHONY: all release test check bench demo format packages clean
+
+FILTER ?= .
+
+all: release
+
+packages:
+	@scripts/ensure-packages
+
+release: packages
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+test: release
+	@ctest --preset release
+
+check: packages
+	@scripts/check
+
+bench: release
+	@build/release/bench/qzv_bench --benchmark_filter='$(FILTER)'
+
+demo: release
+	@build/release/bin/showcase
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf build

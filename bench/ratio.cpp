@@ -1,0 +1,81 @@
+#include "ratio.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+namespace qzv::bench {
+namespace {
+
+struct Side {
+    std::map<std::int64_t, double> speed;  // by size: iterations, bytes or items per second
+};
+
+struct Case {
+    std::string yardstick;
+    Side ours;
+    Side theirs;
+};
+
+std::map<std::string, Case>& cases() {
+    static std::map<std::string, Case> c;
+    return c;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.run_name.str();
+            const std::size_t a = name.find('/');
+            const std::size_t b = name.find('/', a + 1);
+            auto it = cases().find(name.substr(0, a));
+            if (it == cases().end() || b == std::string::npos) continue;
+            const std::string side = name.substr(a + 1, b - a - 1);
+            const std::int64_t size = std::stoll(name.substr(b + 1));
+            double speed = 1e9 / run.GetAdjustedRealTime();
+            for (const char* counter : {"bytes_per_second", "items_per_second"}) {
+                if (auto c = run.counters.find(counter); c != run.counters.end()) speed = c->second;
+            }
+            (side == "ours" ? it->second.ours : it->second.theirs).speed[size] = speed;
+        }
+    }
+};
+
+}  // namespace
+
+void pair(const std::string& name, const std::string& yardstick, Body ours, Body theirs,
+          const std::vector<std::int64_t>& sizes) {
+    cases()[name].yardstick = yardstick;
+    auto* o = benchmark::RegisterBenchmark((name + "/ours").c_str(), std::move(ours));
+    auto* t = benchmark::RegisterBenchmark((name + "/" + yardstick).c_str(), std::move(theirs));
+    for (std::int64_t size : sizes) {
+        o->Arg(size);
+        t->Arg(size);
+    }
+}
+
+int run(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const auto& [name, c] : cases()) {
+        double log_sum = 0;
+        int n = 0;
+        for (const auto& [size, speed] : c.ours.speed) {
+            auto it = c.theirs.speed.find(size);
+            if (it == c.theirs.speed.end()) continue;
+            log_sum += std::log(speed / it->second);
+            ++n;
+        }
+        if (n > 0) std::printf("%s %s %.2f\n", name.c_str(), c.yardstick.c_str(), std::exp(log_sum / n));
+    }
+    return 0;
+}
+
+}  // namespace qzv::bench

@@ -1,0 +1,25 @@
+// Benchmarks in pairs: our case and its yardstick, run in the same process, reported as one ratio.
+//
+// A pair registers "<case>/ours/<size>" and "<case>/<yardstick>/<size>". After the run, one line a case:
+//   <case> <yardstick> <ratio>
+// where the ratio is our speed over the yardstick's: the geometric mean over the sizes of the yardstick's time
+// over ours (or of our rate over its rate, where both count bytes or items).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qzv::bench {
+
+using Body = std::function<void(benchmark::State&)>;
+
+void pair(const std::string& name, const std::string& yardstick, Body ours, Body theirs,
+          const std::vector<std::int64_t>& sizes = {0});
+
+// Runs the benchmarks that the command line selects and prints the ratio lines; returns the exit status.
+int run(int argc, char** argv);
+
+}  // namespace qzv::bench

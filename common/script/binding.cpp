@@ -1,0 +1,69 @@
+#include "binding.h"
+
+#include <vector>
+
+namespace qzv {
+
+HostApi* host_api = nullptr;
+
+namespace binding {
+
+void report(const std::string& name, const ScriptError& error) {
+    host_api->runtime_error(static_cast<std::int32_t>(error.code), name.c_str(), error.value_is_string ? 1 : 0,
+                            error.position, error.value);
+}
+
+}  // namespace binding
+
+namespace {
+
+// A copy of `records` with the zero record that ends every registration array.
+template <class Record>
+std::vector<Record> terminated(std::span<const Record> records) {
+    std::vector<Record> out(records.begin(), records.end());
+    out.push_back(Record{});
+    return out;
+}
+
+}  // namespace
+
+std::int32_t set_properties(const PropertiesTable* table, const Properties& properties) {
+    table->set_category(static_cast<std::int32_t>(properties.category));
+    table->set_family(static_cast<std::int32_t>(properties.family));
+    if (properties.priority) table->set_priority(*properties.priority);
+    return 1;
+}
+
+std::int32_t register_module(const RegistrationTable* table, const ModuleRegistration& r) {
+    table->register_int_constants(terminated(r.int_constants).data());
+    if (!r.float_constants.empty()) table->register_float_constants(terminated(r.float_constants).data());
+    if (!r.double_constants.empty()) table->register_double_constants(terminated(r.double_constants).data());
+    if (r.types != nullptr) table->declare_types(r.types);
+    if (r.globals != nullptr) table->declare_globals(r.globals);
+    if (r.locals != nullptr) table->declare_locals(r.locals);
+
+    // Reports take the name of a function's first record that is not a legacy name (or of its first record).
+    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) it->name_reports(it->name);
+    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) {
+        if (!it->is_legacy) it->name_reports(it->name);
+    }
+
+    // Reserved up front: the records point into these strings.
+    std::vector<std::string> signatures;
+    std::vector<std::string> return_codes;
+    signatures.reserve(r.functions.size());
+    return_codes.reserve(r.functions.size());
+    std::vector<FunctionRecord> records;
+    for (const FunctionSpec& f : r.functions) {
+        signatures.push_back(std::string(f.name) + "(" + f.parameter_codes() + ")");
+        return_codes.push_back(f.return_code());
+        records.push_back({signatures.back().c_str(), return_codes.back().c_str(), f.is_blocking ? 1 : 0, f.native});
+    }
+    records.push_back({});
+    table->register_functions(records.data());
+    table->register_hooks(terminated(r.hooks).data());
+    host_api = table->get_host_api();
+    return 1;
+}
+
+}  // namespace qzv

@@ -1,0 +1,417 @@
+#include "qzv_host/host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/clock/clock.h"
+#include "platform/script_memory/script_memory.h"
+#include "qzv/script_ptr.h"
+#include "state.h"
+
+namespace qzv::host {
+namespace {
+
+constexpr std::size_t host_string_block = 65536;
+constexpr std::size_t max_faults_kept = 8;
+constexpr std::int64_t ns_per_second = 1'000'000'000;
+
+std::filesystem::path default_module_dir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("modules") : exe.parent_path().parent_path() / "modules";
+}
+
+std::uint64_t bits_of(float v) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof v);
+    return b;
+}
+std::uint64_t bits_of(double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof v);
+    return b;
+}
+
+// How well an argument's code fits a parameter's: 2 the same, 1 a word that the parameter takes as it is.
+int fit(std::string_view given, std::string_view wanted) {
+    if (given == wanted) return 2;
+    const bool word = given == "I" || given == "DW" || given == "W";
+    if (word && (wanted == "I" || wanted == "DW" || wanted == "W" || wanted == "V")) return 1;
+    if (given == "S" && wanted == "SP") return 1;
+    return 0;
+}
+
+// -1 when the overload cannot take the arguments; otherwise higher is better.
+int score(const Overload& o, const std::vector<Argument>& args) {
+    const auto& params = o.signature.parameters;
+    if (args.size() > params.size()) return -1;
+    if (args.size() < params.size() && !params[args.size()].default_value) return -1;
+    int total = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const int f = fit(args[i].code, params[i].code);
+        if (f == 0) return -1;
+        total += f;
+    }
+    // Among equal fits, the one that needs fewer defaults.
+    return total * 64 - static_cast<int>(params.size() - args.size());
+}
+
+std::string codes_of(const std::vector<Argument>& args) {
+    std::string s = "(";
+    for (std::size_t i = 0; i < args.size(); ++i) s += (i == 0 ? "" : ",") + args[i].code;
+    return s + ")";
+}
+
+std::uint64_t default_word(const Parameter& p) {
+    const std::string& text = *p.default_value;
+    if (p.code == "F") return bits_of(std::strtof(text.c_str(), nullptr));
+    if (p.code == "D") return bits_of(std::strtod(text.c_str(), nullptr));
+    return static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+// State.
+
+void* State::allocate(std::size_t bytes) {
+    void* p = script_memory::allocate(bytes);
+    if (p == nullptr) throw Error("script memory is full");
+    blocks.push_back(p);
+    return p;
+}
+
+void State::note_fault(std::string what) {
+    if (!fault) {
+        fault = std::move(what);
+    } else if (std::count(fault->begin(), fault->end(), ';') < static_cast<long>(max_faults_kept)) {
+        *fault += "; " + what;
+    }
+}
+
+void State::throw_fault() {
+    if (!fault) return;
+    std::string what = std::move(*fault);
+    fault.reset();
+    throw Error(what);
+}
+
+void State::run_hooks(HookKind kind) {
+    // A module's frame hook runs after those of the modules that depend on it, so that a graphics module's
+    // clients have queued what they draw; shutdown runs in reverse too.
+    const bool reverse = kind == HookKind::frame || kind == HookKind::shutdown;
+    auto run = [kind](const Module& m) {
+        for (const auto& [k, hook] : m.hooks) {
+            if (k == kind) hook();
+        }
+    };
+    if (reverse) {
+        for (auto it = modules.rbegin(); it != modules.rend(); ++it) run(**it);
+    } else {
+        for (const auto& m : modules) run(*m);
+    }
+}
+
+void State::report(Report r) {
+    if (options.on_report) {
+        options.on_report(r);
+    } else {
+        std::fprintf(stderr, "%s\n", r.describe().c_str());
+    }
+    reports.push_back(std::move(r));
+}
+
+Frame* State::frame() { return frames.empty() ? nullptr : &frames.back(); }
+
+std::string Report::describe() const {
+    if (kind == Kind::engine_error) return "engine error " + std::to_string(code) + ": " + text;
+    const std::string v = value_is_string ? "\"" + text + "\"" : std::to_string(value);
+    return name + ": error " + std::to_string(code) + " at argument " + std::to_string(position) + " (" + v + ")";
+}
+
+// Arguments.
+
+Argument::Argument(std::int32_t v) : code("I"), word(static_cast<std::uint32_t>(v)) {}
+Argument::Argument(std::uint32_t v) : code("DW"), word(v) {}
+Argument::Argument(std::uint16_t v) : code("W"), word(v) {}
+Argument::Argument(float v) : code("F"), word(bits_of(v)) {}
+Argument::Argument(double v) : code("D"), word(bits_of(v)) {}
+Argument::Argument(const char* v) : code("S"), text(v != nullptr ? v : "") {}
+Argument::Argument(std::string_view v) : code("S"), text(std::string(v)) {}
+Argument::Argument(const std::string& v) : code("S"), text(v) {}
+Argument::Argument(HostString v) : code("S"), word(v.address) {}
+Argument::Argument(Struct v) : code("T(" + v.type + ")"), bytes(std::move(v.bytes)) {}
+Argument::Argument(const Pointer& v) : code(v.code), word(v.address), element_size(v.element_size) {}
+
+// Host.
+
+Host::Host(Options options) : state_(std::make_unique<State>()) {
+    if (active != nullptr) throw Error("another host is running in this process");
+    state_->options = std::move(options);
+    if (state_->options.module_dirs.empty()) state_->options.module_dirs.push_back(default_module_dir());
+    install_operations(*state_);
+    active = state_.get();
+}
+
+Host::~Host() {
+    State& s = *state_;
+    if (s.started && !s.broken) {
+        s.run_hooks(HookKind::shutdown);
+        s.fault.reset();
+    }
+    unload_all(s);
+    for (void* b : s.claimed_buffers) script_memory::release(b);
+    script_memory::release(s.result_buffer);
+    for (void* b : s.blocks) script_memory::release(b);
+    active = nullptr;
+}
+
+void Host::load(std::string_view module) {
+    if (state_->broken) throw Error(*state_->broken);
+    qzv::host::load(*state_, module);
+}
+
+void Host::start() {
+    State& s = *state_;
+    if (s.broken) throw Error(*s.broken);
+    if (s.started) return;
+    s.global_memory = static_cast<std::uint8_t*>(s.allocate(std::max<std::size_t>(s.globals.image().size(), 16)));
+    std::memcpy(s.global_memory, s.globals.image().data(), s.globals.image().size());
+    s.api.global_memory_base = s.global_memory;
+    s.ctype_offset = s.locals.offset_of("render.visibility.ctype");
+    s.started = true;
+    s.run_hooks(HookKind::init);
+    s.throw_fault();
+}
+
+CallResult Host::call_with(std::string_view function, std::vector<Argument> args) {
+    start();
+    State& s = *state_;
+    const bool by_signature = function.find('(') != std::string_view::npos;
+    const std::string name(function.substr(0, function.find('(')));
+    auto found = s.functions.find(name);
+    if (found == s.functions.end()) throw Error("no function named '" + name + "'");
+
+    const Overload* best = nullptr;
+    int best_score = -1;
+    bool tie = false;
+    std::string candidates;
+    for (const Overload& o : found->second) {
+        candidates += (candidates.empty() ? "" : ", ") + o.text;
+        if (by_signature && o.text != function) continue;
+        const int sc = score(o, args);
+        if (sc > best_score) {
+            best = &o;
+            best_score = sc;
+            tie = false;
+        } else if (sc == best_score && sc >= 0) {
+            tie = true;
+        }
+    }
+    if (best == nullptr || best_score < 0) {
+        throw Error("no signature of " + name + " takes " + codes_of(args) + "; it has " + candidates);
+    }
+    if (tie) throw Error(name + codes_of(args) + " matches more than one of " + candidates);
+
+    // Script memory for this call: struct bytes and the texts of string arguments.
+    std::vector<void*> call_blocks;
+    struct Release {
+        std::vector<void*>& blocks;
+        State& s;
+        ~Release() {
+            for (void* b : blocks) {
+                s.strings.erase(reinterpret_cast<std::uintptr_t>(b));
+                script_memory::release(b);
+            }
+        }
+    } release{call_blocks, s};
+    auto call_block = [&](std::size_t bytes) {
+        void* p = script_memory::allocate(bytes);
+        if (p == nullptr) throw Error("script memory is full");
+        call_blocks.push_back(p);
+        return p;
+    };
+
+    Frame f;
+    f.overload = best;
+    const auto& params = best->signature.parameters;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        Slot slot;
+        slot.code = params[i].code;
+        if (i >= args.size()) {
+            slot.word = default_word(params[i]);
+        } else if (Argument& a = args[i]; a.text) {
+            void* p = call_block(a.text->size() + 1);
+            std::memcpy(p, a.text->c_str(), a.text->size() + 1);
+            s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
+            slot.word = script_ptr<void>::from(p).address();
+        } else if (!a.bytes.empty() || a.code.starts_with("T(")) {
+            const TypeDef* type = s.types.find(struct_type_of(params[i].code));
+            if (type == nullptr || static_cast<std::size_t>(type->size) != a.bytes.size()) {
+                throw Error("argument " + std::to_string(i + 1) + " of " + best->text + " has " +
+                            std::to_string(a.bytes.size()) + " bytes, not the size of its type");
+            }
+            slot.bytes = call_block(a.bytes.size());
+            std::memcpy(slot.bytes, a.bytes.data(), a.bytes.size());
+        } else {
+            slot.word = a.word;
+            slot.element_size = a.element_size;
+        }
+        f.slots.push_back(std::move(slot));
+    }
+    f.next = f.slots.size();
+
+    for (void* b : s.claimed_buffers) script_memory::release(b);
+    s.claimed_buffers.clear();
+    s.frames.push_back(std::move(f));
+    best->native();
+    Frame done = std::move(s.frames.back());
+    s.frames.pop_back();
+
+    if (!done.result_set) s.note_fault(best->text + " set no result");
+    if (best->return_code == "S" && done.result_set && done.result_address != 0) {
+        const char* text = script_ptr<const char>::from_address(done.result_address).get();
+        if (script_memory::string_length(text)) {
+            done.result.text = text;
+        } else {
+            s.note_fault(best->text + " returned an address that is no text in script memory");
+        }
+    }
+    s.throw_fault();
+    return std::move(done.result);
+}
+
+void* Host::variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size) {
+    start();
+    State& s = *state_;
+    const bool global = scope == VariableScope::global;
+    std::int32_t available = 0;
+    const std::int32_t offset = (global ? s.globals : s.locals).offset_of(name, &available);
+    if (offset < 0)
+        throw Error(std::string("no ") + (global ? "global" : "local") + " named '" + std::string(name) + "'");
+    if (size > static_cast<std::size_t>(available)) {
+        throw Error("'" + std::string(name) + "' has " + std::to_string(available) + " bytes, fewer than asked");
+    }
+    if (global) return s.global_memory + offset;
+    auto it = s.process_index.find(process);
+    if (it == s.process_index.end()) throw Error("no process " + std::to_string(process));
+    return s.processes[it->second].record->locals + offset;
+}
+
+std::int32_t Host::constant(std::string_view name) const {
+    auto it = state_->constants.find(name);
+    if (it == state_->constants.end() || it->second.is_float) {
+        throw Error("no int constant named '" + std::string(name) + "'");
+    }
+    return static_cast<std::int32_t>(it->second.integer);
+}
+
+ProcessId Host::spawn(std::int32_t type) {
+    start();
+    State& s = *state_;
+    auto* record = static_cast<ProcessRecord*>(s.allocate(sizeof(ProcessRecord)));
+    const auto& image = s.locals.image();
+    auto* locals = static_cast<std::uint8_t*>(s.allocate(image.size()));
+    std::memcpy(locals, image.data(), image.size());
+    const auto id = static_cast<ProcessId>(script_ptr<std::uint8_t>::from(locals).address());
+    auto* host_words = reinterpret_cast<HostLocals*>(locals);
+    host_words->id = id;
+    host_words->status = static_cast<std::int32_t>(ProcessStatus::alive);
+    host_words->record = script_ptr<ProcessRecord>::from(record);
+    record->locals = locals;
+    record->type = type;
+    s.process_index.emplace(id, s.processes.size());
+    s.processes.push_back({record, true, false});
+    return id;
+}
+
+void Host::kill(ProcessId process) {
+    State& s = *state_;
+    auto it = s.process_index.find(process);
+    if (it == s.process_index.end() || !s.processes[it->second].alive) return;
+    ProcessEntry& e = s.processes[it->second];
+    e.alive = false;
+    reinterpret_cast<HostLocals*>(e.record->locals)->status = static_cast<std::int32_t>(ProcessStatus::dead);
+    if (s.current == process) s.current = 0;
+}
+
+void Host::set_current_process(ProcessId process) { state_->current = process; }
+
+void Host::frame() {
+    start();
+    State& s = *state_;
+    Pacing& p = s.pacing;
+    std::int64_t now = clocks::steady_ns();
+    s.frame_skipped = 0;
+    if (s.options.paced && p.fps > 0) {
+        const std::int64_t period = ns_per_second / p.fps;
+        if (p.next_due == 0) p.next_due = now;
+        const std::int64_t late = now - p.next_due;
+        if (late < 0) {
+            clocks::sleep_ns(-late);
+            now = p.next_due;
+            p.skipped_in_row = 0;
+        } else if (late >= period && p.skipped_in_row < p.max_skipped) {
+            s.frame_skipped = 1;  // behind by a whole frame: skip drawing this one to catch up
+            ++p.skipped_in_row;
+        } else {
+            p.skipped_in_row = 0;
+            if (late >= period) p.next_due = now;  // too far behind to catch up: start again from now
+        }
+        p.next_due += period;
+    }
+    if (p.window_start == 0) p.window_start = now;
+    ++p.frames_in_window;
+    if (now - p.window_start >= ns_per_second) {
+        s.frame_rate = static_cast<std::int32_t>(p.frames_in_window * ns_per_second / (now - p.window_start));
+        p.window_start = now;
+        p.frames_in_window = 0;
+    }
+
+    s.run_hooks(HookKind::frame);
+
+    for (ProcessEntry& e : s.processes) {
+        auto* words = reinterpret_cast<HostLocals*>(e.record->locals);
+        words->scan_cursor = 0;
+        words->scan_type = 0;
+        e.detached = false;
+    }
+    s.throw_fault();
+}
+
+HostString Host::string(std::string_view text) {
+    start();
+    if (text.size() >= host_string_block) throw Error("a host string holds at most 65535 characters");
+    void* p = state_->allocate(host_string_block);
+    std::memcpy(p, text.data(), text.size());
+    state_->strings.insert(reinterpret_cast<std::uintptr_t>(p));
+    return {script_ptr<void>::from(p).address()};
+}
+
+void Host::set_string(HostString s, std::string_view text) {
+    void* p = script_ptr<void>::from_address(s.address).get();
+    if (state_->strings.count(reinterpret_cast<std::uintptr_t>(p)) == 0) throw Error("not a host string");
+    if (text.size() >= host_string_block) throw Error("a host string holds at most 65535 characters");
+    std::memcpy(p, text.data(), text.size());
+    static_cast<char*>(p)[text.size()] = 0;
+}
+
+std::string Host::read_string(std::uint32_t address) const {
+    const char* p = script_ptr<const char>::from_address(address).get();
+    if (!script_memory::string_length(p)) throw Error("no text in script memory at " + std::to_string(address));
+    return p;
+}
+
+std::uint32_t Host::allocate(std::size_t bytes) { return script_ptr<void>::from(state_->allocate(bytes)).address(); }
+
+const std::vector<Report>& Host::reports() const { return state_->reports; }
+void Host::clear_reports() { state_->reports.clear(); }
+HostApi& Host::api() { return state_->api; }
+HostSystem& Host::system() { return state_->system; }
+
+void wrong_result(std::string_view function, const char* wanted) {
+    throw Error(std::string(function) + " did not give " + wanted);
+}
+
+}  // namespace qzv::host

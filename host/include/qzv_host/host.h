@@ -1,0 +1,222 @@
+// A stand-in for the host runtime, with a C++ face for tests and examples.
+//
+//   qzv::host::Host host;
+//   host.load("QZV_mod_timers");
+//   host.frame();
+//   int secs = host.call<int>("get_secs");
+//   host.global<int>("timer_status") = 0;
+//
+// It loads the real modules, hands them the host API table, lays out the script variables they declare, calls
+// their functions as a game program would, keeps processes and runs frames. It is not a language: there is no
+// compiler and no interpreter. One host runs at a time in a process; a later one starts clean.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "qzv/host_api.h"
+
+namespace qzv::host {
+
+// A fault that the host found: a module that cannot load, a malformed declaration, a call that matches no
+// signature, or a module that broke the call protocol. The message names the thing.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A runtime_error or engine_error that a module reported, with all its fields.
+struct Report {
+    enum class Kind { runtime_error, engine_error };
+    Kind kind = Kind::runtime_error;
+    std::int32_t code = 0;
+    std::string name;  // the reporting function, for script errors
+    bool value_is_string = false;
+    std::int32_t position = 0;
+    std::intptr_t value = 0;
+    std::string text;  // the value as text for a string value; the message of an engine error
+
+    std::string describe() const;
+};
+
+struct Options {
+    // Folders searched for `<module>.so`, in order.
+    std::vector<std::filesystem::path> module_dirs;
+    // Frames wait for their time at the rate that host_set_fps asks; tests run unpaced.
+    bool paced = false;
+    std::int32_t desktop_width = 1920;
+    std::int32_t desktop_height = 1080;
+    std::int32_t desktop_depth = 32;
+    std::string title = "QZV";
+    // Receives every report; by default each is printed as one line on the standard error stream.
+    std::function<void(const Report&)> on_report;
+};
+
+// Arguments beyond plain numbers and texts.
+struct Struct {  // T(type): a struct by value
+    std::string type;
+    std::vector<std::byte> bytes;
+
+    template <class T>
+    static Struct of(std::string type, const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Struct s{std::move(type), std::vector<std::byte>(sizeof value)};
+        std::memcpy(s.bytes.data(), &value, sizeof value);
+        return s;
+    }
+};
+
+struct Pointer {  // IP, FP, ..., SP, TP(type) or VP: an address in script memory
+    std::string code;
+    std::uint32_t address = 0;
+    std::int32_t element_size = 0;  // what pointer_element_size answers for a VP
+};
+
+struct HostString {  // S: a host string made by Host::string
+    std::uint32_t address = 0;
+};
+
+// One argument as the host passes it: a code and a word, or a struct's bytes.
+struct Argument {
+    std::string code;
+    std::uint64_t word = 0;
+    std::vector<std::byte> bytes;
+    std::int32_t element_size = 0;
+    std::optional<std::string> text;  // an S argument that the host turns into a string for the call
+
+    Argument(std::int32_t v);        // NOLINT(google-explicit-constructor): arguments read as values
+    Argument(std::uint32_t v);       // NOLINT(google-explicit-constructor)
+    Argument(std::uint16_t v);       // NOLINT(google-explicit-constructor)
+    Argument(float v);               // NOLINT(google-explicit-constructor)
+    Argument(double v);              // NOLINT(google-explicit-constructor)
+    Argument(const char* v);         // NOLINT(google-explicit-constructor)
+    Argument(std::string_view v);    // NOLINT(google-explicit-constructor)
+    Argument(const std::string& v);  // NOLINT(google-explicit-constructor)
+    Argument(HostString v);          // NOLINT(google-explicit-constructor)
+    Argument(Struct v);              // NOLINT(google-explicit-constructor)
+    Argument(const Pointer& v);      // NOLINT(google-explicit-constructor)
+};
+
+// What a call gave back.
+struct CallResult {
+    enum class Kind { none, int_, float_, double_, struct_ };
+    Kind kind = Kind::none;
+    std::int32_t int_value = 0;
+    float float_value = 0;
+    double double_value = 0;
+    std::vector<std::byte> bytes;
+    std::optional<std::string> text;  // for a function whose result code is S: the text, or none for 0
+};
+
+struct State;
+
+class Host {
+public:
+    explicit Host(Options options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loads a module and, first, every module it depends on. Modules register as they load; no init hook runs
+    // before start.
+    void load(std::string_view module);
+
+    // Lays out the script variables and runs the init hooks. The first call, frame, spawn or variable access
+    // starts the host by itself.
+    void start();
+
+    // Calls a script function by name, picking the signature by the arguments, or by its whole signature text
+    // ("get_date(I)"). Missing arguments with defaults are supplied.
+    CallResult call_with(std::string_view function, std::vector<Argument> arguments);
+
+    template <class R = std::int32_t, class... A>
+    R call(std::string_view function, const A&... arguments) {
+        return convert<R>(call_with(function, std::vector<Argument>{Argument(arguments)...}), function);
+    }
+
+    // A script global or a process local, by dotted name ("mouse.x"); T must fit inside it.
+    template <class T>
+    T& global(std::string_view name) {
+        return *static_cast<T*>(variable(VariableScope::global, 0, name, sizeof(T)));
+    }
+    template <class T>
+    T& local(ProcessId process, std::string_view name) {
+        return *static_cast<T*>(variable(VariableScope::local, process, name, sizeof(T)));
+    }
+
+    std::int32_t constant(std::string_view name) const;
+
+    // Processes. A killed process stops existing but its block stays mapped until the host ends.
+    ProcessId spawn(std::int32_t type);
+    void kill(ProcessId process);
+    void set_current_process(ProcessId process);  // 0: no process is running
+
+    // One frame: pacing, every frame hook, then the per-frame reset of the processes' collision walks.
+    void frame();
+
+    // A host string: it keeps its address when its content changes (up to 65535 characters).
+    HostString string(std::string_view text);
+    void set_string(HostString s, std::string_view text);
+    std::string read_string(std::uint32_t address) const;  // a text in script memory
+
+    // A zeroed block of script memory that lives until the host ends.
+    std::uint32_t allocate(std::size_t bytes);
+
+    const std::vector<Report>& reports() const;
+    void clear_reports();
+
+    HostApi& api();
+    HostSystem& system();
+
+private:
+    void* variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size);
+
+    template <class R>
+    static R convert(const CallResult& r, std::string_view function);
+
+    std::unique_ptr<State> state_;
+};
+
+[[noreturn]] void wrong_result(std::string_view function, const char* wanted);
+
+template <class R>
+R Host::convert(const CallResult& r, std::string_view function) {
+    using K = CallResult::Kind;
+    if constexpr (std::is_void_v<R>) {
+        return;
+    } else if constexpr (std::is_same_v<R, std::optional<std::string>>) {
+        return r.text;
+    } else if constexpr (std::is_same_v<R, std::string>) {
+        if (!r.text) wrong_result(function, "a text");
+        return *r.text;
+    } else if constexpr (std::is_same_v<R, std::int32_t> || std::is_same_v<R, std::uint32_t>) {
+        if (r.kind != K::int_) wrong_result(function, "an int");
+        return static_cast<R>(r.int_value);
+    } else if constexpr (std::is_same_v<R, float>) {
+        if (r.kind != K::float_) wrong_result(function, "a float");
+        return r.float_value;
+    } else if constexpr (std::is_same_v<R, double>) {
+        if (r.kind != K::double_) wrong_result(function, "a double");
+        return r.double_value;
+    } else if constexpr (std::is_same_v<R, CallResult>) {
+        return r;
+    } else {
+        static_assert(std::is_trivially_copyable_v<R>);
+        if (r.kind != K::struct_ || r.bytes.size() != sizeof(R)) wrong_result(function, "a struct of that size");
+        R value;
+        std::memcpy(&value, r.bytes.data(), sizeof value);
+        return value;
+    }
+}
+
+}  // namespace qzv::host

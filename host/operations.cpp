@@ -1,0 +1,388 @@
+// The host API table's operations: what a module can ask of the host while it runs.
+//
+// A module's mistakes (a pop past the arguments, a second result, an address outside script memory) are noted
+// and thrown once its call has returned; the module itself gets a harmless zero or a scratch buffer.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/script_memory/script_memory.h"
+#include "qzv/script_ptr.h"
+#include "state.h"
+
+namespace qzv::host {
+
+State* active = nullptr;
+
+namespace {
+
+constexpr std::size_t result_buffer_size = 1024;
+constexpr std::size_t scratch_size = 4096;
+
+State& st() { return *active; }
+
+std::string call_name(const Frame* f) { return f != nullptr && f->overload != nullptr ? f->overload->text : "a hook"; }
+
+// A zeroed block handed out in place of a bad address, so that the module's next step cannot crash.
+void* scratch() {
+    static void* block = nullptr;
+    if (block == nullptr) block = script_memory::allocate(scratch_size);
+    std::memset(block, 0, scratch_size);
+    return block;
+}
+
+Slot* take(const char* operation) {
+    Frame* f = st().frame();
+    if (f == nullptr) {
+        st().note_fault(std::string(operation) + " outside a script call");
+        return nullptr;
+    }
+    if (f->next == 0) {
+        st().note_fault(call_name(f) + ": " + operation + " pops more arguments than the call has");
+        return nullptr;
+    }
+    return &f->slots[--f->next];
+}
+
+std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.word); }
+
+// The slot's word as a pointer to `size` bytes of script memory; null stays null.
+void* pointer(const char* operation, std::size_t size) {
+    Slot* s = take(operation);
+    if (s == nullptr) return scratch();
+    if (address_of(*s) == 0) return nullptr;
+    void* p = script_ptr<void>::from_address(address_of(*s)).get();
+    if (!script_memory::owns(p, size)) {
+        st().note_fault(call_name(st().frame()) + ": " + operation + " of an address outside script memory");
+        return scratch();
+    }
+    return p;
+}
+
+template <class T>
+T word_as(const char* operation) {
+    Slot* s = take(operation);
+    if (s == nullptr) return T{};
+    T v;
+    std::memcpy(&v, &s->word, sizeof v);
+    return v;
+}
+
+void set_result(CallResult r) {
+    Frame* f = st().frame();
+    if (f == nullptr) return st().note_fault("a result outside a script call");
+    if (f->result_set && !f->result_read) {
+        st().note_fault(call_name(f) + " sets a second result without reading the first");
+    }
+    f->result = std::move(r);
+    f->result_set = true;
+    f->result_read = false;
+}
+
+bool returns_text(const Frame* f) { return f != nullptr && f->overload != nullptr && f->overload->return_code == "S"; }
+
+void return_int(std::int32_t v) {
+    CallResult r;
+    r.kind = CallResult::Kind::int_;
+    r.int_value = v;
+    set_result(std::move(r));
+    if (Frame* f = st().frame(); returns_text(f)) f->result_address = static_cast<std::uint32_t>(v);
+}
+
+void return_float(float v) {
+    CallResult r;
+    r.kind = CallResult::Kind::float_;
+    r.float_value = v;
+    set_result(std::move(r));
+}
+
+void return_double(double v) {
+    CallResult r;
+    r.kind = CallResult::Kind::double_;
+    r.double_value = v;
+    set_result(std::move(r));
+}
+
+void return_string(const char* text) {
+    if (text != nullptr && !script_memory::string_length(text)) {
+        st().note_fault(call_name(st().frame()) + ": return_string of a text outside script memory");
+        text = nullptr;
+    }
+    return_int(static_cast<std::int32_t>(script_ptr<const char>::from(text).address()));
+}
+
+void return_struct(const void* data, std::int32_t size) {
+    CallResult r;
+    r.kind = CallResult::Kind::struct_;
+    if (size < 0 || (size > 0 && data == nullptr)) {
+        st().note_fault(call_name(st().frame()) + ": return_struct of a bad block");
+    } else {
+        r.bytes.resize(static_cast<std::size_t>(size));
+        if (size > 0) std::memcpy(r.bytes.data(), data, r.bytes.size());
+    }
+    set_result(std::move(r));
+}
+
+std::int32_t get_return_int() {
+    Frame* f = st().frame();
+    if (f == nullptr) return 0;
+    f->result_read = true;
+    return f->result.int_value;
+}
+
+char* string_result_buffer() {
+    State& s = st();
+    if (s.result_buffer == nullptr) {
+        s.result_buffer = static_cast<char*>(script_memory::allocate(result_buffer_size));
+        if (s.result_buffer == nullptr) {
+            s.note_fault("script memory is full");
+            return static_cast<char*>(scratch());
+        }
+    }
+    return s.result_buffer;
+}
+
+void claim_string_buffer() {
+    State& s = st();
+    if (s.result_buffer == nullptr) return s.note_fault(call_name(s.frame()) + " claims a string buffer it never took");
+    s.claimed_buffers.push_back(s.result_buffer);
+    s.result_buffer = nullptr;
+}
+
+std::int32_t string_length(const char* text) {
+    const auto n = script_memory::string_length(text);
+    return n ? static_cast<std::int32_t>(*n) : 0;
+}
+
+std::int32_t is_host_string(const char* text) {
+    return st().strings.count(reinterpret_cast<std::uintptr_t>(text)) != 0 ? 1 : 0;
+}
+
+std::int32_t host_string_flag(const char*) { return 0; }
+
+std::int32_t arg_count() {
+    Frame* f = st().frame();
+    return f == nullptr ? 0 : static_cast<std::int32_t>(f->slots.size());
+}
+
+std::int32_t peek_int() {
+    Frame* f = st().frame();
+    if (f == nullptr || f->next == 0) {
+        st().note_fault(call_name(f) + ": peek_int past the arguments");
+        return 0;
+    }
+    return static_cast<std::int32_t>(f->slots[f->next - 1].word);
+}
+
+void restore_args(std::int32_t count) {
+    Frame* f = st().frame();
+    if (f == nullptr || count < 0 || f->next + static_cast<std::size_t>(count) > f->slots.size()) {
+        return st().note_fault(call_name(f) + ": restore_args(" + std::to_string(count) + ") beyond the pops made");
+    }
+    f->next += static_cast<std::size_t>(count);
+}
+
+std::int32_t pointer_element_size() {
+    Frame* f = st().frame();
+    if (f != nullptr) {
+        for (const Slot& s : f->slots) {
+            if (s.code == "VP") return s.element_size;
+        }
+    }
+    st().note_fault(call_name(f) + ": pointer_element_size without a VP argument");
+    return 0;
+}
+
+char* pop_string() {
+    Slot* s = take("pop_string");
+    if (s == nullptr) return static_cast<char*>(scratch());
+    char* p = script_ptr<char>::from_address(address_of(*s)).get();
+    if (!script_memory::string_length(p)) {
+        st().note_fault(call_name(st().frame()) + ": pop_string of a word that is no text in script memory");
+        return static_cast<char*>(scratch());
+    }
+    return p;
+}
+
+void* pop_struct() {
+    Slot* s = take("pop_struct");
+    if (s == nullptr) return scratch();
+    if (s->bytes == nullptr) {
+        st().note_fault(call_name(st().frame()) + ": pop_struct of an argument that is not a struct");
+        return scratch();
+    }
+    return s->bytes;
+}
+
+void runtime_error(std::int32_t code, const char* name, std::int32_t value_is_string, std::int32_t position,
+                   std::intptr_t value) {
+    Report r;
+    r.kind = Report::Kind::runtime_error;
+    r.code = code;
+    r.name = name != nullptr ? name : "";
+    r.value_is_string = value_is_string != 0;
+    r.position = position;
+    r.value = value;
+    if (r.value_is_string && value != 0) r.text = reinterpret_cast<const char*>(value);
+    st().report(std::move(r));
+}
+
+void engine_error(std::int32_t kind, const char* text) {
+    Report r;
+    r.kind = Report::Kind::engine_error;
+    r.code = kind;
+    r.text = text != nullptr ? text : "";
+    st().report(std::move(r));
+}
+
+std::int32_t find_variable(std::int32_t scope, const char* name) {
+    if (name == nullptr) return -1;
+    if (scope == static_cast<std::int32_t>(VariableScope::global)) return st().globals.offset_of(name);
+    if (scope == static_cast<std::int32_t>(VariableScope::local)) return st().locals.offset_of(name);
+    return -1;
+}
+
+void run_hooks(std::int32_t kind) {
+    if (kind < 1 || kind > 4) return st().note_fault("run_hooks(" + std::to_string(kind) + "): no such hook kind");
+    st().run_hooks(static_cast<HookKind>(kind));
+}
+
+void exit_program(std::int32_t code) {
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+const char* program_title() { return st().options.title.c_str(); }
+
+void host_op_20(std::int32_t) {}
+
+// Processes.
+
+ProcessEntry* entry_of(ProcessId id) {
+    State& s = st();
+    auto it = s.process_index.find(id);
+    if (it == s.process_index.end() || !s.processes[it->second].alive) return nullptr;
+    return &s.processes[it->second];
+}
+
+// Links the live processes of one chain in creation order and gives its head.
+template <class Keep, class Link>
+ProcessRecord* relink(Keep keep, Link link) {
+    ProcessRecord* head = nullptr;
+    ProcessRecord* last = nullptr;
+    for (ProcessEntry& e : st().processes) {
+        if (!e.alive || !keep(e)) continue;
+        (last == nullptr ? head : link(*last)) = e.record;
+        last = e.record;
+    }
+    if (last != nullptr) link(*last) = nullptr;
+    return head;
+}
+
+ProcessRecord* first_process() {
+    return relink([](const ProcessEntry&) { return true; }, [](ProcessRecord& r) -> ProcessRecord*& { return r.next; });
+}
+
+ProcessRecord* first_of_type(std::int32_t type) {
+    return relink([type](const ProcessEntry& e) { return e.record->type == type; },
+                  [](ProcessRecord& r) -> ProcessRecord*& { return r.next_of_type; });
+}
+
+ProcessRecord* first_of_ctype(std::int32_t ctype) {
+    return relink([ctype](const ProcessEntry& e) { return !e.detached && ctype_of(st(), *e.record) == ctype; },
+                  [](ProcessRecord& r) -> ProcessRecord*& { return r.next_of_ctype; });
+}
+
+ProcessId current_process() { return st().current; }
+
+std::int32_t process_exists(ProcessId id) { return entry_of(id) != nullptr ? 1 : 0; }
+
+// Takes the process out of its ctype chain for the rest of the frame.
+ProcessRecord* process_detach(std::uint8_t* locals, std::int32_t) {
+    ProcessEntry* e = entry_of(static_cast<ProcessId>(script_ptr<std::uint8_t>::from(locals).address()));
+    if (e == nullptr) {
+        st().note_fault("process_detach of a block that is no live process");
+        return nullptr;
+    }
+    e->detached = true;
+    return e->record->next_of_ctype;
+}
+
+void host_set_fps(std::int32_t fps, std::int32_t max_skipped) {
+    st().pacing.fps = std::max(fps, 0);
+    st().pacing.max_skipped = std::max(max_skipped, 0);
+}
+
+}  // namespace
+
+std::int32_t ctype_of(const State& s, const ProcessRecord& record) {
+    if (s.ctype_offset < 0) return 0;
+    std::int32_t ctype = 0;
+    std::memcpy(&ctype, record.locals + s.ctype_offset, sizeof ctype);
+    return ctype;
+}
+
+void install_operations(State& s) {
+    HostApi& a = s.api;
+    a.process_table = &s.process_table;
+    a.program_title = program_title;
+    a.pointer_element_size = pointer_element_size;
+    a.restore_args = restore_args;
+    a.host_op_20 = host_op_20;
+    a.arg_count = arg_count;
+    a.pop_word = [] { return word_as<std::uint16_t>("pop_word"); };
+    a.pop_int = [] { return word_as<std::int32_t>("pop_int"); };
+    a.pop_dword = [] { return word_as<std::uint32_t>("pop_dword"); };
+    a.pop_float = [] { return word_as<float>("pop_float"); };
+    a.pop_double = [] { return word_as<double>("pop_double"); };
+    a.pop_string = pop_string;
+    a.pop_struct = pop_struct;
+    a.pop_sbyte_ptr = [] { return static_cast<std::int8_t*>(pointer("pop_sbyte_ptr", 1)); };
+    a.pop_byte_ptr = [] { return static_cast<std::uint8_t*>(pointer("pop_byte_ptr", 1)); };
+    a.pop_sword_ptr = [] { return static_cast<std::int16_t*>(pointer("pop_sword_ptr", 2)); };
+    a.pop_word_ptr = [] { return static_cast<std::uint16_t*>(pointer("pop_word_ptr", 2)); };
+    a.pop_int_ptr = [] { return static_cast<std::int32_t*>(pointer("pop_int_ptr", 4)); };
+    a.pop_dword_ptr = [] { return static_cast<std::uint32_t*>(pointer("pop_dword_ptr", 4)); };
+    a.pop_float_ptr = [] { return static_cast<float*>(pointer("pop_float_ptr", 4)); };
+    a.pop_double_ptr = [] { return static_cast<double*>(pointer("pop_double_ptr", 8)); };
+    a.pop_struct_ptr = [] { return pointer("pop_struct_ptr", 1); };
+    a.pop_void_ptr = [] { return pointer("pop_void_ptr", 1); };
+    a.peek_int = peek_int;
+    a.return_int = return_int;
+    a.return_float = return_float;
+    a.return_double = return_double;
+    a.return_string = return_string;
+    a.return_struct = return_struct;
+    a.get_return_int = get_return_int;
+    a.string_length = string_length;
+    a.is_host_string = is_host_string;
+    a.string_result_buffer = string_result_buffer;
+    a.host_string_flag = host_string_flag;
+    a.claim_string_buffer = claim_string_buffer;
+    a.run_hooks = run_hooks;
+    a.runtime_error = runtime_error;
+    a.engine_error = engine_error;
+    a.find_variable = find_variable;
+    a.exit_program = exit_program;
+    a.process_detach = process_detach;
+    a.host_system = &s.system;
+
+    ProcessTable& p = s.process_table;
+    p.first_of_type = first_of_type;
+    p.first_of_ctype = first_of_ctype;
+    p.first_process = first_process;
+    p.current_process = current_process;
+    p.process_exists = process_exists;
+
+    HostSystem& h = s.system;
+    h.desktop_width = s.options.desktop_width;
+    h.desktop_height = s.options.desktop_height;
+    h.desktop_depth = s.options.desktop_depth;
+    h.fullscreen = &s.fullscreen;
+    h.frame_rate = &s.frame_rate;
+    h.frame_skipped = &s.frame_skipped;
+    h.host_set_fps = host_set_fps;
+}
+
+}  // namespace qzv::host

@@ -1,0 +1,132 @@
+// The stand-in host's inner state, shared by its parts. One state is active at a time: the C operations of the
+// host API table reach it through `active`.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "declarations.h"
+#include "qzv/host_system.h"
+#include "qzv/registration.h"
+#include "qzv_host/host.h"
+#include "signatures.h"
+
+namespace qzv::host {
+
+struct Module {
+    std::string name;
+    void* handle = nullptr;
+    std::int32_t category = 0;
+    std::int32_t family = 0;
+    std::optional<std::int32_t> priority;
+    std::vector<std::string> dependencies;
+    std::vector<std::pair<HookKind, void (*)()>> hooks;
+};
+
+struct Overload {
+    Signature signature;
+    std::string text;
+    std::string return_code;
+    bool blocking = false;
+    NativeFunction native = nullptr;
+    const Module* module = nullptr;
+};
+
+// One argument on the call's stack, with its bytes in script memory when it has any.
+struct Slot {
+    std::string code;
+    std::uint64_t word = 0;
+    void* bytes = nullptr;
+    std::int32_t element_size = 0;
+};
+
+struct Frame {
+    const Overload* overload = nullptr;
+    std::vector<Slot> slots;
+    std::size_t next = 0;  // slots below this index are still to be popped, last first
+    CallResult result;
+    bool result_set = false;
+    bool result_read = false;
+    std::uint32_t result_address = 0;  // the int result of a function whose result code is S
+    std::vector<std::string> faults;
+};
+
+struct ProcessEntry {
+    ProcessRecord* record = nullptr;
+    bool alive = true;
+    bool detached = false;  // handed back through process_detach this frame
+};
+
+struct Pacing {
+    std::int32_t fps = 0;  // 0: as fast as possible
+    std::int32_t max_skipped = 0;
+    std::int64_t next_due = 0;
+    std::int32_t skipped_in_row = 0;
+    std::int64_t window_start = 0;
+    std::int32_t frames_in_window = 0;
+};
+
+struct State {
+    Options options;
+    HostApi api{};
+    ProcessTable process_table{};
+    HostSystem system{};
+    HostWindowTable window{};
+    std::uint8_t fullscreen = 0;
+    std::int32_t frame_rate = 0;
+    std::uint8_t frame_skipped = 0;
+
+    std::vector<std::unique_ptr<Module>> modules;  // in load order, so every module after its dependencies
+    std::vector<std::string> loading;              // the chain of loads in progress
+    Module* registering = nullptr;
+    std::optional<std::string> fault;   // the first fault found inside a module's call into the host
+    std::optional<std::string> broken;  // why the host can go on no further
+
+    TypeRegistry types;
+    Scope globals{0};
+    Scope locals{first_module_local};
+    std::map<std::string, ConstantValue, std::less<>> constants;
+    std::map<std::string, std::vector<Overload>, std::less<>> functions;
+
+    bool started = false;
+    std::uint8_t* global_memory = nullptr;
+    std::int32_t ctype_offset = -1;       // of render.visibility.ctype in a local block, when a module declares it
+    std::vector<ProcessEntry> processes;  // in creation order
+    std::unordered_map<ProcessId, std::size_t> process_index;
+    ProcessId current = 0;
+
+    std::vector<Frame> frames;  // the calls running, innermost last
+    char* result_buffer = nullptr;
+    std::vector<void*> claimed_buffers;  // released at the end of the next call
+    std::set<std::uintptr_t> strings;    // host strings by address
+    std::vector<void*> blocks;           // script memory owned until the host ends
+    std::vector<Report> reports;
+    Pacing pacing;
+
+    void* allocate(std::size_t bytes);  // script memory, owned until the host ends; throws when it is full
+    void note_fault(std::string what);  // recorded now, thrown once the module's call has returned
+    void throw_fault();
+    void run_hooks(HookKind kind);
+    void report(Report r);
+    Frame* frame();
+};
+
+extern State* active;
+
+void load(State& s, std::string_view name);
+void unload_all(State& s);
+
+// Fills the host API, process and system tables with the host's operations.
+void install_operations(State& s);
+
+// A process's ctype, which says which module draws it (0 when no module declares one).
+std::int32_t ctype_of(const State& s, const ProcessRecord& record);
+
+}  // namespace qzv::host

@@ -1,0 +1,116 @@
+#include "script_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <map>
+
+namespace qzv::script_memory {
+namespace {
+
+constexpr std::size_t alignment = 16;
+constexpr std::size_t region_sizes[] = {std::size_t{1} << 30, std::size_t{1} << 28, std::size_t{1} << 26};
+
+struct Region {
+    std::uintptr_t base = 0;
+    std::size_t size = 0;
+    std::map<std::uintptr_t, std::size_t> free;  // start -> size, never two touching ranges
+    std::map<std::uintptr_t, std::size_t> live;  // start -> size
+    std::size_t in_use = 0;
+
+    bool map_once() {
+        if (base != 0) return true;
+        for (std::size_t bytes : region_sizes) {
+            // MAP_32BIT places the mapping in the low 2 GiB; pages cost nothing until they are touched.
+            void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT | MAP_NORESERVE, -1, 0);
+            if (p == MAP_FAILED) continue;
+            base = reinterpret_cast<std::uintptr_t>(p);
+            size = bytes;
+            free.emplace(base, size);
+            return true;
+        }
+        return false;
+    }
+
+    void* allocate(std::size_t wanted) {
+        if (!map_once() || wanted > size) return nullptr;
+        const std::size_t bytes = (wanted == 0 ? alignment : wanted + alignment - 1) & ~(alignment - 1);
+        for (auto it = free.begin(); it != free.end(); ++it) {
+            if (it->second < bytes) continue;
+            const auto [start, length] = *it;
+            free.erase(it);
+            if (length > bytes) free.emplace(start + bytes, length - bytes);
+            live.emplace(start, bytes);
+            in_use += bytes;
+            void* block = reinterpret_cast<void*>(start);
+            std::memset(block, 0, bytes);
+            return block;
+        }
+        return nullptr;
+    }
+
+    void release(void* block) {
+        auto it = live.find(reinterpret_cast<std::uintptr_t>(block));
+        if (it == live.end()) return;
+        auto [start, length] = *it;
+        live.erase(it);
+        in_use -= length;
+        auto next = free.lower_bound(start);
+        if (next != free.end() && start + length == next->first) {
+            length += next->second;
+            next = free.erase(next);
+        }
+        if (next != free.begin()) {
+            auto previous = std::prev(next);
+            if (previous->first + previous->second == start) {
+                previous->second += length;
+                return;
+            }
+        }
+        free.emplace(start, length);
+    }
+
+    // The live block that holds `address`, or live.end().
+    std::map<std::uintptr_t, std::size_t>::const_iterator block_of(std::uintptr_t address) const {
+        auto it = live.upper_bound(address);
+        if (it == live.begin()) return live.end();
+        --it;
+        return address - it->first < it->second ? it : live.end();
+    }
+};
+
+Region& region() {
+    static Region r;
+    return r;
+}
+
+}  // namespace
+
+void* allocate(std::size_t size) { return region().allocate(size); }
+
+void release(void* block) { region().release(block); }
+
+bool owns(const void* address, std::size_t size) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    const Region& r = region();
+    auto it = r.block_of(a);
+    return it != r.live.end() && size <= it->first + it->second - a;
+}
+
+std::optional<std::size_t> string_length(const void* address) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    const Region& r = region();
+    auto it = r.block_of(a);
+    if (it == r.live.end()) return std::nullopt;
+    const std::size_t room = it->first + it->second - a;
+    const void* end = std::memchr(address, 0, room);
+    if (end == nullptr) return std::nullopt;
+    return static_cast<const char*>(end) - static_cast<const char*>(address);
+}
+
+std::size_t bytes_in_use() { return region().in_use; }
+
+}  // namespace qzv::script_memory

@@ -1,0 +1,28 @@
+// Memory that a game program can address in 32 bits.
+//
+// Everything that script code sees by address (globals, process local blocks, host strings, the string result
+// buffer, buffers handed out by address) comes from here. The region is mapped below 2 GiB once, so an address in
+// it fits a script_ptr. One allocator serves the whole process.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+namespace qzv::script_memory {
+
+// A zeroed block of at least `size` bytes, 16-byte aligned, or nullptr when the region is full.
+void* allocate(std::size_t size);
+
+// Returns a block to the region. Null is ignored; a pointer that is not a live block's start is ignored too.
+void release(void* block);
+
+// True when [address, address + size) lies inside one live block.
+bool owns(const void* address, std::size_t size);
+
+// The length of the text at `address` when it lies inside a live block and ends with a 0 byte in that block.
+std::optional<std::size_t> string_length(const void* address);
+
+// Bytes in live blocks, for tests that look for leaks.
+std::size_t bytes_in_use();
+
+}  // namespace qzv::script_memory

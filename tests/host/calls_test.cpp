@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "tests/support/test_host.h"
+
+namespace qzv::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
+
+struct Pair {
+    std::int32_t a, b;
+};
+
+class Calls : public ::testing::Test {
+protected:
+    std::unique_ptr<host::Host> host = host_with({"QZV_test_probe"});
+};
+
+TEST_F(Calls, PicksTheSignatureByItsArgumentsAndSuppliesDefaults) {
+    EXPECT_EQ(host->call<int>("add", 2, 3), 5);
+    EXPECT_EQ(host->call<float>("add", 0.5f, 0.25f), 0.75f);
+    EXPECT_EQ(host->call<double>("add", 0.5, 0.25), 0.75);
+    EXPECT_EQ(host->call<int>("add(I,I)", 2147483647, 1), -2147483648);
+    EXPECT_EQ(host->call<int>("pick", 4, 5), 405);
+    EXPECT_THAT([&] { host->call<int>("add", 1, 2.0f); },
+                ThrowsMessage<host::Error>(HasSubstr("no signature of add takes (I,F); it has add(I,I), add(F,F)")));
+    EXPECT_THAT([&] { host->call<int>("nothing"); }, ThrowsMessage<host::Error>("no function named 'nothing'"));
+    EXPECT_THAT([&] { host->call<float>("add", 1, 2); }, ThrowsMessage<host::Error>("add did not give a float"));
+}
+
+TEST_F(Calls, StructsPointersAndBuffersReachTheFunction) {
+    EXPECT_EQ(host->call<Pair>("swap", host::Struct::of("pair", Pair{1, 2})).a, 2);
+    EXPECT_THAT([&] { host->call<int>("swap", host::Struct::of("pair", 5)); },
+                ThrowsMessage<host::Error>(HasSubstr("has 4 bytes, not the size of its type")));
+    const std::uint32_t block = host->allocate(16);
+    EXPECT_EQ(host->call<int>("second", host::Pointer{"TP(pair)", 0}), -1);
+    EXPECT_EQ(host->call<int>("store", host::Pointer{"IP", block + 4}, 42), 1);
+    EXPECT_EQ(host->call<int>("second", host::Pointer{"TP(pair)", block}), 42);
+    EXPECT_EQ(host->call<int>("bytes_of", host::Pointer{"VP", block, 2}, 8), 16);
+    EXPECT_EQ(host->call<int>("ints", host::Pointer{"VP", block, 4}, 3), 12);  // popped as IP, described all the same
+    EXPECT_EQ(host->call<int>("held", 3, host::Struct::of("pair", Pair{4, 5})), 27);
+    EXPECT_THAT(
+        [&] {
+            host->call<int>("store", host::Pointer{"IP", 12345}, 1);
+        },
+        ThrowsMessage<host::Error>(HasSubstr("pop_int_ptr of an address outside script memory")));
+}
+
+TEST_F(Calls, StringsGoInAndComeBackEitherWay) {
+    EXPECT_EQ(host->call<int>("length_of", "four"), 4);
+    EXPECT_EQ(host->call<std::string>("echo", std::string(300, 'a')), std::string(256, 'a'));
+    EXPECT_EQ(host->call<std::optional<std::string>>("maybe", 1), "yes");
+    EXPECT_EQ(host->call<std::optional<std::string>>("maybe", 0), std::nullopt);
+    EXPECT_EQ(host->call<std::string>("late"), "late");
+    const host::HostString s = host->string("abc");
+    EXPECT_EQ(host->call<int>("words", static_cast<std::int32_t>(s.address)), 3);  // an int popped as a string
+    host->set_string(s, "a longer text");
+    EXPECT_EQ(host->call<int>("length_of", s), 13);
+    EXPECT_EQ(host->read_string(s.address), "a longer text");
+}
+
+TEST_F(Calls, ArgumentsCanBePeekedAndPutBack) {
+    EXPECT_EQ(host->call<int>("restore", 3, 4), 34);
+    EXPECT_EQ(host->call<int>("peek", 9), 9);
+    EXPECT_EQ(host->call<int>("read_back"), 6);  // a second result after reading the first is fine
+}
+
+TEST_F(Calls, ProtocolFaultsAreReported) {
+    struct Case {
+        const char* function;
+        std::vector<host::Argument> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"silent", {1}, "silent(I) set no result"},
+        {"twice", {}, "twice() sets a second result without reading the first"},
+        {"overpop", {1}, "overpop(I): pop_int pops more arguments than the call has"},
+        {"words", {1}, "words(I): pop_string of a word that is no text in script memory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THAT([&] { host->call_with(c.function, c.arguments); }, ThrowsMessage<host::Error>(HasSubstr(c.message)))
+            << c.function;
+    }
+    EXPECT_EQ(host->call<int>("add", 1, 1), 2);  // the host goes on
+}
+
+TEST_F(Calls, ErrorsReachTheCallerWithAllTheirFields) {
+    EXPECT_EQ(host->call<int>("fail", -5), -2147483648);
+    EXPECT_EQ(host->call<int>("fail_old", 0), -2147483648);  // refused without a report
+    EXPECT_EQ(host->call<int>("fail_text", "missing.fpg"), -2147483648);
+    EXPECT_EQ(host->call<int>("engine"), 1);
+    const auto& r = host->reports();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].describe(), "FAIL: error 123 at argument 1 (-5)");
+    EXPECT_EQ(r[0].kind, host::Report::Kind::runtime_error);
+    EXPECT_EQ(r[1].describe(), "FAIL_TEXT: error 124 at argument 1 (\"missing.fpg\")");
+    EXPECT_TRUE(r[1].value_is_string);
+    EXPECT_EQ(r[2].describe(), "engine error 2: PROBE: Error to Resize PROBE list");
+}
+
+}  // namespace
+}  // namespace qzv::test

@@ -1,0 +1,138 @@
+#include "declarations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "qzv_host/host.h"
+
+namespace qzv::host {
+namespace {
+
+// Texts of the shape that the graphics module declares: nested types, vector defaults, pointers.
+constexpr const char* vectors = "type ivec2 int x;int y;end type ivec3 int x;int y;int z;end ";
+constexpr const char* entity =
+    "type render_surface int fnt   = -1;int file  =  0;int graph =  0;end "
+    "type render_asset int            *xgraph = null;render_surface  source;render_surface  target;end "
+    "type render_visibility int ctype   = c_screen;int cnumber = 0;int region  = 0;int visible = 1;end "
+    "type render_transform_set int anchor     = -1;int flags      = 0;int order      = 0;int resolution = 0;"
+    "int tiled      = 0;end "
+    "type render_transform_block int   used   = 0;ivec2 source = 0, 0;ivec2 target = 0, 0;int   width  = 0;"
+    "int   height = 0;end "
+    "type render_transform render_transform_set   set;render_transform_block block;ivec3                  "
+    "position = 0, 0, 0;ivec3                  rotation = 0, 0, 0;ivec2                  scale    = 100, 100;"
+    "ivec2                  shear    = 0, 0;end "
+    "type render_fx int   mode   = 0;void *fxref  = null;int   alpha  = 255;int   filter = 0;end "
+    "type render_entity render_asset      asset;render_visibility visibility;render_transform  transform;"
+    "render_fx         fx;end ";
+
+struct Fixture {
+    TypeRegistry types;
+    Scope globals{0};
+    Scope locals{100};
+    ConstantLookup constants = [](std::string_view name) -> std::optional<ConstantValue> {
+        if (name == "c_screen") return ConstantValue{false, 0, 0};
+        if (name == "half") return ConstantValue{true, 0, 0.5};
+        return std::nullopt;
+    };
+    Fixture() {
+        parse_declarations(vectors, types, nullptr, constants);
+        parse_declarations(entity, types, nullptr, constants);
+    }
+};
+
+std::int32_t int_at(const std::vector<std::uint8_t>& image, std::int32_t offset) {
+    std::int32_t v = 0;
+    std::memcpy(&v, &image[static_cast<std::size_t>(offset)], 4);
+    return v;
+}
+
+TEST(Declarations, LaysOutNestedTypesWithTheirDefaults) {
+    Fixture f;
+    parse_declarations("render_entity render;int           angle = 0;int           size  = 100;", f.types, &f.locals,
+                       f.constants);
+    EXPECT_EQ(f.types.find("render_entity")->size, 148);
+    EXPECT_EQ(f.locals.offset_of("render"), 100);
+    EXPECT_EQ(f.locals.offset_of("angle"), 248);
+    EXPECT_EQ(f.locals.offset_of("size"), 252);
+    struct Case {
+        const char* name;
+        std::int32_t offset;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"render.asset.xgraph", 0, 0},           {"render.asset.source.fnt", 4, -1},
+        {"render.asset.target.fnt", 16, -1},     {"render.visibility.visible", 40, 1},
+        {"render.transform.set.anchor", 44, -1}, {"render.transform.block.target.y", 80, 0},
+        {"render.transform.position.z", 100, 0}, {"render.transform.scale.x", 116, 100},
+        {"render.transform.scale.y", 120, 100},  {"render.fx.fxref", 136, 0},
+        {"render.fx.alpha", 140, 255},           {"size", 152, 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.locals.offset_of(c.name), 100 + c.offset) << c.name;
+        EXPECT_EQ(int_at(f.locals.image(), 100 + c.offset), c.value) << c.name;
+    }
+    EXPECT_EQ(f.locals.offset_of("render.nothing"), -1);
+    EXPECT_EQ(f.locals.offset_of("size.x"), -1);
+}
+
+TEST(Declarations, LaysOutGlobalsArraysStructsAndUntypedFields) {
+    Fixture f;
+    parse_declarations(
+        "int dump_type         = 1;float f = 0.5f;float g = half;double d = -2;"
+        "struct video_modes[64] int wide   = 0;int width  = 7;end "
+        "int timer[10];angle = c_screen;dword w = 4000000000;",
+        f.types, &f.globals, f.constants);
+    std::int32_t size = 0;
+    EXPECT_EQ(f.globals.offset_of("video_modes", &size), 20);
+    EXPECT_EQ(size, 64 * 8);
+    EXPECT_EQ(f.globals.offset_of("video_modes.width"), 24);
+    EXPECT_EQ(int_at(f.globals.image(), 20 + 63 * 8 + 4), 7);  // every element has its defaults
+    EXPECT_EQ(f.globals.offset_of("timer", &size), 532);
+    EXPECT_EQ(size, 40);
+    EXPECT_EQ(f.globals.offset_of("angle"), 572);
+    EXPECT_EQ(static_cast<std::uint32_t>(int_at(f.globals.image(), 576)), 4000000000u);
+    float g = 0;
+    std::memcpy(&g, &f.globals.image()[8], 4);
+    EXPECT_EQ(g, 0.5f);
+    double d = 0;
+    std::memcpy(&d, &f.globals.image()[12], 8);
+    EXPECT_EQ(d, -2.0);
+}
+
+TEST(Declarations, NamesTheFaultAndChangesNothing) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"int timer[10;", "expected ']' after the element count"},
+        {"int x = ;", "expected a default value for 'x'"},
+        {"int x = nowhere;", "'nowhere' is not a constant"},
+        {"int x", "expected ';' after 'x'"},
+        {"void v;", "'void' is only a pointer type"},
+        {"int *p = 5;", "'p' is a pointer and takes null"},
+        {"int x = 1.5f;", "'x' takes an integer"},
+        {"ivec2 v = 1, 2, 3;", "too many values for 'v'"},
+        {"int a[0];", "bad element count"},
+        {"type ivec2 int x;end ", "type 'ivec2' is already declared"},
+        {"type open int x;", "expected 'end' to close 'open'"},
+        {"int x = 1; #", "unexpected character '#'"},
+        {"int y = 2;int x = 3", "expected ';' after 'x'"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        try {
+            parse_declarations(c.text, f.types, &f.globals, f.constants);
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(f.globals.size(), 0) << c.text;
+        EXPECT_EQ(f.globals.offset_of("y"), -1) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace qzv::host
