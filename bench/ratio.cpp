@@ -1,8 +1,11 @@
 #include "ratio.h"
 
+#include <regex.h>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace qzv::bench {
@@ -58,7 +61,32 @@ void pair(const std::string& name, const std::string& yardstick, Body ours, Body
     }
 }
 
+// A filter that names either side of a case runs both sides of it, so that every case gives its ratio.
+std::string both_sides(const std::string& filter) {
+    regex_t wanted;
+    if (regcomp(&wanted, filter.c_str(), REG_EXTENDED | REG_NOSUB) != 0) return filter;  // the library reports it
+    auto matches = [&](const std::string& name) { return regexec(&wanted, name.c_str(), 0, nullptr, 0) == 0; };
+    std::string names;
+    for (const auto& [name, c] : cases()) {
+        if (matches(name + "/ours") || matches(name + "/" + c.yardstick)) names += (names.empty() ? "" : "|") + name;
+    }
+    regfree(&wanted);
+    return names.empty() ? filter : "^(" + names + ")/";
+}
+
 int run(int argc, char** argv) {
+    const std::string flag = "--benchmark_filter=";
+    std::vector<std::string> widened;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.starts_with(flag)) widened.push_back(flag + both_sides(arg.substr(flag.size())));
+    }
+    std::vector<char*> args(argv, argv + argc);
+    for (std::size_t i = 1, w = 0; i < args.size(); ++i) {
+        if (std::string(args[i]).starts_with(flag)) args[i] = widened[w++].data();
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

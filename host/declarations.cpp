@@ -1,6 +1,7 @@
 #include "declarations.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "qzv_host/host.h"
@@ -30,6 +31,11 @@ std::optional<Scalar> scalar_word(std::string_view w) {
     return std::nullopt;
 }
 
+// Words that the grammar keeps for itself.
+bool is_keyword(std::string_view w) {
+    return scalar_word(w) || w == "void" || w == "type" || w == "struct" || w == "end" || w == "null";
+}
+
 struct Leaf {
     std::int32_t offset;
     Scalar scalar;
@@ -56,24 +62,47 @@ struct Value {
     double real = 0;
 };
 
+// A number token: decimal digits with an optional minus sign, or a float literal with an `f` suffix ("0.5f").
+std::optional<Value> number_of(std::string_view text) {
+    const bool is_float = text.ends_with('f');
+    const std::string body(text.substr(0, text.size() - (is_float ? 1 : 0)));
+    std::size_t i = body.starts_with('-') ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < body.size() && is_digit(body[i])) ++i;
+    if (i == digits) return std::nullopt;
+    if (is_float && i < body.size() && body[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < body.size() && is_digit(body[i])) ++i;
+        if (i == fraction) return std::nullopt;
+    }
+    if (i != body.size()) return std::nullopt;
+    Value v;
+    v.is_float = is_float;
+    if (is_float) {
+        v.real = std::strtod(body.c_str(), nullptr);
+    } else {
+        if (body.size() - digits > 11) return std::nullopt;  // beyond any 32-bit word
+        v.integer = std::strtoll(body.c_str(), nullptr, 10);
+    }
+    return v;
+}
+
 }  // namespace
 
 class Parser {
 public:
-    Parser(std::string_view text, TypeRegistry& types, const ConstantLookup& constants)
-        : text_(text), types_(types), constants_(constants) {
-        advance();
-    }
+    Parser(std::string_view text, const DeclarationContext& context) : text_(text), context_(context) { advance(); }
 
     void run(Scope* scope) {
         std::vector<std::unique_ptr<TypeDef>> new_types;
-        Scope staged = scope != nullptr ? copy_of(*scope) : Scope(0);
+        Scope staged = scope != nullptr ? variables_of(*scope) : Scope(0);
         while (token_.kind != Token::Kind::end) {
-            if (token_.kind == Token::Kind::word && token_.text == "type") {
+            if (is_word("type")) {
                 advance();
                 auto type = std::make_unique<TypeDef>();
                 type->name = expect_name("a type name");
-                if (find_type(type->name, new_types) != nullptr || scalar_word(type->name)) {
+                type->owner = context_.owner;
+                if (find_type(type->name, new_types, true) != nullptr) {
                     fail("type '" + type->name + "' is already declared");
                 }
                 parse_body(*type, new_types);
@@ -81,13 +110,14 @@ public:
                 continue;
             }
             if (scope == nullptr) fail("only type declarations belong here");
-            if (token_.kind == Token::Kind::word && token_.text == "struct") {
+            if (is_word("struct")) {
                 advance();
                 auto type = std::make_unique<TypeDef>();
                 type->name = expect_name("a struct name");
+                type->owner = context_.owner;
                 const std::int32_t count = parse_count();
                 parse_body(*type, new_types);
-                Field f{type->name, std::nullopt, type.get(), count, staged.end_, type->size};
+                Field f{type->name, std::nullopt, type.get(), count, 0, type->size};
                 place(staged, std::move(f), {});
                 staged.structs_.push_back(std::move(type));
                 continue;
@@ -95,7 +125,7 @@ public:
             auto [field, values] = parse_field(new_types);
             place(staged, std::move(field), values);
         }
-        for (auto& t : new_types) types_.add(std::move(t));
+        for (auto& t : new_types) context_.types.add(std::move(t));
         if (scope != nullptr) {
             scope->fields_ = std::move(staged.fields_);
             scope->end_ = staged.end_;
@@ -106,7 +136,7 @@ public:
 
 private:
     // The variables so far, without the struct element types, which stay where they are.
-    static Scope copy_of(const Scope& s) {
+    static Scope variables_of(const Scope& s) {
         Scope c(0);
         c.fields_ = s.fields_;
         c.end_ = s.end_;
@@ -118,66 +148,78 @@ private:
         throw Error(what + " at column " + std::to_string(token_.column + 1) + " of \"" + std::string(text_) + "\"");
     }
 
-    void advance() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-        token_ = {Token::Kind::end, {}, pos_};
-        if (pos_ >= text_.size()) return;
-        const std::size_t start = pos_;
-        const char c = text_[pos_];
-        if (is_digit(c) || (c == '-' && pos_ + 1 < text_.size() && is_digit(text_[pos_ + 1]))) {
-            ++pos_;
-            while (pos_ < text_.size() && (is_digit(text_[pos_]) || text_[pos_] == '.')) ++pos_;
-            if (pos_ < text_.size() && text_[pos_] == 'f') ++pos_;
-            token_ = {Token::Kind::number, text_.substr(start, pos_ - start), start};
-        } else if (is_word_char(c)) {
-            while (pos_ < text_.size() && is_word_char(text_[pos_])) ++pos_;
-            token_ = {Token::Kind::word, text_.substr(start, pos_ - start), start};
-        } else if (std::strchr(";=,[]*", c) != nullptr) {
-            ++pos_;
-            token_ = {Token::Kind::punctuation, text_.substr(start, 1), start};
-        } else {
-            fail(std::string("unexpected character '") + c + "'");
+    Token read(std::size_t& pos) const {
+        while (pos < text_.size() && (text_[pos] == ' ' || text_[pos] == '\t')) ++pos;
+        if (pos >= text_.size()) return {Token::Kind::end, {}, pos};
+        const std::size_t start = pos;
+        const char c = text_[pos];
+        if (is_digit(c) || (c == '-' && pos + 1 < text_.size() && is_digit(text_[pos + 1]))) {
+            ++pos;
+            while (pos < text_.size() && (is_word_char(text_[pos]) || text_[pos] == '.')) ++pos;
+            return {Token::Kind::number, text_.substr(start, pos - start), start};
         }
+        if (is_word_char(c)) {
+            while (pos < text_.size() && is_word_char(text_[pos])) ++pos;
+            return {Token::Kind::word, text_.substr(start, pos - start), start};
+        }
+        if (std::strchr(";=,[]*", c) != nullptr) {
+            ++pos;
+            return {Token::Kind::punctuation, text_.substr(start, 1), start};
+        }
+        return {Token::Kind::end, text_.substr(start, 1), start};
     }
 
+    void advance() {
+        token_ = read(pos_);
+        if (token_.kind == Token::Kind::end && !token_.text.empty()) {
+            fail(std::string("unexpected character '") + token_.text[0] + "'");
+        }
+    }
+    Token peek() const {
+        std::size_t pos = pos_;
+        return read(pos);
+    }
+
+    bool is_word(std::string_view w) const { return token_.kind == Token::Kind::word && token_.text == w; }
     bool at(std::string_view punctuation) const {
         return token_.kind == Token::Kind::punctuation && token_.text == punctuation;
     }
-    void expect(std::string_view punctuation, const char* after) {
+    void expect(std::string_view punctuation, const std::string& after) {
         if (!at(punctuation)) fail("expected '" + std::string(punctuation) + "' " + after);
         advance();
     }
     std::string expect_name(const char* what) {
-        if (token_.kind != Token::Kind::word) fail(std::string("expected ") + what);
+        if (token_.kind != Token::Kind::word || is_keyword(token_.text)) fail(std::string("expected ") + what);
         std::string name(token_.text);
         advance();
         return name;
     }
 
-    const TypeDef* find_type(std::string_view name, const std::vector<std::unique_ptr<TypeDef>>& pending) const {
+    // A type by name: one of this text's, or one of the registry's that this text may see (or any, for `all`).
+    const TypeDef* find_type(std::string_view name, const std::vector<std::unique_ptr<TypeDef>>& pending,
+                             bool all = false) const {
         for (const auto& t : pending) {
             if (t->name == name) return t.get();
         }
-        return types_.find(name);
+        const TypeDef* t = context_.types.find(name);
+        if (t == nullptr || all || !context_.visible || context_.visible(*t)) return t;
+        return nullptr;
     }
 
     std::int32_t parse_count() {
         if (!at("[")) return 1;
         advance();
-        if (token_.kind != Token::Kind::number) fail("expected an element count");
-        const long long n = std::strtoll(std::string(token_.text).c_str(), nullptr, 10);
-        if (n < 1 || n > (1 << 24) || token_.text.find_first_of(".f") != std::string_view::npos) {
-            fail("bad element count");
-        }
+        const auto n = token_.kind == Token::Kind::number ? number_of(token_.text) : std::nullopt;
+        if (!n || n->is_float || n->integer < 1 || n->integer > (1 << 24)) fail("bad element count");
         advance();
         expect("]", "after the element count");
-        return static_cast<std::int32_t>(n);
+        return static_cast<std::int32_t>(n->integer);
     }
 
     // Fields up to `end`, laid out into `type`.
     void parse_body(TypeDef& type, const std::vector<std::unique_ptr<TypeDef>>& pending) {
         Scope fields(0);
-        while (!(token_.kind == Token::Kind::word && token_.text == "end")) {
+        while (!is_word("end")) {
             if (token_.kind == Token::Kind::end) fail("expected 'end' to close '" + type.name + "'");
             auto [field, values] = parse_field(pending);
             place(fields, std::move(field), values);
@@ -192,14 +234,16 @@ private:
     std::pair<Field, std::vector<Value>> parse_field(const std::vector<std::unique_ptr<TypeDef>>& pending) {
         if (token_.kind != Token::Kind::word) fail("expected a declaration");
         Field f;
-        const std::string_view first = token_.text;
+        const std::string first(token_.text);
         const bool is_void = first == "void";
         f.scalar = scalar_word(first);
         f.type = f.scalar ? nullptr : find_type(first, pending);
         if (is_void || f.scalar || f.type != nullptr) {
             advance();
-        } else {
+        } else if (const Token next = peek(); next.kind == Token::Kind::punctuation && next.text != "*") {
             f.scalar = Scalar::int_;  // a field written without a type word is an int
+        } else {
+            fail("unknown type '" + first + "'");
         }
         if (at("*")) {
             advance();
@@ -220,39 +264,39 @@ private:
                 values.push_back(parse_value(f));
             }
         }
-        expect(";", ("after '" + f.name + "'").c_str());
+        expect(";", "after '" + f.name + "'");
         return {std::move(f), std::move(values)};
     }
 
     Value parse_value(const Field& f) {
-        Value v;
-        const std::string text(token_.text);
+        std::optional<Value> v;
         if (token_.kind == Token::Kind::number) {
-            if (text.find_first_of(".f") != std::string::npos) {
-                v.is_float = true;
-                v.real = std::strtod(text.c_str(), nullptr);
-            } else {
-                v.integer = std::strtoll(text.c_str(), nullptr, 10);
-            }
-        } else if (token_.kind == Token::Kind::word && text == "null") {
-            v.is_null = true;
+            v = number_of(token_.text);
+            if (!v) fail("'" + std::string(token_.text) + "' is not a number");
+        } else if (is_word("null")) {
+            v = Value{};
+            v->is_null = true;
         } else if (token_.kind == Token::Kind::word) {
-            const auto c = constants_ ? constants_(text) : std::nullopt;
-            if (!c) fail("'" + text + "' is not a constant");
-            v.is_float = c->is_float;
-            v.integer = c->integer;
-            v.real = c->real;
+            const std::string name(token_.text);
+            const auto c = context_.constants ? context_.constants(name) : std::nullopt;
+            if (!c) fail("'" + name + "' is not a constant");
+            v = Value{c->is_float, false, c->integer, c->real};
         } else {
             fail("expected a default value for '" + f.name + "'");
         }
         advance();
-        return v;
+        return *v;
     }
 
     // Appends a field to `scope` and writes its defaults: the type's own, then the values given, leaf by leaf.
     void place(Scope& scope, Field f, const std::vector<Value>& values) {
+        for (const Field& other : scope.fields_) {
+            if (other.name == f.name) fail("'" + f.name + "' is declared twice");
+        }
+        if (static_cast<std::int64_t>(scope.end_) + std::int64_t{f.element_size} * f.count > max_layout) {
+            fail("'" + f.name + "' makes the declarations too large");
+        }
         f.offset = scope.end_;
-        if (static_cast<std::int64_t>(scope.end_) + f.size() > (std::int64_t{1} << 30)) fail("declarations too large");
         scope.end_ += f.size();
         scope.image_.resize(static_cast<std::size_t>(scope.end_));
         for (std::int32_t i = 0; i < f.count; ++i) {
@@ -273,14 +317,20 @@ private:
 
     void write(std::vector<std::uint8_t>& image, Leaf leaf, const Value& v, const std::string& name) {
         std::uint8_t* p = &image[static_cast<std::size_t>(leaf.offset)];
-        if (leaf.scalar == Scalar::pointer && !v.is_null && (v.is_float || v.integer != 0)) {
-            fail("'" + name + "' is a pointer and takes null");
+        if (leaf.scalar == Scalar::pointer) {
+            if (!v.is_null && (v.is_float || v.integer != 0)) fail("'" + name + "' is a pointer and takes null");
+            std::memset(p, 0, 4);
+            return;
         }
-        if (leaf.scalar != Scalar::pointer && v.is_null) fail("'" + name + "' takes a number");
+        if (v.is_null) fail("'" + name + "' takes a number");
         switch (leaf.scalar) {
             case Scalar::int_:
             case Scalar::dword: {
                 if (v.is_float) fail("'" + name + "' takes an integer");
+                if (v.integer < std::numeric_limits<std::int32_t>::min() ||
+                    v.integer > std::numeric_limits<std::uint32_t>::max()) {
+                    fail("'" + name + "' takes a 32-bit value");
+                }
                 const auto word = static_cast<std::uint32_t>(v.integer);
                 std::memcpy(p, &word, 4);
                 break;
@@ -290,20 +340,16 @@ private:
                 std::memcpy(p, &f, 4);
                 break;
             }
-            case Scalar::double_: {
+            default: {
                 const double d = v.is_float ? v.real : static_cast<double>(v.integer);
                 std::memcpy(p, &d, 8);
                 break;
             }
-            case Scalar::pointer:
-                std::memset(p, 0, 4);
-                break;
         }
     }
 
     std::string_view text_;
-    TypeRegistry& types_;
-    const ConstantLookup& constants_;
+    const DeclarationContext& context_;
     std::size_t pos_ = 0;
     Token token_;
 };
@@ -347,8 +393,8 @@ std::int32_t Scope::offset_of(std::string_view dotted, std::int32_t* size) const
     return offset;
 }
 
-void parse_declarations(std::string_view text, TypeRegistry& types, Scope* scope, const ConstantLookup& constants) {
-    Parser(text, types, constants).run(scope);
+void parse_declarations(std::string_view text, const DeclarationContext& context, Scope* scope) {
+    Parser(text, context).run(scope);
 }
 
 }  // namespace qzv::host

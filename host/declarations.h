@@ -34,6 +34,7 @@ struct Field {
 
 struct TypeDef {
     std::string name;
+    std::string owner;  // the module that declared it
     std::vector<Field> fields;
     std::int32_t size = 0;
     std::vector<std::uint8_t> defaults;  // the bytes of a fresh value
@@ -76,8 +77,20 @@ private:
     std::vector<std::uint8_t> image_;
 };
 
-// Parses one text. Types go into `types`; variables into `scope`, which may be null for a text of types only.
+// What a text may use: the types so far (of which it sees those that `visible` accepts, or all), the constants,
+// and the name of the module that declares it.
+struct DeclarationContext {
+    TypeRegistry& types;
+    ConstantLookup constants;
+    std::string owner;
+    std::function<bool(const TypeDef&)> visible;
+};
+
+// The largest layout of a type or a scope, in bytes.
+inline constexpr std::int64_t max_layout = std::int64_t{1} << 30;
+
+// Parses one text. Types go into the registry; variables into `scope`, which may be null for a text of types only.
 // Throws Error with the place of the first fault; on a fault neither is changed.
-void parse_declarations(std::string_view text, TypeRegistry& types, Scope* scope, const ConstantLookup& constants);
+void parse_declarations(std::string_view text, const DeclarationContext& context, Scope* scope);
 
 }  // namespace qzv::host

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "common/script/arith.h"
 #include "platform/clock/clock.h"
 #include "platform/script_memory/script_memory.h"
 #include "qzv/script_ptr.h"
@@ -176,6 +177,12 @@ void Host::start() {
     State& s = *state_;
     if (s.broken) throw Error(*s.broken);
     if (s.started) return;
+    try {
+        lay_out_locals(s);
+    } catch (const Error& e) {
+        s.broken = e.what();
+        throw;
+    }
     s.global_memory = static_cast<std::uint8_t*>(s.allocate(std::max<std::size_t>(s.globals.image().size(), 16)));
     std::memcpy(s.global_memory, s.globals.image().data(), s.globals.image().size());
     s.api.global_memory_base = s.global_memory;
@@ -262,15 +269,18 @@ CallResult Host::call_with(std::string_view function, std::vector<Argument> args
     }
     f.next = f.slots.size();
 
-    for (void* b : s.claimed_buffers) script_memory::release(b);
+    // Texts claimed by the call before stay valid through this one, so that a result can be passed on.
+    std::vector<void*> stale = std::move(s.claimed_buffers);
     s.claimed_buffers.clear();
+    for (void* b : stale) call_blocks.push_back(b);
     s.frames.push_back(std::move(f));
     best->native();
     Frame done = std::move(s.frames.back());
     s.frames.pop_back();
 
     if (!done.result_set) s.note_fault(best->text + " set no result");
-    if (best->return_code == "S" && done.result_set && done.result_address != 0) {
+    // 0 is no text, and so is the INT_MIN of a script error.
+    if (best->return_code == "S" && done.result_set && done.result_address != 0 && done.result.int_value != int_min) {
         const char* text = script_ptr<const char>::from_address(done.result_address).get();
         if (script_memory::string_length(text)) {
             done.result.text = text;
@@ -305,6 +315,16 @@ std::int32_t Host::constant(std::string_view name) const {
         throw Error("no int constant named '" + std::string(name) + "'");
     }
     return static_cast<std::int32_t>(it->second.integer);
+}
+
+ModuleInfo Host::module(std::string_view name) const {
+    for (const auto& m : state_->modules) {
+        if (m->name != name) continue;
+        ModuleInfo info{m->name, m->category, m->family, m->priority, m->dependencies, m->records, {}};
+        for (const auto& h : m->hooks) info.hooks.push_back(h.first);
+        return info;
+    }
+    throw Error("no module " + std::string(name) + " is loaded");
 }
 
 ProcessId Host::spawn(std::int32_t type) {
@@ -362,7 +382,7 @@ void Host::frame() {
         p.next_due += period;
     }
     if (p.window_start == 0) p.window_start = now;
-    ++p.frames_in_window;
+    if (s.frame_skipped == 0) ++p.frames_in_window;  // the rate counts the frames shown
     if (now - p.window_start >= ns_per_second) {
         s.frame_rate = static_cast<std::int32_t>(p.frames_in_window * ns_per_second / (now - p.window_start));
         p.window_start = now;

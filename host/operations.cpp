@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/script/arith.h"
 #include "platform/script_memory/script_memory.h"
 #include "qzv/script_ptr.h"
 #include "state.h"
@@ -47,10 +48,14 @@ Slot* take(const char* operation) {
 
 std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.word); }
 
-// The slot's word as a pointer to `size` bytes of script memory; null stays null.
+// The slot's word as a pointer to `size` bytes of script memory (0: as many as the argument names); null stays null.
 void* pointer(const char* operation, std::size_t size) {
     Slot* s = take(operation);
     if (s == nullptr) return scratch();
+    if (size == 0) {
+        const TypeDef* type = st().types.find(struct_type_of(s->code));
+        size = type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s->element_size, 1);
+    }
     if (address_of(*s) == 0) return nullptr;
     void* p = script_ptr<void>::from_address(address_of(*s)).get();
     if (!script_memory::owns(p, size)) {
@@ -69,11 +74,31 @@ T word_as(const char* operation) {
     return v;
 }
 
+// The kind of result that a return code asks for, and for a struct its size.
+CallResult::Kind kind_of(const std::string& code, std::size_t& size) {
+    if (code == "F") return CallResult::Kind::float_;
+    if (code == "D") return CallResult::Kind::double_;
+    if (const std::string_view type = struct_type_of(code); !type.empty()) {
+        const TypeDef* t = st().types.find(type);
+        size = t != nullptr ? static_cast<std::size_t>(t->size) : 0;
+        return CallResult::Kind::struct_;
+    }
+    return CallResult::Kind::int_;
+}
+
 void set_result(CallResult r) {
     Frame* f = st().frame();
     if (f == nullptr) return st().note_fault("a result outside a script call");
     if (f->result_set && !f->result_read) {
         st().note_fault(call_name(f) + " sets a second result without reading the first");
+    }
+    std::size_t size = 0;
+    const CallResult::Kind wanted = kind_of(f->overload->return_code, size);
+    // A script error gives INT_MIN whatever the function returns.
+    const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == int_min;
+    if (!error_result && (r.kind != wanted || (wanted == CallResult::Kind::struct_ && r.bytes.size() != size))) {
+        st().note_fault(call_name(f) + " sets a result that its return code " + f->overload->return_code +
+                        " does not name");
     }
     f->result = std::move(r);
     f->result_set = true;
@@ -224,7 +249,10 @@ void runtime_error(std::int32_t code, const char* name, std::int32_t value_is_st
     r.value_is_string = value_is_string != 0;
     r.position = position;
     r.value = value;
-    if (r.value_is_string && value != 0) r.text = reinterpret_cast<const char*>(value);
+    // The text is read only where it is script memory: a wrong flag must not take the host down.
+    if (r.value_is_string && script_memory::string_length(reinterpret_cast<const void*>(value))) {
+        r.text = reinterpret_cast<const char*>(value);
+    }
     st().report(std::move(r));
 }
 
@@ -309,6 +337,16 @@ ProcessRecord* process_detach(std::uint8_t* locals, std::int32_t) {
     return e->record->next_of_ctype;
 }
 
+// The window table of a host without a window: every operation is safe and does nothing visible.
+void* no_handle() { return nullptr; }
+void no_refresh() {}
+std::int32_t message_box(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    return 1;
+}
+void window_show(std::int32_t) {}
+std::int32_t window_value_1c() { return 0; }
+
 void host_set_fps(std::int32_t fps, std::int32_t max_skipped) {
     st().pacing.fps = std::max(fps, 0);
     st().pacing.max_skipped = std::max(max_skipped, 0);
@@ -346,8 +384,8 @@ void install_operations(State& s) {
     a.pop_dword_ptr = [] { return static_cast<std::uint32_t*>(pointer("pop_dword_ptr", 4)); };
     a.pop_float_ptr = [] { return static_cast<float*>(pointer("pop_float_ptr", 4)); };
     a.pop_double_ptr = [] { return static_cast<double*>(pointer("pop_double_ptr", 8)); };
-    a.pop_struct_ptr = [] { return pointer("pop_struct_ptr", 1); };
-    a.pop_void_ptr = [] { return pointer("pop_void_ptr", 1); };
+    a.pop_struct_ptr = [] { return pointer("pop_struct_ptr", 0); };
+    a.pop_void_ptr = [] { return pointer("pop_void_ptr", 0); };
     a.peek_int = peek_int;
     a.return_int = return_int;
     a.return_float = return_float;
@@ -383,6 +421,15 @@ void install_operations(State& s) {
     h.frame_rate = &s.frame_rate;
     h.frame_skipped = &s.frame_skipped;
     h.host_set_fps = host_set_fps;
+    h.window = &s.window;
+
+    HostWindowTable& w = s.window;
+    w.instance_handle = no_handle;
+    w.window_handle = no_handle;
+    w.window_refresh = no_refresh;
+    w.message_box = message_box;
+    w.window_show = window_show;
+    w.window_value_1c = window_value_1c;
 }
 
 }  // namespace qzv::host

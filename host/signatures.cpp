@@ -29,12 +29,25 @@ bool is_name(std::string_view s) {
     return true;
 }
 
-bool is_number(std::string_view s) {
-    if (s.empty()) return false;
-    const std::string text(s);
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end != nullptr && (*end == 0 || (*end == 'f' && end[1] == 0));
+// A default: decimal digits with an optional minus sign for the word codes, in 32 bits; for F and D also a
+// fraction ("0.5") and an `f` suffix.
+bool is_default(std::string_view code, std::string_view s) {
+    const bool real = code == "F" || code == "D";
+    if (real && s.ends_with('f')) s.remove_suffix(1);
+    std::size_t i = s.starts_with('-') ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == digits) return false;
+    if (real && i < s.size() && s[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == fraction) return false;
+    }
+    if (i != s.size()) return false;
+    if (real) return true;
+    if (s.size() - digits > 10) return false;
+    const long long v = std::strtoll(std::string(s).c_str(), nullptr, 10);
+    return v >= -2147483648LL && v <= 4294967295LL;
 }
 
 bool valid_code(std::string_view code) {
@@ -76,7 +89,7 @@ Signature parse_signature(std::string_view text) {
         if (const std::size_t eq = item.find('='); eq != std::string_view::npos) {
             p.default_value = std::string(item.substr(eq + 1));
             item = item.substr(0, eq);
-            if (!one_of(item, number_codes) || !is_number(*p.default_value)) {
+            if (!one_of(item, number_codes) || !is_default(item, *p.default_value)) {
                 throw fail("bad default \"" + *p.default_value + "\" for " + std::string(item));
             }
             seen_default = true;

@@ -27,7 +27,13 @@ struct Module {
     std::int32_t family = 0;
     std::optional<std::int32_t> priority;
     std::vector<std::string> dependencies;
+    std::set<std::string> sees;  // itself and every module it depends on, directly or not: the types it may use
     std::vector<std::pair<HookKind, void (*)()>> hooks;
+    std::vector<FunctionInfo> records;  // its function records, in its order
+    std::optional<std::string> locals;  // its locals text, laid out when the host starts
+    int last_property = -1;             // the property set last: 0 category, 1 family, 2 priority
+    int last_operation = -1;            // the registration operation called last, by slot number
+    bool took_host_api = false;
 };
 
 struct Overload {
@@ -122,6 +128,12 @@ extern State* active;
 
 void load(State& s, std::string_view name);
 void unload_all(State& s);
+
+// Lays out the locals of every module: the graphics module's first, from byte 100, then the others in load order.
+void lay_out_locals(State& s);
+
+// The declaration context of a module's texts.
+DeclarationContext context_of(State& s, const Module& m);
 
 // Fills the host API, process and system tables with the host's operations.
 void install_operations(State& s);

@@ -29,6 +29,17 @@ struct String {
     const char* text;
 };
 
+// SP: a string buffer of the host's that the function writes into.
+struct StringBuffer {
+    char* data;
+};
+
+// I=value: an int that the host supplies when the game program leaves it out.
+template <std::int32_t Default>
+struct IntOr {
+    std::int32_t value;
+};
+
 // S as a result: copied into the host's string result buffer, or no text at all (the int 0).
 struct Text {
     std::string value;
@@ -94,6 +105,16 @@ template <>
 struct ScriptType<String> {
     static constexpr std::string_view code = "S";
     static String pop() { return {host_api->pop_string()}; }
+};
+template <>
+struct ScriptType<StringBuffer> {
+    static constexpr std::string_view code = "SP";
+    static StringBuffer pop() { return {host_api->pop_string()}; }
+};
+template <std::int32_t Default>
+struct ScriptType<IntOr<Default>> {
+    static std::string code_text() { return "I=" + std::to_string(Default); }
+    static IntOr<Default> pop() { return {host_api->pop_int()}; }
 };
 template <>
 struct ScriptType<Text> {

@@ -26,6 +26,7 @@ TEST_F(Calls, PicksTheSignatureByItsArgumentsAndSuppliesDefaults) {
     EXPECT_EQ(host->call<double>("add", 0.5, 0.25), 0.75);
     EXPECT_EQ(host->call<int>("add(I,I)", 2147483647, 1), -2147483648);
     EXPECT_EQ(host->call<int>("pick", 4, 5), 405);
+    EXPECT_EQ(host->call<int>("pick", 4), 407);  // the default that the signature carries
     EXPECT_THAT([&] { host->call<int>("add", 1, 2.0f); },
                 ThrowsMessage<host::Error>(HasSubstr("no signature of add takes (I,F); it has add(I,I), add(F,F)")));
     EXPECT_THAT([&] { host->call<int>("nothing"); }, ThrowsMessage<host::Error>("no function named 'nothing'"));
@@ -61,6 +62,10 @@ TEST_F(Calls, StringsGoInAndComeBackEitherWay) {
     host->set_string(s, "a longer text");
     EXPECT_EQ(host->call<int>("length_of", s), 13);
     EXPECT_EQ(host->read_string(s.address), "a longer text");
+    EXPECT_EQ(host->call<int>("fill", s, 5), 5);  // SP: the function writes into the host's string
+    EXPECT_EQ(host->read_string(s.address), "xxxxx");
+    const auto echoed = host->call<host::CallResult>("echo", "abc");  // a text result passed on as an argument
+    EXPECT_EQ(host->call<int>("length_of", host::HostString{static_cast<std::uint32_t>(echoed.int_value)}), 3);
 }
 
 TEST_F(Calls, ArgumentsCanBePeekedAndPutBack) {
@@ -80,6 +85,8 @@ TEST_F(Calls, ProtocolFaultsAreReported) {
         {"twice", {}, "twice() sets a second result without reading the first"},
         {"overpop", {1}, "overpop(I): pop_int pops more arguments than the call has"},
         {"words", {1}, "words(I): pop_string of a word that is no text in script memory"},
+        {"wrong_kind", {}, "wrong_kind() sets a result that its return code I does not name"},
+        {"wrong_size", {}, "wrong_size() sets a result that its return code T(pair) does not name"},
     };
     for (const Case& c : cases) {
         EXPECT_THAT([&] { host->call_with(c.function, c.arguments); }, ThrowsMessage<host::Error>(HasSubstr(c.message)))
@@ -93,8 +100,11 @@ TEST_F(Calls, ErrorsReachTheCallerWithAllTheirFields) {
     EXPECT_EQ(host->call<int>("fail_old", 0), -2147483648);  // refused without a report
     EXPECT_EQ(host->call<int>("fail_text", "missing.fpg"), -2147483648);
     EXPECT_EQ(host->call<int>("engine"), 1);
+    EXPECT_EQ(host->call<std::optional<std::string>>("text_fail", -1), std::nullopt);  // INT_MIN is no text
+    EXPECT_EQ(host->call<std::string>("text_fail", 1), "fine");
     const auto& r = host->reports();
-    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[3].describe(), "TEXT_FAIL: error 125 at argument 1 (-1)");
     EXPECT_EQ(r[0].describe(), "FAIL: error 123 at argument 1 (-5)");
     EXPECT_EQ(r[0].kind, host::Report::Kind::runtime_error);
     EXPECT_EQ(r[1].describe(), "FAIL_TEXT: error 124 at argument 1 (\"missing.fpg\")");

@@ -31,14 +31,14 @@ struct Fixture {
     TypeRegistry types;
     Scope globals{0};
     Scope locals{100};
-    ConstantLookup constants = [](std::string_view name) -> std::optional<ConstantValue> {
-        if (name == "c_screen") return ConstantValue{false, 0, 0};
-        if (name == "half") return ConstantValue{true, 0, 0.5};
-        return std::nullopt;
-    };
+    DeclarationContext context{types, [](std::string_view name) -> std::optional<ConstantValue> {
+                                   if (name == "c_screen") return ConstantValue{false, 0, 0};
+                                   if (name == "half") return ConstantValue{true, 0, 0.5};
+                                   return std::nullopt;
+                               }};
     Fixture() {
-        parse_declarations(vectors, types, nullptr, constants);
-        parse_declarations(entity, types, nullptr, constants);
+        parse_declarations(vectors, context, nullptr);
+        parse_declarations(entity, context, nullptr);
     }
 };
 
@@ -50,8 +50,7 @@ std::int32_t int_at(const std::vector<std::uint8_t>& image, std::int32_t offset)
 
 TEST(Declarations, LaysOutNestedTypesWithTheirDefaults) {
     Fixture f;
-    parse_declarations("render_entity render;int           angle = 0;int           size  = 100;", f.types, &f.locals,
-                       f.constants);
+    parse_declarations("render_entity render;int           angle = 0;int           size  = 100;", f.context, &f.locals);
     EXPECT_EQ(f.types.find("render_entity")->size, 148);
     EXPECT_EQ(f.locals.offset_of("render"), 100);
     EXPECT_EQ(f.locals.offset_of("angle"), 248);
@@ -83,7 +82,7 @@ TEST(Declarations, LaysOutGlobalsArraysStructsAndUntypedFields) {
         "int dump_type         = 1;float f = 0.5f;float g = half;double d = -2;"
         "struct video_modes[64] int wide   = 0;int width  = 7;end "
         "int timer[10];angle = c_screen;dword w = 4000000000;",
-        f.types, &f.globals, f.constants);
+        f.context, &f.globals);
     std::int32_t size = 0;
     EXPECT_EQ(f.globals.offset_of("video_modes", &size), 20);
     EXPECT_EQ(size, 64 * 8);
@@ -120,11 +119,17 @@ TEST(Declarations, NamesTheFaultAndChangesNothing) {
         {"type open int x;", "expected 'end' to close 'open'"},
         {"int x = 1; #", "unexpected character '#'"},
         {"int y = 2;int x = 3", "expected ';' after 'x'"},
+        {"int x;int x = 5;", "'x' is declared twice"},
+        {"int x = 99999999999;", "'x' takes a 32-bit value"},
+        {"float f = 1.2.3f;", "'1.2.3f' is not a number"},
+        {"int end;", "expected a name"},
+        {"ivec9 v;", "unknown type 'ivec9'"},
+        {"type big int a[16777216];end big b[64];", "'b' makes the declarations too large"},
     };
     for (const Case& c : cases) {
         Fixture f;
         try {
-            parse_declarations(c.text, f.types, &f.globals, f.constants);
+            parse_declarations(c.text, f.context, &f.globals);
             ADD_FAILURE() << c.text << " was accepted";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -132,6 +137,15 @@ TEST(Declarations, NamesTheFaultAndChangesNothing) {
         EXPECT_EQ(f.globals.size(), 0) << c.text;
         EXPECT_EQ(f.globals.offset_of("y"), -1) << c.text;
     }
+}
+
+TEST(Declarations, SeeOnlyTheTypesThatTheirContextAllows) {
+    Fixture f;
+    DeclarationContext mine{f.types, f.context.constants, "mine", [](const TypeDef& t) { return t.owner == "mine"; }};
+    EXPECT_THROW(parse_declarations("ivec2 v;", mine, &f.globals), Error);
+    parse_declarations("type ivec4 int x;int y;int z;int w;end ivec4 v = 1, 2, 3, 4;", mine, &f.globals);
+    EXPECT_EQ(f.types.find("ivec4")->owner, "mine");
+    EXPECT_EQ(int_at(f.globals.image(), 12), 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "qzv/script_ptr.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test {
@@ -27,8 +28,30 @@ TEST(Loading, EachFaultGivesOneMessageThatNamesIt) {
          "QZV_test_bad_signature: register_functions: bad signature \"one(I,)\": a comma ends the list"},
         {"QZV_test_unknown_type", "QZV_test_unknown_type: register_functions: one(T(nothing)) names the unknown type"},
         {"../QZV_test_probe", "\"../QZV_test_probe\" is not a module name"},
+        {"QZV_test_out_of_order", "register_int_constants comes after declare_globals, out of order"},
+        {"QZV_test_no_host_api", "QZV_test_no_host_api: the registration never calls get_host_api"},
+        {"QZV_test_returns_zero", "QZV_test_returns_zero: the registration export gives 0"},
+        {"QZV_test_bad_category", "QZV_test_bad_category: set_category(9) is no known value"},
     };
     for (const Case& c : cases) EXPECT_THAT(load_error(c.module), HasSubstr(c.message)) << c.module;
+}
+
+TEST(Loading, AModuleSeesOnlyTheTypesOfItsDependencies) {
+    auto host = host_with({"QZV_test_probe"});
+    EXPECT_THAT([&] { host->load("QZV_test_foreign_type"); },
+                ::testing::ThrowsMessage<host::Error>(HasSubstr("declare_locals: unknown type 'pair'")));
+}
+
+TEST(Loading, TheGraphicsModulesLocalsComeFirst) {
+    auto host = host_with({"QZV_test_early_locals", "QZV_test_client"});
+    const ProcessId p = host->spawn(1);
+    auto offset = [&](const char* name) {
+        return reinterpret_cast<std::uint8_t*>(&host->local<std::int32_t>(p, name)) -
+               script_ptr<std::uint8_t>::from_address(static_cast<std::uint32_t>(p)).get();
+    };
+    EXPECT_EQ(offset("drawing_local"), 100);
+    EXPECT_EQ(offset("early"), 104);
+    EXPECT_EQ(host->local<std::int32_t>(p, "drawing_local"), 3);
 }
 
 TEST(Loading, AFailedRegistrationStopsTheHost) {

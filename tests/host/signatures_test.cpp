@@ -1,5 +1,6 @@
 #include "signatures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "qzv_host/host.h"
@@ -21,15 +22,13 @@ TEST(Signatures, ReadsNamesCodesAndDefaults) {
 }
 
 TEST(Signatures, RefusesMalformedTexts) {
-    for (const char* text : {"one(I,)", "one(", "one", "(I)", "one(X)", "one(T())", "one(I=0,I)", "one(S=1)",
-                             "one(I=zero)", "2one(I)", "one(T(a b))"}) {
+    for (const char* text :
+         {"one(I,)", "one(", "one", "(I)", "one(X)", "one(T())", "one(I=0,I)", "one(S=1)", "one(I=zero)", "2one(I)",
+          "one(T(a b))", "one(I=1.5)", "one(I=inf)", "one(I= 1)", "one(F=1e999x)"}) {
         EXPECT_THROW(parse_signature(text), Error) << text;
     }
-    try {
-        parse_signature("one(I,Q)");
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "bad signature \"one(I,Q)\": unknown parameter code \"Q\"");
-    }
+    EXPECT_THAT([] { parse_signature("one(I,Q)"); },
+                ::testing::ThrowsMessage<Error>("bad signature \"one(I,Q)\": unknown parameter code \"Q\""));
     EXPECT_NO_THROW(check_return_code("T(vec2)"));
     EXPECT_THROW(check_return_code("IP"), Error);
     EXPECT_THROW(check_return_code("TP(vec2)"), Error);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "qzv/host_api.h"
+#include "qzv/registration.h"
 
 namespace qzv::host {
 
@@ -118,6 +119,24 @@ struct CallResult {
     std::optional<std::string> text;  // for a function whose result code is S: the text, or none for 0
 };
 
+// What a module registered, in its own order.
+struct FunctionInfo {
+    std::string signature;
+    std::string return_code;
+    bool blocking = false;
+    friend bool operator==(const FunctionInfo&, const FunctionInfo&) = default;
+};
+
+struct ModuleInfo {
+    std::string name;
+    std::int32_t category = 0;
+    std::int32_t family = 0;
+    std::optional<std::int32_t> priority;
+    std::vector<std::string> dependencies;
+    std::vector<FunctionInfo> functions;
+    std::vector<HookKind> hooks;
+};
+
 struct State;
 
 class Host {
@@ -155,6 +174,9 @@ public:
     }
 
     std::int32_t constant(std::string_view name) const;
+
+    // A loaded module's properties and registration.
+    ModuleInfo module(std::string_view name) const;
 
     // Processes. A killed process stops existing but its block stays mapped until the host ends.
     ProcessId spawn(std::int32_t type);

@@ -43,6 +43,18 @@ TEST_F(TimersModule, RegistersItsConstantsAndGlobals) {
     for (const auto& [name, value] : constants) EXPECT_EQ(host->constant(name), value) << name;
     EXPECT_EQ(status(), 1);
     EXPECT_THAT(timer(), ::testing::Each(0));
+
+    const host::ModuleInfo info = host->module("QZV_mod_timers");
+    EXPECT_EQ(info.category, 0);
+    EXPECT_EQ(info.family, 0);
+    EXPECT_EQ(info.priority, 0x100);
+    EXPECT_TRUE(info.dependencies.empty());
+    EXPECT_THAT(info.functions, ::testing::ElementsAre(host::FunctionInfo{"clock()", "I", false},
+                                                       host::FunctionInfo{"get_secs()", "I", false},
+                                                       host::FunctionInfo{"get_millisecs()", "I", false},
+                                                       host::FunctionInfo{"get_time()", "S", false},
+                                                       host::FunctionInfo{"get_date(I)", "S", false}));
+    EXPECT_THAT(info.hooks, ::testing::ElementsAre(HookKind::init, HookKind::frame));
 }
 
 TEST_F(TimersModule, AdvanceByTheHundredthsThatPassedWhileOn) {
