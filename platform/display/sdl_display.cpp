@@ -189,13 +189,20 @@ private:
     Status place_window(const Settings& settings) {
         SDL_Window* w = window_.get();
         if (!settings.fullscreen) {
+            const bool was_fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
             if (SDL_SetWindowFullscreen(w, 0) != 0) return machine_says(Failure::unavailable);
             SDL_SetWindowSize(w, settings.width, settings.height);
+            if (was_fullscreen) SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             return {};
         }
         const SDL_DisplayMode wanted{0, settings.width, settings.height, settings.rate, nullptr};
         SDL_DisplayMode mode{};
+        SDL_Rect screen{};
         if (SDL_GetClosestDisplayMode(0, &wanted, &mode) == nullptr) return machine_says(Failure::unsupported_mode);
+        if (SDL_GetDisplayBounds(0, &screen) != 0) return machine_says(Failure::unavailable);
+        // Size and place the window as the mode first: without a window manager that is all full screen means.
+        SDL_SetWindowSize(w, mode.w, mode.h);
+        SDL_SetWindowPosition(w, screen.x, screen.y);
         if (SDL_SetWindowDisplayMode(w, &mode) != 0 || SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) {
             return machine_says(Failure::unavailable);
         }

@@ -111,7 +111,7 @@ TEST_F(MemoryDisplayTest, PresentShowsTheBufferWhichKeepsItsPixelsFromFrameToFra
     ASSERT_TRUE(display.present());
     EXPECT_EQ(display.last_presented().width, 640);
     EXPECT_EQ(display.last_presented().height, 480);
-    EXPECT_EQ(display.last_presented().pixels, std::vector<std::uint32_t>(640 * 480, 0x00ff8040));
+    EXPECT_EQ(display.last_presented().pixels, std::vector<std::uint32_t>(std::size_t{640} * 480, 0x00ff8040));
 
     draw_pattern(0x00abcdef);
     ASSERT_TRUE(display.present());
@@ -137,7 +137,7 @@ TEST_F(MemoryDisplayTest, OnlyANewSizeMakesANewZeroedBuffer) {
 
     ASSERT_TRUE(display.configure({800, 600, false, false, 0}));
     ASSERT_TRUE(display.present());
-    EXPECT_EQ(display.last_presented().pixels, std::vector<std::uint32_t>(800 * 600, 0));
+    EXPECT_EQ(display.last_presented().pixels, std::vector<std::uint32_t>(std::size_t{800} * 600, 0));
 }
 
 TEST_F(MemoryDisplayTest, AFailureAskedForComesOnceAndChangesNothing) {
@@ -182,7 +182,7 @@ TEST_F(MemoryDisplayTest, AFailureAskedForComesOnceAndChangesNothing) {
         EXPECT_EQ(d.settings(), window_640);
         EXPECT_FALSE(d.lost());
         ASSERT_TRUE(d.present()) << "the failure must not leave the display lost";
-        EXPECT_EQ(d.last_presented().pixels, std::vector<std::uint32_t>(640 * 480, 0x0a0b0c));
+        EXPECT_EQ(d.last_presented().pixels, std::vector<std::uint32_t>(std::size_t{640} * 480, 0x0a0b0c));
         EXPECT_TRUE(run()) << "the second call works";
     }
 }
