@@ -168,7 +168,8 @@ protected:
             if (!locked) return std::nullopt;
             const Picture& p = locked.picture();
             for (int y = 0; y < p.height; ++y) {
-                for (int x = 0; x < p.width; ++x) p.row(y)[x] = 0xff000000u | picture.at(x, y);  // the top byte is ignored
+                for (int x = 0; x < p.width; ++x)
+                    p.row(y)[x] = 0xff000000u | picture.at(x, y);  // the top byte is ignored
             }
         }
         const fs::path drawn = out_ / (name + "-drawn.ppm");
@@ -181,7 +182,8 @@ protected:
             while (display_->next_event()) {
             }
             std::this_thread::sleep_for(between_attempts);
-            if (run("import -display " + server_->name() + " -window root -depth 8 ppm:" + shot.string()) != 0) continue;
+            if (run("import -display " + server_->name() + " -window root -depth 8 ppm:" + shot.string()) != 0)
+                continue;
             screen = read_ppm(shot);
             if (screen) where = find(*screen, picture);
         }
