@@ -233,6 +233,10 @@ private:
 Opened open_sdl(const std::string& title) {
     auto video = std::make_unique<VideoSystem>();
     if (!video->up) return {nullptr, machine_says(Failure::unavailable)};
+    // SDL falls back to drivers that draw nowhere; without a screen the memory display is the one to take.
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string driver = name != nullptr ? name : "";
+    if (driver == "offscreen" || driver == "dummy") return {nullptr, {Failure::unavailable, "no display to open"}};
     auto display = std::make_unique<SdlDisplay>(std::move(video));
     if (Status s = display->open(title); !s) return {nullptr, std::move(s)};
     return {std::move(display), {}};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/memory_display.h"
 
 namespace qzv::display {
 namespace {
@@ -160,10 +161,15 @@ protected:
     }
     void TearDown() override { display_.reset(); }
 
-    // Draws `picture` through the display, presents it, and waits until a screenshot shows it.
+    // Draws `picture` through the display (at `at` in the buffer, the rest of the buffer being `expected`),
+    // presents it, and waits until a screenshot shows `expected`.
     std::optional<std::pair<int, int>> present_and_find(const Rgb& picture, const std::string& name) {
+        return present_and_find(picture, {0, 0, picture.width, picture.height}, picture, name);
+    }
+    std::optional<std::pair<int, int>> present_and_find(const Rgb& picture, const Area& at, const Rgb& expected,
+                                                        const std::string& name) {
         {
-            auto locked = display_->lock();
+            auto locked = display_->lock(at);
             EXPECT_TRUE(locked) << locked.status().detail;
             if (!locked) return std::nullopt;
             const Picture& p = locked.picture();
@@ -174,7 +180,7 @@ protected:
         }
         const fs::path drawn = out_ / (name + "-drawn.ppm");
         const fs::path shot = out_ / (name + "-screenshot.ppm");
-        write_ppm(drawn, picture);
+        write_ppm(drawn, expected);
         std::optional<std::pair<int, int>> where;
         std::optional<Rgb> screen;
         for (int i = 0; i < attempts && !where; ++i) {
@@ -185,7 +191,7 @@ protected:
             if (run("import -display " + server_->name() + " -window root -depth 8 ppm:" + shot.string()) != 0)
                 continue;
             screen = read_ppm(shot);
-            if (screen) where = find(*screen, picture);
+            if (screen) where = find(*screen, expected);
         }
         // Pictures of both for a person to look at, where ImageMagick's convert is there.
         if (access("/usr/bin/convert", X_OK) == 0) {
@@ -222,6 +228,39 @@ TEST_F(DisplayWindow, FullScreenAtTheScreensModeCoversTheScreen) {
     const auto where = present_and_find(known_picture(screen_width, screen_height), "fullscreen");
     ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
     EXPECT_EQ(*where, std::make_pair(0, 0));
+}
+
+TEST_F(DisplayWindow, BackFromFullScreenAWindowShowsItsFillAndAPartLockedAlone) {
+    ASSERT_TRUE(display_->configure({screen_width, screen_height, true, false, 0}));
+    ASSERT_TRUE(display_->configure({200, 100, false, true, 0}));
+    EXPECT_TRUE(display_->settings().vsync);
+    ASSERT_TRUE(display_->set_vsync(false));
+    display_->show(true);
+    constexpr std::uint32_t ground = 0x336699;
+    ASSERT_TRUE(display_->fill(0xff000000u | ground));
+    const Rgb part = known_picture(100, 50);
+    Rgb expected{200, 100, std::vector<std::uint32_t>(std::size_t{200} * 100, ground)};
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) expected.pixels[static_cast<std::size_t>(y + 25) * 200 + x + 50] = part.at(x, y);
+    }
+    const auto where = present_and_find(part, {50, 25, 100, 50}, expected, "part");
+    ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
+}
+
+TEST_F(DisplayWindow, TheMachinesDisplayIsTakenWhenThereIsOneAndMemoryOtherwise) {
+    Opened with_screen = open({});
+    ASSERT_NE(with_screen.display, nullptr);
+    EXPECT_EQ(dynamic_cast<MemoryDisplay*>(with_screen.display.get()), nullptr);
+    with_screen.display.reset();
+    display_.reset();  // the video system closes with its last display
+
+    unsetenv("DISPLAY");
+    Opened without = open({});
+    EXPECT_NE(dynamic_cast<MemoryDisplay*>(without.display.get()), nullptr);
+    Opened asked = open({.backend = Backend::sdl});
+    EXPECT_EQ(asked.display, nullptr);
+    EXPECT_EQ(asked.status.failure, Failure::unavailable);
+    EXPECT_FALSE(asked.status.detail.empty());
 }
 
 }  // namespace
