@@ -79,9 +79,15 @@ public:
             texture = make_texture(settings.width, settings.height);
             if (texture == nullptr) return machine_says(Failure::out_of_memory);
         }
-        if (Status s = place_window(settings); !s) return s;
-        if (settings.vsync != this->settings().vsync && SDL_RenderSetVSync(renderer_.get(), settings.vsync) != 0) {
+        const Settings before = this->settings();
+        if (settings.vsync != before.vsync && SDL_RenderSetVSync(renderer_.get(), settings.vsync ? 1 : 0) != 0) {
             return machine_says(Failure::unavailable);
+        }
+        if (Status s = place_window(settings); !s) {
+            // Back to what was in force, as far as the machine lets us.
+            SDL_RenderSetVSync(renderer_.get(), before.vsync ? 1 : 0);
+            if (before.width > 0) place_window(before);
+            return s;
         }
         if (texture != nullptr) texture_ = std::move(texture);
         commit(settings, fresh);
