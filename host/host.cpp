@@ -151,6 +151,9 @@ Host::Host(Options options) : state_(std::make_unique<State>()) {
     if (active != nullptr) throw Error("another host is running in this process");
     state_->options = std::move(options);
     if (state_->options.module_dirs.empty()) state_->options.module_dirs.push_back(default_module_dir());
+    display::Opened opened = display::open({state_->options.display, state_->options.title});
+    if (opened.display == nullptr) throw Error("no display: " + opened.status.detail);
+    state_->display = std::move(opened.display);
     install_operations(*state_);
     active = state_.get();
 }
@@ -361,6 +364,7 @@ void Host::set_current_process(ProcessId process) { state_->current = process; }
 void Host::frame() {
     start();
     State& s = *state_;
+    pump_window_events(s);
     Pacing& p = s.pacing;
     std::int64_t now = clocks::steady_ns();
     s.frame_skipped = 0;
@@ -429,6 +433,7 @@ const std::vector<Report>& Host::reports() const { return state_->reports; }
 void Host::clear_reports() { state_->reports.clear(); }
 HostApi& Host::api() { return state_->api; }
 HostSystem& Host::system() { return state_->system; }
+display::Display& Host::display() { return *state_->display; }
 
 void wrong_result(std::string_view function, const char* wanted) {
     throw Error(std::string(function) + " did not give " + wanted);

@@ -337,14 +337,15 @@ ProcessRecord* process_detach(std::uint8_t* locals, std::int32_t) {
     return e->record->next_of_ctype;
 }
 
-// The window table of a host without a window: every operation is safe and does nothing visible.
+// The window table, backed by the display. The window handle is the display itself, for the modules that draw.
 void* no_handle() { return nullptr; }
-void no_refresh() {}
+void* window_handle() { return st().display.get(); }
+void window_refresh() { st().display->refresh(); }
 std::int32_t message_box(const char* text, const char* caption) {
-    std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    st().display->message_box(text != nullptr ? text : "", caption != nullptr ? caption : "");
     return 1;
 }
-void window_show(std::int32_t) {}
+void window_show(std::int32_t shown) { st().display->show(shown != 0); }
 std::int32_t window_value_1c() { return 0; }
 
 void host_set_fps(std::int32_t fps, std::int32_t max_skipped) {
@@ -359,6 +360,23 @@ std::int32_t ctype_of(const State& s, const ProcessRecord& record) {
     std::int32_t ctype = 0;
     std::memcpy(&ctype, record.locals + s.ctype_offset, sizeof ctype);
     return ctype;
+}
+
+void pump_window_events(State& s) {
+    while (const auto event = s.display->next_event()) {
+        switch (*event) {
+            case display::Event::close:
+                return s.api.exit_program(0);
+            case display::Event::exposed:
+                if (s.options.on_window_event) s.options.on_window_event(WindowEvent::exposed);
+                break;
+            case display::Event::restored:
+                if (s.options.on_window_event) s.options.on_window_event(WindowEvent::restored);
+                break;
+            case display::Event::minimised:
+                break;
+        }
+    }
 }
 
 void install_operations(State& s) {
@@ -425,8 +443,8 @@ void install_operations(State& s) {
 
     HostWindowTable& w = s.window;
     w.instance_handle = no_handle;
-    w.window_handle = no_handle;
-    w.window_refresh = no_refresh;
+    w.window_handle = window_handle;
+    w.window_refresh = window_refresh;
     w.message_box = message_box;
     w.window_show = window_show;
     w.window_value_1c = window_value_1c;

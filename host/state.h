@@ -115,6 +115,7 @@ struct State {
     std::vector<void*> blocks;           // script memory owned until the host ends
     std::vector<Report> reports;
     Pacing pacing;
+    std::unique_ptr<display::Display> display;  // lives until the modules are gone
 
     void* allocate(std::size_t bytes);  // script memory, owned until the host ends; throws when it is full
     void note_fault(std::string what);  // recorded now, thrown once the module's call has returned
@@ -137,6 +138,9 @@ DeclarationContext context_of(State& s, const Module& m);
 
 // Fills the host API, process and system tables with the host's operations.
 void install_operations(State& s);
+
+// Takes the window's events since the last frame; closing the window ends the program.
+void pump_window_events(State& s);
 
 // A process's ctype, which says which module draws it (0 when no module declares one).
 std::int32_t ctype_of(const State& s, const ProcessRecord& record);

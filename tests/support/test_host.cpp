@@ -6,6 +6,7 @@ qzv::host::Options test_options() {
     qzv::host::Options o;
     o.module_dirs = {QZV_MODULE_DIR, QZV_TEST_MODULE_DIR};
     o.on_report = [](const qzv::host::Report&) {};
+    o.display = qzv::display::Backend::memory;
     return o;
 }
 

@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "qzv/host_api.h"
 #include "qzv/registration.h"
 
@@ -50,6 +51,9 @@ struct Report {
     std::string describe() const;
 };
 
+// What the program window asks of whoever draws into it.
+enum class WindowEvent { exposed, restored };
+
 struct Options {
     // Folders searched for `<module>.so`, in order.
     std::vector<std::filesystem::path> module_dirs;
@@ -61,6 +65,12 @@ struct Options {
     std::string title = "QZV";
     // Receives every report; by default each is printed as one line on the standard error stream.
     std::function<void(const Report&)> on_report;
+    // The display behind the window table: the machine's when it has one, else memory. Tests ask for memory.
+    display::Backend display = display::Backend::automatic;
+    // Called, between frames, when the window was exposed or restored and its picture must be drawn again. The
+    // graphics module's service table is the one to answer: present again for an exposed window, restore the
+    // mode for a restored one.
+    std::function<void(WindowEvent)> on_window_event;
 };
 
 // Arguments beyond plain numbers and texts.
@@ -183,7 +193,8 @@ public:
     void kill(ProcessId process);
     void set_current_process(ProcessId process);  // 0: no process is running
 
-    // One frame: pacing, every frame hook, then the per-frame reset of the processes' collision walks.
+    // One frame: the window's events, pacing, every frame hook, then the per-frame reset of the processes'
+    // collision walks. Closing the window ends the program there, as exit_program does.
     void frame();
 
     // A host string: it keeps its address when its content changes (up to 65535 characters).
@@ -199,6 +210,8 @@ public:
 
     HostApi& api();
     HostSystem& system();
+    // The display behind the window table; its window handle.
+    display::Display& display();
 
 private:
     void* variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size);

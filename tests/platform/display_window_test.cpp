@@ -1,0 +1,267 @@
+// The SDL back end in a real window: an X server of its own, a known picture presented, and a screenshot that must
+// show it pixel for pixel. Skipped where Xvfb is not installed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/memory_display.h"
+
+namespace qzv::display {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int screen_width = 800;
+constexpr int screen_height = 600;
+constexpr int attempts = 50;  // the server may take a moment to show what was presented
+constexpr auto between_attempts = std::chrono::milliseconds(100);
+
+std::optional<fs::path> on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
+        if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// An X server on a free display number, stopped when this goes away.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(const fs::path& xvfb) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                  "-br", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualScreen() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+struct Rgb {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+void write_ppm(const fs::path& path, const Rgb& image) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    for (std::uint32_t p : image.pixels) {
+        const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+        out.write(rgb, 3);
+    }
+}
+
+std::optional<Rgb> read_ppm(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    Rgb image;
+    int max = 0;
+    if (!(in >> magic >> image.width >> image.height >> max) || magic != "P6" || max != 255) return std::nullopt;
+    in.get();
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (std::uint32_t& p : image.pixels) {
+        unsigned char rgb[3];
+        if (!in.read(reinterpret_cast<char*>(rgb), 3)) return std::nullopt;
+        p = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+    }
+    return image;
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// Bands of colour that change along both axes, so that a shifted, scaled or channel-swapped copy cannot pass.
+Rgb known_picture(int width, int height) {
+    Rgb image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t r = (x * 255 / (width - 1)) & 0xff;
+            const std::uint32_t g = (y * 255 / (height - 1)) & 0xff;
+            const std::uint32_t b = ((x / 8 + y / 8) % 2 == 0 ? 0x30 : 0xd0) + (x == y ? 0x20 : 0);
+            image.pixels.push_back(r << 16 | g << 8 | b);
+        }
+    }
+    return image;
+}
+
+// Where `picture` stands whole in `screen`, if anywhere.
+std::optional<std::pair<int, int>> find(const Rgb& screen, const Rgb& picture) {
+    for (int oy = 0; oy + picture.height <= screen.height; ++oy) {
+        for (int ox = 0; ox + picture.width <= screen.width; ++ox) {
+            bool same = true;
+            for (int y = 0; y < picture.height && same; ++y) {
+                for (int x = 0; x < picture.width && same; ++x) same = screen.at(ox + x, oy + y) == picture.at(x, y);
+            }
+            if (same) return std::make_pair(ox, oy);
+        }
+    }
+    return std::nullopt;
+}
+
+class DisplayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto xvfb = on_path("Xvfb");
+        if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(on_path("import")) << "the screenshot needs ImageMagick's import";
+        server_.emplace(*xvfb);
+        ASSERT_FALSE(server_->name().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server_->name().c_str(), 1);
+        Opened opened = open({.backend = Backend::sdl, .title = "display test"});
+        ASSERT_NE(opened.display, nullptr) << opened.status.detail;
+        display_ = std::move(opened.display);
+        fs::create_directories(out_);
+    }
+    void TearDown() override { display_.reset(); }
+
+    // Draws `picture` through the display (at `at` in the buffer, the rest of the buffer being `expected`),
+    // presents it, and waits until a screenshot shows `expected`.
+    std::optional<std::pair<int, int>> present_and_find(const Rgb& picture, const std::string& name) {
+        return present_and_find(picture, {0, 0, picture.width, picture.height}, picture, name);
+    }
+    std::optional<std::pair<int, int>> present_and_find(const Rgb& picture, const Area& at, const Rgb& expected,
+                                                        const std::string& name) {
+        {
+            auto locked = display_->lock(at);
+            EXPECT_TRUE(locked) << locked.status().detail;
+            if (!locked) return std::nullopt;
+            const Picture& p = locked.picture();
+            for (int y = 0; y < p.height; ++y) {
+                for (int x = 0; x < p.width; ++x)
+                    p.row(y)[x] = 0xff000000u | picture.at(x, y);  // the top byte is ignored
+            }
+        }
+        const fs::path drawn = out_ / (name + "-drawn.ppm");
+        const fs::path shot = out_ / (name + "-screenshot.ppm");
+        write_ppm(drawn, expected);
+        std::optional<std::pair<int, int>> where;
+        std::optional<Rgb> screen;
+        for (int i = 0; i < attempts && !where; ++i) {
+            EXPECT_TRUE(display_->present());
+            while (display_->next_event()) {
+            }
+            std::this_thread::sleep_for(between_attempts);
+            if (run("import -display " + server_->name() + " -window root -depth 8 ppm:" + shot.string()) != 0)
+                continue;
+            screen = read_ppm(shot);
+            if (screen) where = find(*screen, expected);
+        }
+        // Pictures of both for a person to look at, where ImageMagick's convert is there.
+        if (access("/usr/bin/convert", X_OK) == 0) {
+            for (const fs::path& p : {drawn, shot}) {
+                fs::path png = p;
+                run("/usr/bin/convert " + p.string() + " " + png.replace_extension(".png").string());
+            }
+        }
+        return where;
+    }
+
+    std::optional<VirtualScreen> server_;
+    std::unique_ptr<Display> display_;
+    fs::path out_ = fs::path(QZV_TEST_OUTPUT_DIR) / "display";
+};
+
+TEST_F(DisplayWindow, AWindowShowsThePresentedPicturePixelForPixel) {
+    ASSERT_TRUE(display_->configure({320, 240, false, false, 0}));
+    display_->show(true);
+    const Rgb picture = known_picture(320, 240);
+    const auto where = present_and_find(picture, "window");
+    ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
+    EXPECT_FALSE(display_->minimised());
+}
+
+TEST_F(DisplayWindow, FullScreenAtTheScreensModeCoversTheScreen) {
+    bool listed[33] = {};
+    for (const Mode& m : display_->modes()) {
+        if (m.width == screen_width && m.height == screen_height) listed[m.depth] = true;
+    }
+    ASSERT_TRUE(listed[8] && listed[16] && listed[32]) << "the screen's own mode is listed at every depth";
+    ASSERT_TRUE(display_->configure({screen_width, screen_height, true, false, 0}));
+    display_->show(true);
+    const auto where = present_and_find(known_picture(screen_width, screen_height), "fullscreen");
+    ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
+    EXPECT_EQ(*where, std::make_pair(0, 0));
+}
+
+TEST_F(DisplayWindow, BackFromFullScreenAWindowShowsItsFillAndAPartLockedAlone) {
+    ASSERT_TRUE(display_->configure({screen_width, screen_height, true, false, 0}));
+    ASSERT_TRUE(display_->configure({200, 100, false, true, 0}));
+    EXPECT_TRUE(display_->settings().vsync);
+    ASSERT_TRUE(display_->set_vsync(false));
+    display_->show(true);
+    constexpr std::uint32_t ground = 0x336699;
+    ASSERT_TRUE(display_->fill(0xff000000u | ground));
+    const Rgb part = known_picture(100, 50);
+    Rgb expected{200, 100, std::vector<std::uint32_t>(std::size_t{200} * 100, ground)};
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) expected.pixels[static_cast<std::size_t>(y + 25) * 200 + x + 50] = part.at(x, y);
+    }
+    const auto where = present_and_find(part, {50, 25, 100, 50}, expected, "part");
+    ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
+}
+
+TEST_F(DisplayWindow, TheMachinesDisplayIsTakenWhenThereIsOneAndMemoryOtherwise) {
+    Opened with_screen = open({});
+    ASSERT_NE(with_screen.display, nullptr);
+    EXPECT_EQ(dynamic_cast<MemoryDisplay*>(with_screen.display.get()), nullptr);
+    with_screen.display.reset();
+    display_.reset();  // the video system closes with its last display
+
+    unsetenv("DISPLAY");
+    Opened without = open({});
+    EXPECT_NE(dynamic_cast<MemoryDisplay*>(without.display.get()), nullptr);
+    Opened asked = open({.backend = Backend::sdl});
+    EXPECT_EQ(asked.display, nullptr);
+    EXPECT_EQ(asked.status.failure, Failure::unavailable);
+    EXPECT_FALSE(asked.status.detail.empty());
+}
+
+}  // namespace
+}  // namespace qzv::display
