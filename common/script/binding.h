@@ -73,6 +73,7 @@ void deliver(const R& value, const std::string& name) {
     } else if constexpr (requires { typename Unwrap<R>::type; } && !std::is_same_v<typename Unwrap<R>::type, R>) {
         if (value.ok()) return ScriptType<typename Unwrap<R>::type>::set(value.value());
         if (const ScriptError* error = value.error()) report(name, *error);
+        if (value.fallback()) return ScriptType<typename Unwrap<R>::type>::set(*value.fallback());
         host_api->return_int(int_min);
     } else {
         ScriptType<R>::set(value);
