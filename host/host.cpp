@@ -177,7 +177,10 @@ void Host::start() {
     if (s.broken) throw Error(*s.broken);
     if (s.started) return;
     s.global_memory = static_cast<std::uint8_t*>(s.allocate(std::max<std::size_t>(s.globals.image().size(), 16)));
-    std::memcpy(s.global_memory, s.globals.image().data(), s.globals.image().size());
+    // No module may declare a global: there is no image to copy then.
+    if (!s.globals.image().empty()) {
+        std::memcpy(s.global_memory, s.globals.image().data(), s.globals.image().size());
+    }
     s.api.global_memory_base = s.global_memory;
     s.ctype_offset = s.locals.offset_of("render.visibility.ctype");
     s.started = true;
