@@ -137,7 +137,8 @@ TEST_F(Common, Interpolation) {
     const dvec2 turned = host->call<dvec2>("slerpconst", arg("dvec2", dvec2{{1, 0}}), arg("dvec2", dvec2{{0, 1}}), 0.5);
     EXPECT_NEAR(turned.c[0], std::cos(0.5), 1e-12);
     EXPECT_NEAR(turned.c[1], std::sin(0.5), 1e-12);
-    const dvec2 arrived = host->call<dvec2>("slerpconst", arg("dvec2", dvec2{{1, 0}}), arg("dvec2", dvec2{{0, 1}}), 2.0);
+    const dvec2 arrived =
+        host->call<dvec2>("slerpconst", arg("dvec2", dvec2{{1, 0}}), arg("dvec2", dvec2{{0, 1}}), 2.0);
     EXPECT_NEAR(arrived.c[0], 0.0, 1e-12);
     EXPECT_NEAR(arrived.c[1], 1.0, 1e-12);
     EXPECT_EQ(host->call<float>("normalstep", 1.0f, 1.0f), 1.0f);
@@ -187,9 +188,8 @@ TEST_F(Common, WholeRangeRandomNumbersAreTheRawWord) {
     EXPECT_EQ(host->call<std::int32_t>("rand", int_min, int_max), static_cast<std::int32_t>(36969u << 16));
     host->call<std::int32_t>("rand_seed", 1);
     // The remainder path: 2422800384 mod 4294967288 added to -2147483640.
-    EXPECT_EQ(host->call<std::int32_t>("rand", -2147483640, int_max), -2147483640 + static_cast<std::int32_t>(
-                                                                                        2422800384u - 2147483648u) +
-                                                                          int_max + 1);
+    EXPECT_EQ(host->call<std::int32_t>("rand", -2147483640, int_max),
+              -2147483640 + static_cast<std::int32_t>(2422800384u - 2147483648u) + int_max + 1);
 }
 
 TEST_F(Common, RealRandomNumbersUseTheCGenerator) {
@@ -239,8 +239,8 @@ TEST_F(Common, Exponentials) {
 
 TEST_F(Common, IntPowers) {
     const std::pair<std::pair<std::int32_t, std::int32_t>, std::int32_t> cases[] = {
-        {{2, 10}, 1024}, {{3, 1}, 3},        {{0, 0}, 1},        {{2, -1}, 0}, {{-1, -1}, 0}, {{1, -5}, 0},
-        {{2, 31}, int_min}, {{2, 32}, 0}, {{-3, 3}, -27}, {{3, 2147483647}, -1431655765},
+        {{2, 10}, 1024}, {{3, 1}, 3},        {{0, 0}, 1},  {{2, -1}, 0},   {{-1, -1}, 0},
+        {{1, -5}, 0},    {{2, 31}, int_min}, {{2, 32}, 0}, {{-3, 3}, -27}, {{3, 2147483647}, -1431655765},
     };
     for (const auto& [in, expected] : cases) {
         EXPECT_EQ(host->call<std::int32_t>("pow", in.first, in.second), expected) << in.first << "^" << in.second;
@@ -255,8 +255,14 @@ TEST_F(Common, IntPowers) {
 
 TEST_F(Common, IntSquareRoots) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {99, 9},  {100, 10}, {-100, 10}, {2147483646, 46340}, {2147483647, 999999999}, {-2147483647, 999999999},
-        {int_min, int_min}, {0, 0},
+        {99, 9},
+        {100, 10},
+        {-100, 10},
+        {2147483646, 46340},
+        {2147483647, 999999999},
+        {-2147483647, 999999999},
+        {int_min, int_min},
+        {0, 0},
     };
     for (const auto& [x, expected] : cases) EXPECT_EQ(host->call<std::int32_t>("sqrt", x), expected) << x;
 }

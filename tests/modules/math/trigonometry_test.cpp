@@ -13,23 +13,43 @@ struct IntCase {
 };
 
 void expect_int(host::Host& host, const char* function, std::initializer_list<IntCase> cases) {
-    for (const IntCase& c : cases) EXPECT_EQ(host.call<std::int32_t>(function, c.in), c.out) << function << "(" << c.in << ")";
+    for (const IntCase& c : cases)
+        EXPECT_EQ(host.call<std::int32_t>(function, c.in), c.out) << function << "(" << c.in << ")";
 }
 
 TEST_F(Trigonometry, IntSinesReadTheTables) {
     // Table entries through the int functions: sin(i) is sin_table[i] and cos(i) cos_table[i] within a quarter.
-    expect_int(*host, "sin", {{0, 0}, {30000, 500}, {45000, 707}, {60000, 866}, {89999, 999}, {90000, 1000},
-                              {-90000, -1000}, {180000, 0}, {270000, -1000}, {360000, 0}, {-1, 0}});
-    expect_int(*host, "cos", {{0, 1000}, {1, 999}, {30000, 866}, {60000, 499}, {89999, 0}, {90000, 0},
-                              {120000, -499}, {180000, -1000}, {270000, 0}, {-90000, 0}});
+    expect_int(*host, "sin",
+               {{0, 0},
+                {30000, 500},
+                {45000, 707},
+                {60000, 866},
+                {89999, 999},
+                {90000, 1000},
+                {-90000, -1000},
+                {180000, 0},
+                {270000, -1000},
+                {360000, 0},
+                {-1, 0}});
+    expect_int(*host, "cos",
+               {{0, 1000},
+                {1, 999},
+                {30000, 866},
+                {60000, 499},
+                {89999, 0},
+                {90000, 0},
+                {120000, -499},
+                {180000, -1000},
+                {270000, 0},
+                {-90000, 0}});
     EXPECT_EQ(host->call<ivec2>("sin", arg("ivec2", ivec2{{30000, 200000}})), (ivec2{{500, -342}}));
 }
 
 TEST_F(Trigonometry, IntArcsReadTheTables) {
-    expect_int(*host, "asin", {{-1000, -90000}, {-999, -87437}, {-500, -30000}, {0, 0}, {500, 30000},
-                               {999, 87437}, {1000, 90000}});
-    expect_int(*host, "acos", {{-1000, 180000}, {-999, 177437}, {-500, 120000}, {0, 90000}, {500, 60000},
-                               {999, 2562}, {1000, 0}});
+    expect_int(*host, "asin",
+               {{-1000, -90000}, {-999, -87437}, {-500, -30000}, {0, 0}, {500, 30000}, {999, 87437}, {1000, 90000}});
+    expect_int(*host, "acos",
+               {{-1000, 180000}, {-999, 177437}, {-500, 120000}, {0, 90000}, {500, 60000}, {999, 2562}, {1000, 0}});
     EXPECT_EQ(host->call<ivec3>("acos", arg("ivec3", ivec3{{0, 1000, -1000}})), (ivec3{{90000, 0, 180000}}));
     EXPECT_TRUE(host->reports().empty());
 }
@@ -51,9 +71,18 @@ TEST_F(Trigonometry, IntArcsReportAnArgumentOutOfRange) {
 }
 
 TEST_F(Trigonometry, IntTangents) {
-    expect_int(*host, "tan", {{45000, 1000}, {30000, 577}, {60000, 1732}, {135000, -1000}, {180000, 0},
-                              {89999, 57296060}, {90000, int_max}, {-90000, int_min}, {270000, int_min},
-                              {450000, int_max}, {-180000, 0}});
+    expect_int(*host, "tan",
+               {{45000, 1000},
+                {30000, 577},
+                {60000, 1732},
+                {135000, -1000},
+                {180000, 0},
+                {89999, 57296060},
+                {90000, int_max},
+                {-90000, int_min},
+                {270000, int_min},
+                {450000, int_max},
+                {-180000, 0}});
     EXPECT_EQ(host->call<ivec2>("tan", arg("ivec2", ivec2{{90000, -90000}})), (ivec2{{int_max, int_min}}));
 }
 
@@ -89,7 +118,8 @@ TEST_F(Trigonometry, RealFormsWidenAndRoundOnce) {
     EXPECT_EQ(host->call<float>("sinh", 1.0f), static_cast<float>(std::sinh(1.0)));
     EXPECT_EQ(host->call<double>("tanh", 0.5), std::tanh(0.5));
     EXPECT_EQ(host->call<float>("hypot", 3.0f, 4.0f), 5.0f);
-    EXPECT_EQ(host->call<vec2>("hypot", arg("vec2", vec2{{3, 6}}), 4.0f), (vec2{{5, static_cast<float>(std::hypot(6.0, 4.0))}}));
+    EXPECT_EQ(host->call<vec2>("hypot", arg("vec2", vec2{{3, 6}}), 4.0f),
+              (vec2{{5, static_cast<float>(std::hypot(6.0, 4.0))}}));
     EXPECT_EQ(host->call<float>("radtodeg", 1.0f), static_cast<float>(57.29577951308232));
     EXPECT_TRUE(std::isnan(host->call<float>("asin", 2.0f)));
     EXPECT_TRUE(host->reports().empty());
