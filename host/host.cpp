@@ -44,7 +44,7 @@ int fit(std::string_view given, std::string_view wanted) {
 }
 
 // -1 when the overload cannot take the arguments; otherwise higher is better.
-int score(const Overload& o, const std::vector<Argument>& args) {
+int score(const Overload& o, std::span<const Argument> args) {
     const auto& params = o.signature.parameters;
     if (args.size() > params.size()) return -1;
     if (args.size() < params.size() && !params[args.size()].default_value) return -1;
@@ -58,7 +58,9 @@ int score(const Overload& o, const std::vector<Argument>& args) {
     return total * 64 - static_cast<int>(params.size() - args.size());
 }
 
-std::string codes_of(const std::vector<Argument>& args) {
+int exact_score(std::size_t arguments) { return static_cast<int>(arguments) * 2 * 64; }
+
+std::string codes_of(std::span<const Argument> args) {
     std::string s = "(";
     for (std::size_t i = 0; i < args.size(); ++i) s += (i == 0 ? "" : ",") + args[i].code;
     return s + ")";
@@ -141,7 +143,11 @@ Argument::Argument(const char* v) : code("S"), text(v != nullptr ? v : "") {}
 Argument::Argument(std::string_view v) : code("S"), text(std::string(v)) {}
 Argument::Argument(const std::string& v) : code("S"), text(v) {}
 Argument::Argument(HostString v) : code("S"), word(v.address) {}
-Argument::Argument(Struct v) : code("T(" + v.type + ")"), bytes(std::move(v.bytes)) {}
+Argument::Argument(const Struct& v) {
+    code.reserve(v.type.size() + 3);
+    code.append("T(").append(v.type).append(")");
+    bytes.assign(v.bytes.data(), v.bytes.size());
+}
 Argument::Argument(const Pointer& v) : code(v.code), word(v.address), element_size(v.element_size) {}
 
 // Host.
@@ -162,6 +168,7 @@ Host::~Host() {
     }
     unload_all(s);
     for (void* b : s.claimed_buffers) script_memory::release(b);
+    for (void* b : s.spare_blocks) script_memory::release(b);
     script_memory::release(s.result_buffer);
     for (void* b : s.blocks) script_memory::release(b);
     active = nullptr;
@@ -189,88 +196,117 @@ void Host::start() {
 }
 
 CallResult Host::call_with(std::string_view function, std::vector<Argument> args) {
+    return call_arguments(function, args);
+}
+
+void Host::recycle(CallResult&& result) { state_->spare_result = std::move(result.bytes); }
+
+CallResult Host::call_arguments(std::string_view function, std::span<Argument> args) {
     start();
     State& s = *state_;
     const bool by_signature = function.find('(') != std::string_view::npos;
-    const std::string name(function.substr(0, function.find('(')));
+    const std::string_view name = function.substr(0, function.find('('));
     auto found = s.functions.find(name);
-    if (found == s.functions.end()) throw Error("no function named '" + name + "'");
+    if (found == s.functions.end()) throw Error("no function named '" + std::string(name) + "'");
 
     const Overload* best = nullptr;
     int best_score = -1;
     bool tie = false;
-    std::string candidates;
     for (const Overload& o : found->second) {
-        candidates += (candidates.empty() ? "" : ", ") + o.text;
         if (by_signature && o.text != function) continue;
         const int sc = score(o, args);
         if (sc > best_score) {
             best = &o;
             best_score = sc;
             tie = false;
+            // Every code the same and no default: no other signature can match as well, as none is a duplicate.
+            if (sc == exact_score(args.size())) break;
         } else if (sc == best_score && sc >= 0) {
             tie = true;
         }
     }
+    // Only a failed call lists the candidates: building the list on every call would cost more than most calls.
+    auto candidates = [&found] {
+        std::string list;
+        for (const Overload& o : found->second) list += (list.empty() ? "" : ", ") + o.text;
+        return list;
+    };
     if (best == nullptr || best_score < 0) {
-        throw Error("no signature of " + name + " takes " + codes_of(args) + "; it has " + candidates);
+        throw Error("no signature of " + std::string(name) + " takes " + codes_of(args) + "; it has " + candidates());
     }
-    if (tie) throw Error(name + codes_of(args) + " matches more than one of " + candidates);
+    if (tie) throw Error(std::string(name) + codes_of(args) + " matches more than one of " + candidates());
 
-    // Script memory for this call: struct bytes and the texts of string arguments.
-    std::vector<void*> call_blocks;
+    // Script memory for this call: struct bytes and the texts of string arguments. Small blocks are kept for the
+    // next calls, since taking and returning script memory would cost more than most calls.
+    // The blocks of the calls running, a stack kept in the state so that a call allocates no list of its own.
+    std::vector<State::Block>& call_blocks = s.call_blocks;
     struct Release {
-        std::vector<void*>& blocks;
         State& s;
+        std::size_t first;  // this call's blocks are those from here on
         ~Release() {
-            for (void* b : blocks) {
-                s.strings.erase(reinterpret_cast<std::uintptr_t>(b));
-                script_memory::release(b);
+            for (std::size_t i = first; i < s.call_blocks.size(); ++i) {
+                const State::Block& b = s.call_blocks[i];
+                if (b.text) s.strings.erase(reinterpret_cast<std::uintptr_t>(b.address));
+                if (b.spare) {
+                    s.spare_blocks.push_back(b.address);
+                } else {
+                    script_memory::release(b.address);
+                }
             }
+            s.call_blocks.resize(first);
         }
-    } release{call_blocks, s};
-    auto call_block = [&](std::size_t bytes) {
-        void* p = script_memory::allocate(bytes);
+    } release{s, s.call_blocks.size()};
+    auto call_block = [&](std::size_t bytes, bool text) {
+        const bool spare = bytes <= State::spare_block_size;
+        void* p = nullptr;
+        if (spare && !s.spare_blocks.empty()) {
+            p = s.spare_blocks.back();
+            s.spare_blocks.pop_back();
+        } else {
+            p = script_memory::allocate(spare ? State::spare_block_size : bytes);
+        }
         if (p == nullptr) throw Error("script memory is full");
-        call_blocks.push_back(p);
+        call_blocks.push_back({p, spare, text});
         return p;
     };
 
-    Frame f;
-    f.overload = best;
     const auto& params = best->signature.parameters;
+    std::vector<Slot> slots = std::move(s.spare_slots);  // the last call's list: a call allocates no list of its own
+    slots.clear();
+    slots.reserve(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
         Slot slot;
         slot.code = params[i].code;
         if (i >= args.size()) {
             slot.word = default_word(params[i]);
         } else if (Argument& a = args[i]; a.text) {
-            void* p = call_block(a.text->size() + 1);
+            void* p = call_block(a.text->size() + 1, true);
             std::memcpy(p, a.text->c_str(), a.text->size() + 1);
             s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
             slot.word = script_ptr<void>::from(p).address();
         } else if (!a.bytes.empty() || a.code.starts_with("T(")) {
-            const TypeDef* type = s.types.find(struct_type_of(params[i].code));
-            if (type == nullptr || static_cast<std::size_t>(type->size) != a.bytes.size()) {
+            const std::int32_t size = best->struct_sizes[i];
+            if (size == 0 || static_cast<std::size_t>(size) != a.bytes.size()) {
                 throw Error("argument " + std::to_string(i + 1) + " of " + best->text + " has " +
                             std::to_string(a.bytes.size()) + " bytes, not the size of its type");
             }
-            slot.bytes = call_block(a.bytes.size());
+            slot.bytes = call_block(a.bytes.size(), false);
             std::memcpy(slot.bytes, a.bytes.data(), a.bytes.size());
         } else {
             slot.word = a.word;
             slot.element_size = a.element_size;
         }
-        f.slots.push_back(std::move(slot));
+        slots.push_back(slot);
     }
-    f.next = f.slots.size();
 
     for (void* b : s.claimed_buffers) script_memory::release(b);
     s.claimed_buffers.clear();
-    s.frames.push_back(std::move(f));
+    // The frame is made in place and stays there while the function runs: a native cannot start another call.
+    Frame& done = s.frames.emplace_back();
+    done.overload = best;
+    done.slots = std::move(slots);
+    done.next = done.slots.size();
     best->native();
-    Frame done = std::move(s.frames.back());
-    s.frames.pop_back();
 
     if (!done.result_set) s.note_fault(best->text + " set no result");
     if (best->return_code == "S" && done.result_set && done.result_address != 0) {
@@ -281,8 +317,11 @@ CallResult Host::call_with(std::string_view function, std::vector<Argument> args
             s.note_fault(best->text + " returned an address that is no text in script memory");
         }
     }
+    CallResult result = std::move(done.result);
+    s.spare_slots = std::move(done.slots);
+    s.frames.pop_back();
     s.throw_fault();
-    return std::move(done.result);
+    return result;
 }
 
 void* Host::variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size) {

@@ -71,7 +71,11 @@ void add_functions(const FunctionRecord* records) {
             }
         };
         check_type(o.return_code);
-        for (const Parameter& p : o.signature.parameters) check_type(p.code);
+        for (const Parameter& p : o.signature.parameters) {
+            check_type(p.code);
+            const TypeDef* type = p.code.starts_with("T(") ? s.types.find(struct_type_of(p.code)) : nullptr;
+            o.struct_sizes.push_back(type != nullptr ? type->size : 0);
+        }
         if (records->function == nullptr) throw Error(o.text + " has no function");
         if (records->blocking != 0 && records->blocking != 1) throw Error(o.text + " has a blocking flag not 0 or 1");
         o.blocking = records->blocking == 1;

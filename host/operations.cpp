@@ -115,6 +115,8 @@ void return_string(const char* text) {
 void return_struct(const void* data, std::int32_t size) {
     CallResult r;
     r.kind = CallResult::Kind::struct_;
+    r.bytes = std::move(st().spare_result);
+    r.bytes.clear();
     if (size < 0 || (size > 0 && data == nullptr)) {
         st().note_fault(call_name(st().frame()) + ": return_struct of a bad block");
     } else {

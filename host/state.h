@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +31,14 @@ struct Module {
     std::vector<std::pair<HookKind, void (*)()>> hooks;
 };
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Overload {
     Signature signature;
+    std::vector<std::int32_t> struct_sizes;  // by parameter: the byte size of a T(type), else 0; known at registration
     std::string text;
     std::string return_code;
     bool blocking = false;
@@ -41,7 +48,7 @@ struct Overload {
 
 // One argument on the call's stack, with its bytes in script memory when it has any.
 struct Slot {
-    std::string code;
+    std::string_view code;  // the parameter's, in its overload, which lives as long as the host
     std::uint64_t word = 0;
     void* bytes = nullptr;
     std::int32_t element_size = 0;
@@ -93,7 +100,8 @@ struct State {
     Scope globals{0};
     Scope locals{first_module_local};
     std::map<std::string, ConstantValue, std::less<>> constants;
-    std::map<std::string, std::vector<Overload>, std::less<>> functions;
+    // Hashed, since every call looks its function up by name.
+    std::unordered_map<std::string, std::vector<Overload>, NameHash, std::equal_to<>> functions;
 
     bool started = false;
     std::uint8_t* global_memory = nullptr;
@@ -107,6 +115,16 @@ struct State {
     std::vector<void*> claimed_buffers;  // released at the end of the next call
     std::set<std::uintptr_t> strings;    // host strings by address
     std::vector<void*> blocks;           // script memory owned until the host ends
+    static constexpr std::size_t spare_block_size = 256;
+    std::vector<void*> spare_blocks;  // script memory of finished calls' arguments, for the next calls
+    struct Block {
+        void* address;
+        bool spare;  // of the spare size, so kept for the next calls
+        bool text;   // registered as a host string for the call
+    };
+    std::vector<Block> call_blocks;       // of the calls running, innermost last
+    std::vector<Slot> spare_slots;        // the list of the last call's slots, for the next call
+    std::vector<std::byte> spare_result;  // the bytes of a struct result that the caller has read, for the next
     std::vector<Report> reports;
     Pacing pacing;
 

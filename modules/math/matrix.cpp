@@ -165,7 +165,8 @@ inline constexpr auto copied = [](auto source) {
 
 template <class M, class Source = M>
 constexpr auto constructors(const char* name) {
-    constexpr auto n = static_cast<std::size_t>(M::rows * M::columns);
+    constexpr int elements = M::rows * M::columns;
+    constexpr auto n = static_cast<std::size_t>(elements);
     return join(records<empty<M>>(name, Params<>{}), records<filled<M>>(name, X1<float>{}),
                 records<from_components<M>>(name, Repeated<float, n>{}),
                 records<from_columns<M>>(name, Repeated<Vec<float, M::rows>, M::columns>{}),

@@ -97,11 +97,15 @@ std::int32_t atan2_int(std::int32_t a, std::int32_t b) {
 }
 
 bool is_sine(std::int32_t v) { return v >= -sine_scale && v <= sine_scale; }
+std::size_t arc_index(std::int32_t v) {
+    const std::int32_t index = v + sine_scale;
+    return static_cast<std::size_t>(index);
+}
 
 template <const std::array<std::int32_t, arc_entries> State::*Table>
 Result<std::int32_t> arc_int(std::int32_t v) {
     if (!is_sine(v)) return ScriptError{ErrorCode::arc_argument_out_of_range, 1, v};
-    return (state.*Table)[static_cast<std::size_t>(v + sine_scale)];
+    return (state.*Table)[arc_index(v)];
 }
 // Every component is checked first and one error reported; then every component is INT_MIN, as in the scalar.
 template <const std::array<std::int32_t, arc_entries> State::*Table, int N>
@@ -113,7 +117,7 @@ Result<Vec<std::int32_t, N>> arc_ivec(Vec<std::int32_t, N> v) {
             return {ScriptError{ErrorCode::arc_argument_out_of_range, 1, v[i]}, failed};
         }
     }
-    return map([](std::int32_t c) { return (state.*Table)[static_cast<std::size_t>(c + sine_scale)]; }, v);
+    return map([](std::int32_t c) { return (state.*Table)[arc_index(c)]; }, v);
 }
 
 // Float and double angles follow the angle unit: only 1 selects radians.

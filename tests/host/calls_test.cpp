@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/script_memory/script_memory.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test {
@@ -48,6 +49,19 @@ TEST_F(Calls, StructsPointersAndBuffersReachTheFunction) {
             host->call<int>("store", host::Pointer{"IP", 12345}, 1);
         },
         ThrowsMessage<host::Error>(HasSubstr("pop_int_ptr of an address outside script memory")));
+}
+
+// The blocks that carry arguments are kept for later calls: calling again takes no more script memory.
+TEST_F(Calls, ArgumentMemoryIsReusedAcrossCalls) {
+    EXPECT_EQ(host->call<int>("held", 3, host::Struct::of("pair", Pair{4, 5})), 27);
+    EXPECT_EQ(host->call<int>("length_of", std::string(1000, 'x')), 1000);  // too long to keep
+    const std::size_t in_use = script_memory::bytes_in_use();
+    for (std::int32_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(host->call<int>("length_of", "four"), 4);
+        EXPECT_EQ(host->call<Pair>("swap", host::Struct::of("pair", Pair{i, 2})).b, i);
+        EXPECT_EQ(host->call<int>("length_of", std::string(1000, 'x')), 1000);
+    }
+    EXPECT_EQ(script_memory::bytes_in_use(), in_use);
 }
 
 TEST_F(Calls, StringsGoInAndComeBackEitherWay) {

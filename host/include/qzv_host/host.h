@@ -11,6 +11,7 @@
 // compiler and no interpreter. One host runs at a time in a process; a later one starts clean.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,11 +88,37 @@ struct HostString {  // S: a host string made by Host::string
     std::uint32_t address = 0;
 };
 
+// The bytes of a struct argument, held inline up to the size of the largest math value (a dmat4), so that
+// passing one allocates nothing.
+class SmallBytes {
+public:
+    SmallBytes() {}  // NOLINT(modernize-use-equals-default): the inline bytes stay unwritten until assigned
+    SmallBytes(const SmallBytes& other) { assign(other.data(), other.size()); }
+    SmallBytes& operator=(const SmallBytes& other) {
+        if (this != &other) assign(other.data(), other.size());
+        return *this;
+    }
+
+    void assign(const void* data, std::size_t size) {
+        size_ = size;
+        if (size_ > inline_.size()) heap_.resize(size_);
+        if (size_ > 0) std::memcpy(size_ > inline_.size() ? heap_.data() : inline_.data(), data, size_);
+    }
+    const std::byte* data() const { return size_ > inline_.size() ? heap_.data() : inline_.data(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    std::array<std::byte, 128> inline_;  // only the first size_ bytes are ever read
+    std::vector<std::byte> heap_;
+    std::size_t size_ = 0;
+};
+
 // One argument as the host passes it: a code and a word, or a struct's bytes.
 struct Argument {
     std::string code;
     std::uint64_t word = 0;
-    std::vector<std::byte> bytes;
+    SmallBytes bytes;
     std::int32_t element_size = 0;
     std::optional<std::string> text;  // an S argument that the host turns into a string for the call
 
@@ -103,7 +131,7 @@ struct Argument {
     Argument(std::string_view v);    // NOLINT(google-explicit-constructor)
     Argument(const std::string& v);  // NOLINT(google-explicit-constructor)
     Argument(HostString v);          // NOLINT(google-explicit-constructor)
-    Argument(Struct v);              // NOLINT(google-explicit-constructor)
+    Argument(const Struct& v);       // NOLINT(google-explicit-constructor)
     Argument(const Pointer& v);      // NOLINT(google-explicit-constructor)
 };
 
@@ -140,8 +168,16 @@ public:
     CallResult call_with(std::string_view function, std::vector<Argument> arguments);
 
     template <class R = std::int32_t, class... A>
-    R call(std::string_view function, const A&... arguments) {
-        return convert<R>(call_with(function, std::vector<Argument>{Argument(arguments)...}), function);
+    R call(std::string_view function, A&&... arguments) {
+        std::array<Argument, sizeof...(A)> list{Argument(std::forward<A>(arguments))...};  // on the stack
+        CallResult result = call_arguments(function, list);
+        if constexpr (std::is_void_v<R>) {
+            return;
+        } else {
+            R value = convert<R>(result, function);
+            recycle(std::move(result));
+            return value;
+        }
     }
 
     // A script global or a process local, by dotted name ("mouse.x"); T must fit inside it.
@@ -179,6 +215,8 @@ public:
     HostSystem& system();
 
 private:
+    CallResult call_arguments(std::string_view function, std::span<Argument> arguments);
+    void recycle(CallResult&& result);  // keeps the result's bytes for the next struct result
     void* variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size);
 
     template <class R>

@@ -16,7 +16,8 @@ using dmat3 = M<double, 9>;
 TEST_F(Faults, ASegmentStartingOnAnEdgeLineIsTestedByItsProduct) {
     const auto box = arg("bbox", B<float>{0, 0, 10, 10});
     // Runs inside the box from its right edge.
-    EXPECT_EQ(host->call<std::int32_t>("bbox_intersects", box, arg("vec2", vec2{{10, 5}}), arg("vec2", vec2{{5, 5}})), 1);
+    EXPECT_EQ(host->call<std::int32_t>("bbox_intersects", box, arg("vec2", vec2{{10, 5}}), arg("vec2", vec2{{5, 5}})),
+              1);
     EXPECT_EQ(host->call<float>("bbox_get_fraction", box, arg("vec2", vec2{{10, 5}}), arg("vec2", vec2{{5, 5}})), 0.0f);
     // Starts on the right edge's line below the box and leaves it.
     EXPECT_EQ(host->call<std::int32_t>("bbox_intersects", box, arg("vec2", vec2{{10, -5}}), arg("vec2", vec2{{20, 5}})),
@@ -26,9 +27,9 @@ TEST_F(Faults, ASegmentStartingOnAnEdgeLineIsTestedByItsProduct) {
     const auto dbox = arg("dbbox", B<double>{0, 0, 10, 10});
     EXPECT_EQ(host->call<double>("bbox_get_fraction", dbox, arg("dvec2", dvec2{{10, 5}}), arg("dvec2", dvec2{{5, 5}})),
               0.0);
-    EXPECT_EQ(host->call<std::int32_t>("bbox_intersects", dbox, arg("dvec2", dvec2{{10, -5}}),
-                                       arg("dvec2", dvec2{{20, 5}})),
-              0);
+    EXPECT_EQ(
+        host->call<std::int32_t>("bbox_intersects", dbox, arg("dvec2", dvec2{{10, -5}}), arg("dvec2", dvec2{{20, 5}})),
+        0);
     // Parallel to the edge it starts on: still inside that slab.
     EXPECT_EQ(host->call<std::int32_t>("bbox_intersects", box, arg("vec2", vec2{{10, -5}}), arg("vec2", vec2{{10, 5}})),
               1);
@@ -114,11 +115,10 @@ TEST_F(Faults, IntVectorArcsAfterAnErrorGiveIntMin) {
 
 // Part 15.104: square products of size 2 and 3 take the rule of size 4.
 TEST_F(Faults, SquareProductsOfEverySizeFollowOneRule) {
-    EXPECT_EQ(host->call<mat2>("mat_mul", variable("mat2", mat2{{1, 2, 3, 4}}),
-                                      variable("mat2", mat2{{5, 6, 7, 8}})),
+    EXPECT_EQ(host->call<mat2>("mat_mul", variable("mat2", mat2{{1, 2, 3, 4}}), variable("mat2", mat2{{5, 6, 7, 8}})),
               (mat2{{23, 34, 31, 46}}));
     EXPECT_EQ(host->call<imat3>("mat_mul", variable("imat3", imat3{{1, 2, 3, 4, 5, 6, 7, 8, 9}}),
-                                             variable("imat3", imat3{{10, 11, 12, 13, 14, 15, 16, 17, 18}})),
+                                variable("imat3", imat3{{10, 11, 12, 13, 14, 15, 16, 17, 18}})),
               (imat3{{138, 171, 204, 174, 216, 258, 210, 261, 312}}));
     const dmat3 m{{1, 2, 3, 4, 5, 6, 7, 8, 9}};
     const dmat3 id{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
@@ -136,9 +136,9 @@ TEST_F(Faults, MidOfTwoEqualIsTheMedian) {
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(host->call<std::int32_t>("mid", in[0], in[1], in[2]), out) << in[0] << "," << in[1] << "," << in[2];
-        EXPECT_EQ(host->call<float>("mid", static_cast<float>(in[0]), static_cast<float>(in[1]),
-                                    static_cast<float>(in[2])),
-                  static_cast<float>(out));
+        EXPECT_EQ(
+            host->call<float>("mid", static_cast<float>(in[0]), static_cast<float>(in[1]), static_cast<float>(in[2])),
+            static_cast<float>(out));
     }
     EXPECT_EQ(bits(host->call<float>("mid", -0.0f, 0.0f, 0.0f)), bits(-0.0f));  // three equal: x
     EXPECT_EQ(host->call<double>("mid", 7.0, 10.0, nan_d), 7.0);

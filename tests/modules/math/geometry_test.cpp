@@ -16,8 +16,7 @@ TEST_F(Geometry, DotAndCross) {
     EXPECT_EQ(host->call<std::int32_t>("dot", arg("ivec2", ivec2{{1, 2}}), arg("ivec2", ivec2{{3, 4}})), 11);
     EXPECT_EQ(host->call<float>("dot", 2.0f, 3.0f), 6.0f);
     EXPECT_EQ(host->call<double>("dot", arg("dvec4", dvec4{{1, 2, 3, 4}}), arg("dvec4", dvec4{{1, 1, 1, 1}})), 10.0);
-    EXPECT_EQ(host->call<vec3>("cross", arg("vec3", vec3{{1, 0, 0}}), arg("vec3", vec3{{0, 1, 0}})),
-              (vec3{{0, 0, 1}}));
+    EXPECT_EQ(host->call<vec3>("cross", arg("vec3", vec3{{1, 0, 0}}), arg("vec3", vec3{{0, 1, 0}})), (vec3{{0, 0, 1}}));
     EXPECT_EQ(host->call<float>("cross", arg("vec2", vec2{{1, 0}}), arg("vec2", vec2{{0, 1}})), 1.0f);
     EXPECT_EQ(host->call<ivec2>("cross", arg("ivec2", ivec2{{1, 2}}), 3), (ivec2{{6, -3}}));
     EXPECT_EQ(host->call<ivec2>("cross", 3, arg("ivec2", ivec2{{1, 2}})), (ivec2{{-6, 3}}));
@@ -42,8 +41,7 @@ TEST_F(Geometry, LengthsAndDistances) {
 TEST_F(Geometry, ReflectRefractFaceforward) {
     EXPECT_EQ(host->call<vec2>("reflect", arg("vec2", vec2{{1, -1}}), arg("vec2", vec2{{0, 1}})), (vec2{{1, 1}}));
     EXPECT_EQ(host->call<float>("reflect", 1.0f, 1.0f), -1.0f);
-    EXPECT_EQ(host->call<vec2>("refract", arg("vec2", vec2{{1, 0}}), arg("vec2", vec2{{0, 1}}), 2.0f),
-              (vec2{{0, 0}}));
+    EXPECT_EQ(host->call<vec2>("refract", arg("vec2", vec2{{1, 0}}), arg("vec2", vec2{{0, 1}}), 2.0f), (vec2{{0, 0}}));
     EXPECT_EQ(host->call<dvec3>("refract", arg("dvec3", dvec3{{0, -1, 0}}), arg("dvec3", dvec3{{0, 1, 0}}), 1.0),
               (dvec3{{0, -1, 0}}));
     EXPECT_EQ(host->call<vec2>("faceforward", arg("vec2", vec2{{0, 1}}), arg("vec2", vec2{{0, -1}}),
@@ -66,8 +64,8 @@ TEST_F(Geometry, IntDistancesAndAngles) {
     for (const auto& [p, d] : dist) EXPECT_EQ(host->call<std::int32_t>("fget_dist", p[0], p[1], p[2], p[3]), d);
     EXPECT_EQ(host->call<std::int32_t>("fget_distsq", 0, 0, 3, 4), 25);
     const std::pair<std::array<std::int32_t, 2>, std::int32_t> angles[] = {
-        {{10, 0}, 0},         {{0, -10}, 90000},   {{0, 10}, -90000},
-        {{-10, 0}, 180000},   {{10, -10}, 45000},  {{-10, 10}, -135000},
+        {{10, 0}, 0},       {{0, -10}, 90000},  {{0, 10}, -90000},
+        {{-10, 0}, 180000}, {{10, -10}, 45000}, {{-10, 10}, -135000},
     };
     for (const auto& [to, a] : angles) EXPECT_EQ(host->call<std::int32_t>("fget_angle", 0, 0, to[0], to[1]), a);
     EXPECT_EQ(host->call<std::int32_t>("fget_angle", 5, 5, 5, 5), 0);
@@ -121,8 +119,8 @@ struct Segment {
 
 TEST_F(Geometry, SegmentsAgainstABox) {
     const Segment cases[] = {
-        {{{-5, 5}}, {{5, 5}}, 0.5f},   {{{5, 5}}, {{20, 5}}, 0.0f},   {{{-5, 5}}, {{-1, 5}}, inf_f},
-        {{{0, 5}}, {{0, 8}}, 0.0f},    {{{5, 5}}, {{5, 5}}, 0.0f},    {{{20, 5}}, {{20, 5}}, inf_f},
+        {{{-5, 5}}, {{5, 5}}, 0.5f},   {{{5, 5}}, {{20, 5}}, 0.0f},     {{{-5, 5}}, {{-1, 5}}, inf_f},
+        {{{0, 5}}, {{0, 8}}, 0.0f},    {{{5, 5}}, {{5, 5}}, 0.0f},      {{{20, 5}}, {{20, 5}}, inf_f},
         {{{5, -10}}, {{5, 10}}, 0.5f}, {{{nan_f, 5}}, {{5, 5}}, inf_f},
     };
     for (const Segment& s : cases) {
@@ -166,8 +164,9 @@ TEST_F(Geometry, VectorComparisons) {
     EXPECT_EQ(host->call<std::int32_t>("vec_eq", v(nan_f, 1), v(nan_f, 1)), 0);
     EXPECT_EQ(host->call<std::int32_t>("vec_ne", v(nan_f, 1), v(nan_f, 2)), 1);
     EXPECT_EQ(host->call<std::int32_t>("vec_lt", arg("ivec2", ivec2{{-5, -5}}), arg("ivec2", ivec2{{-1, -1}})), 1);
-    EXPECT_EQ(host->call<std::int32_t>("vec_eq", arg("dvec2", dvec2{{1.0, 2.0}}), arg("dvec2", dvec2{{1.0, 2.0000000001}})),
-              0);
+    EXPECT_EQ(
+        host->call<std::int32_t>("vec_eq", arg("dvec2", dvec2{{1.0, 2.0}}), arg("dvec2", dvec2{{1.0, 2.0000000001}})),
+        0);
     EXPECT_EQ(host->call<std::int32_t>("vec_near", v(0, 0), v(3, 4), 5.0f), 0);
     EXPECT_EQ(host->call<std::int32_t>("vec_near", v(0, 0), v(3, 4), 5.01f), 1);
     EXPECT_EQ(host->call<std::int32_t>("vec_near", v(10, 10), v(13, 14), 5.01f), 1);

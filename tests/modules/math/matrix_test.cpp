@@ -33,9 +33,9 @@ TEST_F(Matrices, Constructors) {
               (counting<float, 6>(1)));
     EXPECT_EQ(host->call<mat2x3>("mat3x2_new", arg("vec3", vec3{{1, 2, 3}}), arg("vec3", vec3{{4, 5, 6}})),
               (counting<float, 6>(1)));
-    EXPECT_EQ(host->call<mat4x3>("mat4x3_new", 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f,
-                                 12.0f),
-              (counting<float, 12>(1)));
+    EXPECT_EQ(
+        host->call<mat4x3>("mat4x3_new", 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f),
+        (counting<float, 12>(1)));
     EXPECT_EQ(host->call<mat2>("mat2_new", host::Pointer{"TP(mat2)", 0}), (mat2{}));
     const auto source = variable("mat3x4", counting<float, 12>(1));
     EXPECT_EQ(host->call<mat4x3>("mat4x3_new", source), (counting<float, 12>(1)));  // storage order, not transposed
@@ -103,9 +103,10 @@ TEST_F(Matrices, Transpose) {
 }
 
 TEST_F(Matrices, Products) {
-    EXPECT_EQ(host->call<mat4>("mat_mul", variable("mat4", counting<float, 16>(1)), variable("mat4", counting<float, 16>(17)))
-                  .m[0],
-              538.0f);
+    EXPECT_EQ(
+        host->call<mat4>("mat_mul", variable("mat4", counting<float, 16>(1)), variable("mat4", counting<float, 16>(17)))
+            .m[0],
+        538.0f);
     const mat4 big = host->call<mat4>("mat_mul", variable("mat4", counting<float, 16>(1)),
                                       variable("mat4", counting<float, 16>(17)));
     EXPECT_EQ((std::array<float, 4>{big.m[0], big.m[1], big.m[2], big.m[3]}),
@@ -131,9 +132,9 @@ TEST_F(Matrices, Products) {
               (host->call<mat3>("mat_mul", variable("mat3", counting<float, 9>(1)),
                                 variable("mat3", counting<float, 9>(1)))));
     EXPECT_EQ(read<mat3>(same), (counting<float, 9>(1)));
-    const host::CallResult null = host->call_with("mat_mul(TP(dmat2x4),TP(dmat4x3))",
-                                                  {variable("dmat2x4", counting<double, 8>(1)),
-                                                   host::Pointer{"TP(dmat4x3)", 0}});
+    const host::CallResult null =
+        host->call_with("mat_mul(TP(dmat2x4),TP(dmat4x3))",
+                        {variable("dmat2x4", counting<double, 8>(1)), host::Pointer{"TP(dmat4x3)", 0}});
     EXPECT_EQ(null.bytes, std::vector<std::byte>(48));
     EXPECT_EQ(host->call<dmat2>("mat_mul", host::Pointer{"TP(dmat2)", 0}, 2.0), (dmat2{}));
 }
