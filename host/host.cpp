@@ -35,8 +35,17 @@ std::uint64_t bits_of(double v) {
 }
 
 // How well an argument's code fits a parameter's: 2 the same, 1 a word that the parameter takes as it is.
+// Codes are a few characters: compared in line, which is cheaper than a call to memcmp.
+bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 int fit(std::string_view given, std::string_view wanted) {
-    if (given == wanted) return 2;
+    if (same(given, wanted)) return 2;
     const bool word = given == "I" || given == "DW" || given == "W";
     if (word && (wanted == "I" || wanted == "DW" || wanted == "W" || wanted == "V")) return 1;
     if (given == "S" && wanted == "SP") return 1;
@@ -124,7 +133,7 @@ void State::report(Report r) {
     reports.push_back(std::move(r));
 }
 
-Frame* State::frame() { return frames.empty() ? nullptr : &frames.back(); }
+Frame* State::frame() { return depth == 0 ? nullptr : &frames[depth - 1]; }
 
 std::string Report::describe() const {
     if (kind == Kind::engine_error) return "engine error " + std::to_string(code) + ": " + text;
@@ -143,9 +152,7 @@ Argument::Argument(const char* v) : code("S"), text(v != nullptr ? v : "") {}
 Argument::Argument(std::string_view v) : code("S"), text(std::string(v)) {}
 Argument::Argument(const std::string& v) : code("S"), text(v) {}
 Argument::Argument(HostString v) : code("S"), word(v.address) {}
-Argument::Argument(const Struct& v) {
-    code.reserve(v.type.size() + 3);
-    code.append("T(").append(v.type).append(")");
+Argument::Argument(const Struct& v) : code(v.code.empty() ? "T(" + v.type + ")" : v.code) {
     bytes.assign(v.bytes.data(), v.bytes.size());
 }
 Argument::Argument(const Pointer& v) : code(v.code), word(v.address), element_size(v.element_size) {}
@@ -204,23 +211,32 @@ void Host::recycle(CallResult&& result) { state_->spare_result = std::move(resul
 CallResult Host::call_arguments(std::string_view function, std::span<Argument> args) {
     start();
     State& s = *state_;
-    const bool by_signature = function.find('(') != std::string_view::npos;
-    const std::string_view name = function.substr(0, function.find('('));
+    const std::size_t open = function.find('(');
+    const bool by_signature = open != std::string_view::npos;
+    const std::string_view name = function.substr(0, open);
     auto found = s.functions.find(name);
     if (found == s.functions.end()) throw Error("no function named '" + std::string(name) + "'");
 
+    // Every code the same and no default: no other signature can match as well, as none is a duplicate. A
+    // game calls the same signature again and again, so the last pick is tried first.
+    Function& overloads = found->second;
     const Overload* best = nullptr;
     int best_score = -1;
     bool tie = false;
-    for (const Overload& o : found->second) {
+    if (!by_signature && overloads.last_pick < overloads.overloads.size() &&
+        score(overloads.overloads[overloads.last_pick], args) == exact_score(args.size())) {
+        best = &overloads.overloads[overloads.last_pick];
+        best_score = exact_score(args.size());
+    }
+    for (std::size_t i = 0; best_score != exact_score(args.size()) && i < overloads.overloads.size(); ++i) {
+        const Overload& o = overloads.overloads[i];
         if (by_signature && o.text != function) continue;
         const int sc = score(o, args);
         if (sc > best_score) {
             best = &o;
             best_score = sc;
             tie = false;
-            // Every code the same and no default: no other signature can match as well, as none is a duplicate.
-            if (sc == exact_score(args.size())) break;
+            overloads.last_pick = i;
         } else if (sc == best_score && sc >= 0) {
             tie = true;
         }
@@ -228,7 +244,7 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     // Only a failed call lists the candidates: building the list on every call would cost more than most calls.
     auto candidates = [&found] {
         std::string list;
-        for (const Overload& o : found->second) list += (list.empty() ? "" : ", ") + o.text;
+        for (const Overload& o : found->second.overloads) list += (list.empty() ? "" : ", ") + o.text;
         return list;
     };
     if (best == nullptr || best_score < 0) {
@@ -301,12 +317,20 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
 
     for (void* b : s.claimed_buffers) script_memory::release(b);
     s.claimed_buffers.clear();
-    // The frame is made in place and stays there while the function runs: a native cannot start another call.
-    Frame& done = s.frames.emplace_back();
+    // Frames are kept for the next calls, since making one anew costs more than a short call. It stays in place
+    // while the function runs: a native cannot start another call.
+    if (s.frames.size() == s.depth) s.frames.emplace_back();
+    Frame& done = s.frames[s.depth];
     done.overload = best;
     done.slots = std::move(slots);
     done.next = done.slots.size();
+    done.result.kind = CallResult::Kind::none;
+    done.result_set = false;
+    done.result_read = false;
+    done.result_address = 0;
+    ++s.depth;
     best->native();
+    --s.depth;
 
     if (!done.result_set) s.note_fault(best->text + " set no result");
     if (best->return_code == "S" && done.result_set && done.result_address != 0) {
@@ -319,7 +343,6 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     }
     CallResult result = std::move(done.result);
     s.spare_slots = std::move(done.slots);
-    s.frames.pop_back();
     s.throw_fault();
     return result;
 }

@@ -81,7 +81,7 @@ void add_functions(const FunctionRecord* records) {
         o.blocking = records->blocking == 1;
         o.native = records->function;
         o.module = s.registering;
-        auto& overloads = s.functions[o.signature.name];
+        auto& overloads = s.functions[o.signature.name].overloads;
         for (const Overload& other : overloads) {
             if (other.text == o.text) throw Error(o.text + " is already registered by " + other.module->name);
         }

@@ -46,6 +46,12 @@ struct Overload {
     const Module* module = nullptr;
 };
 
+// The overloads of one script name, and the one that the last call by name picked.
+struct Function {
+    std::vector<Overload> overloads;
+    std::size_t last_pick = 0;
+};
+
 // One argument on the call's stack, with its bytes in script memory when it has any.
 struct Slot {
     std::string_view code;  // the parameter's, in its overload, which lives as long as the host
@@ -101,7 +107,7 @@ struct State {
     Scope locals{first_module_local};
     std::map<std::string, ConstantValue, std::less<>> constants;
     // Hashed, since every call looks its function up by name.
-    std::unordered_map<std::string, std::vector<Overload>, NameHash, std::equal_to<>> functions;
+    std::unordered_map<std::string, Function, NameHash, std::equal_to<>> functions;
 
     bool started = false;
     std::uint8_t* global_memory = nullptr;
@@ -110,7 +116,8 @@ struct State {
     std::unordered_map<ProcessId, std::size_t> process_index;
     ProcessId current = 0;
 
-    std::vector<Frame> frames;  // the calls running, innermost last
+    std::vector<Frame> frames;  // the calls running, innermost last, then frames kept for later calls
+    std::size_t depth = 0;      // frames[0 .. depth) are running; the others are kept for later calls
     char* result_buffer = nullptr;
     std::vector<void*> claimed_buffers;  // released at the end of the next call
     std::set<std::uintptr_t> strings;    // host strings by address

@@ -68,12 +68,14 @@ struct Options {
 struct Struct {  // T(type): a struct by value
     std::string type;
     std::vector<std::byte> bytes;
+    std::string code;  // "T(type)", made once by `of` for an argument passed again and again; empty: made per call
 
     template <class T>
     static Struct of(std::string type, const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        Struct s{std::move(type), std::vector<std::byte>(sizeof value)};
+        Struct s{std::move(type), std::vector<std::byte>(sizeof value), {}};
         std::memcpy(s.bytes.data(), &value, sizeof value);
+        s.code = "T(" + s.type + ")";
         return s;
     }
 };
