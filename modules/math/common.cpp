@@ -14,16 +14,8 @@ namespace {
 
 constexpr auto abs_rule = [](auto x) { return magnitude(x); };
 
-template <class T>
-T min2(T x, T y) {
-    return x < y ? x : y;
-}
-template <class T>
-T max2(T x, T y) {
-    return x > y ? x : y;
-}
-constexpr auto min_rule = [](auto x, auto y) { return min2(x, y); };
-constexpr auto max_rule = [](auto x, auto y) { return max2(x, y); };
+constexpr auto min_rule = [](auto x, auto y) { return lesser(x, y); };
+constexpr auto max_rule = [](auto x, auto y) { return greater(x, y); };
 // Not the two-argument rule nested: a NaN as x passes through, one as y or z is passed over.
 constexpr auto min3_rule = [](auto x, auto y, auto z) {
     auto m = x;
@@ -57,12 +49,6 @@ constexpr auto clamp_rule = [](auto x, auto lo, auto hi) { return clamp3(x, lo, 
 template <class T>
 Vec2<T> clamp_to_box(Vec2<T> p, Box<T> box) {
     return {clamp3(p[0], box.l, box.r), clamp3(p[1], box.b, box.t)};
-}
-
-// The root of a float sum is taken in double and rounded back; the reciprocal in the element's precision.
-template <class T>
-T root(T sum) {
-    return narrow<T>(std::sqrt(static_cast<double>(sum)));
 }
 
 // Scales v to length m when it is longer; used by clamp and lerpconst.
@@ -221,7 +207,7 @@ Vec2<T> slerp(Vec2<T> a, Vec2<T> b, T t) {
 template <class T>
 Vec2<T> slerpconst(Vec2<T> a, Vec2<T> b, T largest) {
     const T omega = angle_between(a, b);
-    const T t = omega == T(0) ? T(1) : min2(largest, omega) / omega;
+    const T t = omega == T(0) ? T(1) : lesser(largest, omega) / omega;
     return slerp_by_angle(a, b, t, omega);
 }
 

@@ -16,12 +16,6 @@ constexpr Element<X> dot(const X& a, const X& b) {
     return sum_of(size_of<X>, [&](int i) { return times(component(a, i), component(b, i)); });
 }
 
-// Square roots in double, rounded back for floats.
-template <class T>
-T root(T sum) {
-    return narrow<T>(std::sqrt(static_cast<double>(sum)));
-}
-
 // Part 2.113.
 
 template <class X>
@@ -184,15 +178,6 @@ constexpr auto geometric = join(
 static_assert(geometric.size() == 98);
 
 // Part 2.105: boxes, in the box's own arithmetic.
-
-template <class T>
-T lesser(T x, T y) {
-    return x < y ? x : y;
-}
-template <class T>
-T greater(T x, T y) {
-    return x > y ? x : y;
-}
 
 template <class T>
 std::int32_t contains_point(Box<T> a, Vec2<T> p) {

@@ -123,6 +123,22 @@ constexpr T narrow(double v) {
     return static_cast<T>(v);
 }
 
+// Part 2.110's comparison rules, which every other Part means by min and max: x when x < y (x > y), else y.
+template <class T>
+constexpr T lesser(T x, T y) {
+    return x < y ? x : y;
+}
+template <class T>
+constexpr T greater(T x, T y) {
+    return x > y ? x : y;
+}
+
+// A square root taken in double; a float sum is widened first and the root rounded back.
+template <class T>
+T root(T sum) {
+    return narrow<T>(std::sqrt(static_cast<double>(sum)));
+}
+
 // Script names, built once from the element type and the shape: "vec2", "ivec3", "dbbox", "mat2x3", "dmat4".
 struct Name {
     std::array<char, 16> text{};
