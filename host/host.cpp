@@ -286,7 +286,10 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
         return p;
     };
 
+    if (s.frames.size() == s.depth) s.frames.emplace_back();
+    std::vector<void*>& struct_blocks = s.frames[s.depth].struct_blocks;
     const auto& params = best->signature.parameters;
+    if (struct_blocks.size() < params.size()) struct_blocks.resize(params.size(), nullptr);
     std::vector<Slot> slots = std::move(s.spare_slots);  // the last call's list: a call allocates no list of its own
     slots.clear();
     slots.reserve(params.size());
@@ -306,7 +309,12 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
                 throw Error("argument " + std::to_string(i + 1) + " of " + best->text + " has " +
                             std::to_string(a.bytes.size()) + " bytes, not the size of its type");
             }
-            slot.bytes = call_block(a.bytes.size(), false);
+            if (a.bytes.size() > State::spare_block_size) {
+                slot.bytes = call_block(a.bytes.size(), false);
+            } else {
+                if (struct_blocks[i] == nullptr) struct_blocks[i] = s.allocate(State::spare_block_size);
+                slot.bytes = struct_blocks[i];
+            }
             std::memcpy(slot.bytes, a.bytes.data(), a.bytes.size());
         } else {
             slot.word = a.word;
@@ -319,7 +327,6 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     s.claimed_buffers.clear();
     // Frames are kept for the next calls, since making one anew costs more than a short call. It stays in place
     // while the function runs: a native cannot start another call.
-    if (s.frames.size() == s.depth) s.frames.emplace_back();
     Frame& done = s.frames[s.depth];
     done.overload = best;
     done.slots = std::move(slots);
