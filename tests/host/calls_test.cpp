@@ -53,14 +53,15 @@ TEST_F(Calls, StructsPointersAndBuffersReachTheFunction) {
 
 // The blocks that carry arguments are kept for later calls: calling again takes no more script memory.
 TEST_F(Calls, ArgumentMemoryIsReusedAcrossCalls) {
-    EXPECT_EQ(host->call<int>("held", 3, host::Struct::of("pair", Pair{4, 5})), 27);
-    EXPECT_EQ(host->call<int>("length_of", std::string(1000, 'x')), 1000);  // too long to keep
-    const std::size_t in_use = script_memory::bytes_in_use();
-    for (std::int32_t i = 0; i < 100; ++i) {
+    auto calls = [&](std::int32_t i) {
+        EXPECT_EQ(host->call<int>("held", 3, host::Struct::of("pair", Pair{4, i})), 3 * (4 + i));
         EXPECT_EQ(host->call<int>("length_of", "four"), 4);
         EXPECT_EQ(host->call<Pair>("swap", host::Struct::of("pair", Pair{i, 2})).b, i);
-        EXPECT_EQ(host->call<int>("length_of", std::string(1000, 'x')), 1000);
-    }
+        EXPECT_EQ(host->call<int>("length_of", std::string(1000, 'x')), 1000);  // too long to keep
+    };
+    calls(0);  // the first calls take the blocks that the others reuse
+    const std::size_t in_use = script_memory::bytes_in_use();
+    for (std::int32_t i = 1; i < 100; ++i) calls(i);
     EXPECT_EQ(script_memory::bytes_in_use(), in_use);
 }
 
