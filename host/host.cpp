@@ -59,7 +59,7 @@ int score(const Overload& o, std::span<const Argument> args) {
     if (args.size() < params.size() && !params[args.size()].default_value) return -1;
     int total = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const int f = fit(args[i].code, params[i].code);
+        const int f = fit(args[i].code_view(), params[i].code);
         if (f == 0) return -1;
         total += f;
     }
@@ -71,7 +71,7 @@ int exact_score(std::size_t arguments) { return static_cast<int>(arguments) * 2 
 
 std::string codes_of(std::span<const Argument> args) {
     std::string s = "(";
-    for (std::size_t i = 0; i < args.size(); ++i) s += (i == 0 ? "" : ",") + args[i].code;
+    for (std::size_t i = 0; i < args.size(); ++i) s += (i == 0 ? "" : ",") + std::string(args[i].code_view());
     return s + ")";
 }
 
@@ -152,8 +152,10 @@ Argument::Argument(const char* v) : code("S"), text(v != nullptr ? v : "") {}
 Argument::Argument(std::string_view v) : code("S"), text(std::string(v)) {}
 Argument::Argument(const std::string& v) : code("S"), text(v) {}
 Argument::Argument(HostString v) : code("S"), word(v.address) {}
-Argument::Argument(const Struct& v) : code(v.code.empty() ? "T(" + v.type + ")" : v.code) {
-    bytes.assign(v.bytes.data(), v.bytes.size());
+Argument::Argument(const Struct& v) : code("T(" + v.type + ")"), bytes(v.bytes) {}
+// Made by `Struct::of`, the code is kept with the struct; otherwise it is made here.
+Argument::Argument(Borrowed b) : borrowed(&b.value) {
+    if (b.value.code.empty()) code = "T(" + b.value.type + ")";
 }
 Argument::Argument(const Pointer& v) : code(v.code), word(v.address), element_size(v.element_size) {}
 
@@ -303,19 +305,20 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
             std::memcpy(p, a.text->c_str(), a.text->size() + 1);
             s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
             slot.word = script_ptr<void>::from(p).address();
-        } else if (!a.bytes.empty() || a.code.starts_with("T(")) {
+        } else if (const std::span<const std::byte> bytes = a.bytes_view();
+                   !bytes.empty() || a.code_view().starts_with("T(")) {
             const std::int32_t size = best->struct_sizes[i];
-            if (size == 0 || static_cast<std::size_t>(size) != a.bytes.size()) {
+            if (size == 0 || static_cast<std::size_t>(size) != bytes.size()) {
                 throw Error("argument " + std::to_string(i + 1) + " of " + best->text + " has " +
-                            std::to_string(a.bytes.size()) + " bytes, not the size of its type");
+                            std::to_string(bytes.size()) + " bytes, not the size of its type");
             }
-            if (a.bytes.size() > State::spare_block_size) {
-                slot.bytes = call_block(a.bytes.size(), false);
+            if (bytes.size() > State::spare_block_size) {
+                slot.bytes = call_block(bytes.size(), false);
             } else {
                 if (struct_blocks[i] == nullptr) struct_blocks[i] = s.allocate(State::spare_block_size);
                 slot.bytes = struct_blocks[i];
             }
-            std::memcpy(slot.bytes, a.bytes.data(), a.bytes.size());
+            std::memcpy(slot.bytes, bytes.data(), bytes.size());
         } else {
             slot.word = a.word;
             slot.element_size = a.element_size;

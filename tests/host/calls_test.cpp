@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 #include "platform/script_memory/script_memory.h"
 #include "tests/support/test_host.h"
@@ -49,6 +50,21 @@ TEST_F(Calls, StructsPointersAndBuffersReachTheFunction) {
             host->call<int>("store", host::Pointer{"IP", 12345}, 1);
         },
         ThrowsMessage<host::Error>(HasSubstr("pop_int_ptr of an address outside script memory")));
+}
+
+// A struct made by `of` carries its code; one made by hand gets it per call; both reach the function.
+TEST_F(Calls, StructsWithAndWithoutTheirCodeReachTheFunction) {
+    const host::Struct made = host::Struct::of("pair", Pair{1, 2});
+    EXPECT_EQ(made.code, "T(pair)");
+    EXPECT_EQ(host->call<Pair>("swap", made).a, 2);
+    host::Struct by_hand{"pair", made.bytes};
+    EXPECT_EQ(host->call<Pair>("swap", by_hand).a, 2);
+    EXPECT_EQ(host->call_with("swap", {by_hand}).bytes.size(), sizeof(Pair));
+    std::vector<host::Argument> later;
+    later.emplace_back(host::Struct::of("pair", Pair{3, 4}));  // the struct is gone before the call: copied
+    Pair swapped{};
+    std::memcpy(&swapped, host->call_with("swap", later).bytes.data(), sizeof swapped);
+    EXPECT_EQ(swapped.a, 4);
 }
 
 // The blocks that carry arguments are kept for later calls: calling again takes no more script memory.

@@ -90,39 +90,24 @@ struct HostString {  // S: a host string made by Host::string
     std::uint32_t address = 0;
 };
 
-// The bytes of a struct argument, held inline up to the size of the largest math value (a dmat4), so that
-// passing one allocates nothing.
-class SmallBytes {
-public:
-    SmallBytes() {}  // NOLINT(modernize-use-equals-default): the inline bytes stay unwritten until assigned
-    SmallBytes(const SmallBytes& other) { assign(other.data(), other.size()); }
-    SmallBytes& operator=(const SmallBytes& other) {
-        if (this != &other) assign(other.data(), other.size());
-        return *this;
-    }
-
-    void assign(const void* data, std::size_t size) {
-        size_ = size;
-        if (size_ > inline_.size()) heap_.resize(size_);
-        if (size_ > 0) std::memcpy(size_ > inline_.size() ? heap_.data() : inline_.data(), data, size_);
-    }
-    const std::byte* data() const { return size_ > inline_.size() ? heap_.data() : inline_.data(); }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-
-private:
-    std::array<std::byte, 128> inline_;  // only the first size_ bytes are ever read
-    std::vector<std::byte> heap_;
-    std::size_t size_ = 0;
-};
-
 // One argument as the host passes it: a code and a word, or a struct's bytes.
 struct Argument {
     std::string code;
     std::uint64_t word = 0;
-    SmallBytes bytes;
+    std::vector<std::byte> bytes;
     std::int32_t element_size = 0;
     std::optional<std::string> text;  // an S argument that the host turns into a string for the call
+    // A struct that `Host::call` passes without copying: it outlives the call. Its code and bytes stand in for
+    // the members above.
+    const Struct* borrowed = nullptr;
+
+    struct Borrowed {
+        const Struct& value;
+    };
+    explicit Argument(Borrowed b);
+
+    std::string_view code_view() const { return borrowed != nullptr && code.empty() ? borrowed->code : code; }
+    std::span<const std::byte> bytes_view() const { return borrowed != nullptr ? borrowed->bytes : bytes; }
 
     Argument(std::int32_t v);        // NOLINT(google-explicit-constructor): arguments read as values
     Argument(std::uint32_t v);       // NOLINT(google-explicit-constructor)
@@ -171,7 +156,7 @@ public:
 
     template <class R = std::int32_t, class... A>
     R call(std::string_view function, A&&... arguments) {
-        std::array<Argument, sizeof...(A)> list{Argument(std::forward<A>(arguments))...};  // on the stack
+        std::array<Argument, sizeof...(A)> list{argument(std::forward<A>(arguments))...};  // on the stack
         CallResult result = call_arguments(function, list);
         if constexpr (std::is_void_v<R>) {
             return;
@@ -217,6 +202,15 @@ public:
     HostSystem& system();
 
 private:
+    // A struct argument of `call` is borrowed, since it outlives the call; anything else becomes an Argument.
+    template <class A>
+    static Argument argument(A&& a) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, Struct>) {
+            return Argument(Argument::Borrowed{a});
+        } else {
+            return Argument(std::forward<A>(a));
+        }
+    }
     CallResult call_arguments(std::string_view function, std::span<Argument> arguments);
     void recycle(CallResult&& result);  // keeps the result's bytes for the next struct result
     void* variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size);
