@@ -36,8 +36,17 @@ std::uint64_t bits_of(double v) {
 }
 
 // How well an argument's code fits a parameter's: 2 the same, 1 a word that the parameter takes as it is.
+// Codes are a few characters: compared in line, which is cheaper than a call to memcmp.
+bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 int fit(std::string_view given, std::string_view wanted) {
-    if (given == wanted) return 2;
+    if (same(given, wanted)) return 2;
     const bool word = given == "I" || given == "DW" || given == "W";
     if (word && (wanted == "I" || wanted == "DW" || wanted == "W" || wanted == "V")) return 1;
     if (given == "S" && wanted == "SP") return 1;
@@ -45,13 +54,13 @@ int fit(std::string_view given, std::string_view wanted) {
 }
 
 // -1 when the overload cannot take the arguments; otherwise higher is better.
-int score(const Overload& o, const std::vector<Argument>& args) {
+int score(const Overload& o, std::span<const Argument> args) {
     const auto& params = o.signature.parameters;
     if (args.size() > params.size()) return -1;
     if (args.size() < params.size() && !params[args.size()].default_value) return -1;
     int total = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const int f = fit(args[i].code, params[i].code);
+        const int f = fit(args[i].code_view(), params[i].code);
         if (f == 0) return -1;
         total += f;
     }
@@ -59,9 +68,11 @@ int score(const Overload& o, const std::vector<Argument>& args) {
     return total * 64 - static_cast<int>(params.size() - args.size());
 }
 
-std::string codes_of(const std::vector<Argument>& args) {
+int exact_score(std::size_t arguments) { return static_cast<int>(arguments) * 2 * 64; }
+
+std::string codes_of(std::span<const Argument> args) {
     std::string s = "(";
-    for (std::size_t i = 0; i < args.size(); ++i) s += (i == 0 ? "" : ",") + args[i].code;
+    for (std::size_t i = 0; i < args.size(); ++i) s += (i == 0 ? "" : ",") + std::string(args[i].code_view());
     return s + ")";
 }
 
@@ -123,7 +134,7 @@ void State::report(Report r) {
     reports.push_back(std::move(r));
 }
 
-Frame* State::frame() { return frames.empty() ? nullptr : &frames.back(); }
+Frame* State::frame() { return depth == 0 ? nullptr : &frames[depth - 1]; }
 
 std::string Report::describe() const {
     if (kind == Kind::engine_error) return "engine error " + std::to_string(code) + ": " + text;
@@ -142,7 +153,11 @@ Argument::Argument(const char* v) : code("S"), text(v != nullptr ? v : "") {}
 Argument::Argument(std::string_view v) : code("S"), text(std::string(v)) {}
 Argument::Argument(const std::string& v) : code("S"), text(v) {}
 Argument::Argument(HostString v) : code("S"), word(v.address) {}
-Argument::Argument(Struct v) : code("T(" + v.type + ")"), bytes(std::move(v.bytes)) {}
+Argument::Argument(const Struct& v) : code("T(" + v.type + ")"), bytes(v.bytes) {}
+// Made by `Struct::of`, the code is kept with the struct; otherwise it is made here.
+Argument::Argument(Borrowed b) : borrowed(&b.value) {
+    if (b.value.code.empty()) code = "T(" + b.value.type + ")";
+}
 Argument::Argument(const Pointer& v) : code(v.code), word(v.address), element_size(v.element_size) {}
 
 // Host.
@@ -166,6 +181,7 @@ Host::~Host() {
     }
     unload_all(s);
     for (void* b : s.claimed_buffers) script_memory::release(b);
+    for (void* b : s.spare_blocks) script_memory::release(b);
     script_memory::release(s.result_buffer);
     for (void* b : s.blocks) script_memory::release(b);
     active = nullptr;
@@ -187,7 +203,10 @@ void Host::start() {
         throw;
     }
     s.global_memory = static_cast<std::uint8_t*>(s.allocate(std::max<std::size_t>(s.globals.image().size(), 16)));
-    std::memcpy(s.global_memory, s.globals.image().data(), s.globals.image().size());
+    // No module may declare a global: there is no image to copy then.
+    if (!s.globals.image().empty()) {
+        std::memcpy(s.global_memory, s.globals.image().data(), s.globals.image().size());
+    }
     s.api.global_memory_base = s.global_memory;
     s.ctype_offset = s.locals.offset_of("render.visibility.ctype");
     s.started = true;
@@ -196,92 +215,154 @@ void Host::start() {
 }
 
 CallResult Host::call_with(std::string_view function, std::vector<Argument> args) {
+    return call_arguments(function, args);
+}
+
+void Host::recycle(CallResult&& result) { state_->spare_result = std::move(result.bytes); }
+
+CallResult Host::call_arguments(std::string_view function, std::span<Argument> args) {
     start();
     State& s = *state_;
-    const bool by_signature = function.find('(') != std::string_view::npos;
-    const std::string name(function.substr(0, function.find('(')));
+    const std::size_t open = function.find('(');
+    const bool by_signature = open != std::string_view::npos;
+    const std::string_view name = function.substr(0, open);
     auto found = s.functions.find(name);
-    if (found == s.functions.end()) throw Error("no function named '" + name + "'");
+    if (found == s.functions.end()) throw Error("no function named '" + std::string(name) + "'");
 
+    // Every code the same and no default: no other signature can match as well, as none is a duplicate. A
+    // game calls the same signature again and again, so the last pick is tried first.
+    Function& overloads = found->second;
     const Overload* best = nullptr;
     int best_score = -1;
     bool tie = false;
-    std::string candidates;
-    for (const Overload& o : found->second) {
-        candidates += (candidates.empty() ? "" : ", ") + o.text;
+    if (!by_signature && overloads.last_pick < overloads.overloads.size() &&
+        score(overloads.overloads[overloads.last_pick], args) == exact_score(args.size())) {
+        best = &overloads.overloads[overloads.last_pick];
+        best_score = exact_score(args.size());
+    }
+    for (std::size_t i = 0; best_score != exact_score(args.size()) && i < overloads.overloads.size(); ++i) {
+        const Overload& o = overloads.overloads[i];
         if (by_signature && o.text != function) continue;
         const int sc = score(o, args);
         if (sc > best_score) {
             best = &o;
             best_score = sc;
             tie = false;
+            overloads.last_pick = i;
         } else if (sc == best_score && sc >= 0) {
             tie = true;
         }
     }
+    // Only a failed call lists the candidates: building the list on every call would cost more than most calls.
+    auto candidates = [&found] {
+        std::string list;
+        for (const Overload& o : found->second.overloads) list += (list.empty() ? "" : ", ") + o.text;
+        return list;
+    };
     if (best == nullptr || best_score < 0) {
-        throw Error("no signature of " + name + " takes " + codes_of(args) + "; it has " + candidates);
+        throw Error("no signature of " + std::string(name) + " takes " + codes_of(args) + "; it has " + candidates());
     }
-    if (tie) throw Error(name + codes_of(args) + " matches more than one of " + candidates);
+    if (tie) throw Error(std::string(name) + codes_of(args) + " matches more than one of " + candidates());
 
-    // Script memory for this call: struct bytes and the texts of string arguments.
-    std::vector<void*> call_blocks;
+    // Script memory for this call: struct bytes and the texts of string arguments. Small blocks are kept for the
+    // next calls, since taking and returning script memory would cost more than most calls.
+    // The blocks of the calls running, a stack kept in the state so that a call allocates no list of its own.
+    std::vector<State::Block>& call_blocks = s.call_blocks;
     struct Release {
-        std::vector<void*>& blocks;
         State& s;
+        std::size_t first;  // this call's blocks are those from here on
         ~Release() {
-            for (void* b : blocks) {
-                s.strings.erase(reinterpret_cast<std::uintptr_t>(b));
-                script_memory::release(b);
+            for (std::size_t i = first; i < s.call_blocks.size(); ++i) {
+                const State::Block& b = s.call_blocks[i];
+                if (b.text) s.strings.erase(reinterpret_cast<std::uintptr_t>(b.address));
+                if (b.spare) {
+                    s.spare_blocks.push_back(b.address);
+                } else {
+                    script_memory::release(b.address);
+                }
             }
+            s.call_blocks.resize(first);
         }
-    } release{call_blocks, s};
-    auto call_block = [&](std::size_t bytes) {
-        void* p = script_memory::allocate(bytes);
+    } release{s, s.call_blocks.size()};
+    auto call_block = [&](std::size_t bytes, bool text) {
+        const bool spare = bytes <= State::spare_block_size;
+        void* p = nullptr;
+        if (spare && !s.spare_blocks.empty()) {
+            p = s.spare_blocks.back();
+            s.spare_blocks.pop_back();
+        } else {
+            p = script_memory::allocate(spare ? State::spare_block_size : bytes);
+        }
         if (p == nullptr) throw Error("script memory is full");
-        call_blocks.push_back(p);
+        call_blocks.push_back({p, spare, text});
         return p;
     };
 
-    Frame f;
-    f.overload = best;
+    if (s.frames.size() == s.depth) s.frames.emplace_back();
+    std::vector<void*>& struct_blocks = s.frames[s.depth].struct_blocks;
     const auto& params = best->signature.parameters;
+    if (struct_blocks.size() < params.size()) struct_blocks.resize(params.size(), nullptr);
+    std::vector<Slot> slots = std::move(s.spare_slots);  // the last call's list: a call allocates no list of its own
+    slots.clear();
+    slots.reserve(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
         Slot slot;
         slot.code = params[i].code;
         if (i >= args.size()) {
             slot.word = default_word(params[i]);
         } else if (Argument& a = args[i]; a.text) {
-            void* p = call_block(a.text->size() + 1);
+            void* p = call_block(a.text->size() + 1, true);
             std::memcpy(p, a.text->c_str(), a.text->size() + 1);
             s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
             slot.word = script_ptr<void>::from(p).address();
-        } else if (!a.bytes.empty() || a.code.starts_with("T(")) {
-            const TypeDef* type = s.types.find(struct_type_of(params[i].code));
-            if (type == nullptr || static_cast<std::size_t>(type->size) != a.bytes.size()) {
+        } else if (const std::span<const std::byte> bytes = a.bytes_view();
+                   !bytes.empty() || a.code_view().starts_with("T(")) {
+            const std::int32_t size = best->struct_sizes[i];
+            if (size == 0 || static_cast<std::size_t>(size) != bytes.size()) {
                 throw Error("argument " + std::to_string(i + 1) + " of " + best->text + " has " +
-                            std::to_string(a.bytes.size()) + " bytes, not the size of its type");
+                            std::to_string(bytes.size()) + " bytes, not the size of its type");
             }
-            slot.bytes = call_block(a.bytes.size());
-            std::memcpy(slot.bytes, a.bytes.data(), a.bytes.size());
+            if (bytes.size() > State::spare_block_size) {
+                slot.bytes = call_block(bytes.size(), false);
+            } else {
+                if (struct_blocks[i] == nullptr) struct_blocks[i] = s.allocate(State::spare_block_size);
+                slot.bytes = struct_blocks[i];
+            }
+            std::memcpy(slot.bytes, bytes.data(), bytes.size());
         } else {
             slot.word = a.word;
             slot.element_size = a.element_size;
         }
-        f.slots.push_back(std::move(slot));
+        slots.push_back(slot);
     }
-    f.next = f.slots.size();
 
     // Texts claimed by the call before stay valid through this one, so that a result can be passed on.
     std::vector<void*> stale = std::move(s.claimed_buffers);
     s.claimed_buffers.clear();
-    for (void* b : stale) call_blocks.push_back(b);
-    s.frames.push_back(std::move(f));
+    for (void* b : stale) call_blocks.push_back({b, false, false});
+    // Frames are kept for the next calls, since making one anew costs more than a short call. It stays in place
+    // while the function runs: a native cannot start another call.
+    Frame& done = s.frames[s.depth];
+    done.overload = best;
+    done.slots = std::move(slots);
+    done.next = done.slots.size();
+    done.result.kind = CallResult::Kind::none;
+    done.result_set = false;
+    done.result_read = false;
+    done.result_address = 0;
+    ++s.depth;
     best->native();
-    Frame done = std::move(s.frames.back());
-    s.frames.pop_back();
+    --s.depth;
 
     if (!done.result_set) s.note_fault(best->text + " set no result");
+    // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
+    const CallResult& r = done.result;
+    const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == int_min;
+    if (done.result_set && !error_result &&
+        (r.kind != best->result_kind ||
+         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best->result_size)))) {
+        s.note_fault(best->text + " sets a result that its return code " + best->return_code + " does not name");
+    }
     // 0 is no text, and so is the INT_MIN of a script error.
     if (best->return_code == "S" && done.result_set && done.result_address != 0 && done.result.int_value != int_min) {
         const char* text = script_ptr<const char>::from_address(done.result_address).get();
@@ -291,8 +372,10 @@ CallResult Host::call_with(std::string_view function, std::vector<Argument> args
             s.note_fault(best->text + " returned an address that is no text in script memory");
         }
     }
+    CallResult result = std::move(done.result);
+    s.spare_slots = std::move(done.slots);
     s.throw_fault();
-    return std::move(done.result);
+    return result;
 }
 
 void* Host::variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size) {

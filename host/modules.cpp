@@ -126,13 +126,23 @@ void add_functions(const FunctionRecord* records) {
             }
         };
         check_type(o.return_code);
-        for (const Parameter& p : o.signature.parameters) check_type(p.code);
+        const std::string& r = o.return_code;
+        o.result_kind = r == "F"              ? CallResult::Kind::float_
+                        : r == "D"            ? CallResult::Kind::double_
+                        : r.starts_with("T(") ? CallResult::Kind::struct_
+                                              : CallResult::Kind::int_;
+        if (o.result_kind == CallResult::Kind::struct_) o.result_size = s.types.find(struct_type_of(r))->size;
+        for (const Parameter& p : o.signature.parameters) {
+            check_type(p.code);
+            const TypeDef* type = p.code.starts_with("T(") ? s.types.find(struct_type_of(p.code)) : nullptr;
+            o.struct_sizes.push_back(type != nullptr ? type->size : 0);
+        }
         if (records->function == nullptr) throw Error(o.text + " has no function");
         if (records->blocking != 0 && records->blocking != 1) throw Error(o.text + " has a blocking flag not 0 or 1");
         o.blocking = records->blocking == 1;
         o.native = records->function;
         o.module = &m;
-        auto& overloads = s.functions[o.signature.name];
+        auto& overloads = s.functions[o.signature.name].overloads;
         for (const Overload& other : overloads) {
             if (other.text == o.text) throw Error(o.text + " is already registered by " + other.module->name);
         }

@@ -74,35 +74,29 @@ T word_as(const char* operation) {
     return v;
 }
 
-// The kind of result that a return code asks for, and for a struct its size.
-CallResult::Kind kind_of(const std::string& code, std::size_t& size) {
-    if (code == "F") return CallResult::Kind::float_;
-    if (code == "D") return CallResult::Kind::double_;
-    if (const std::string_view type = struct_type_of(code); !type.empty()) {
-        const TypeDef* t = st().types.find(type);
-        size = t != nullptr ? static_cast<std::size_t>(t->size) : 0;
-        return CallResult::Kind::struct_;
-    }
-    return CallResult::Kind::int_;
-}
-
-void set_result(CallResult r) {
+// The call's result, emptied to be set anew; null outside a call.
+CallResult* next_result() {
     Frame* f = st().frame();
-    if (f == nullptr) return st().note_fault("a result outside a script call");
+    if (f == nullptr) {
+        st().note_fault("a result outside a script call");
+        return nullptr;
+    }
     if (f->result_set && !f->result_read) {
         st().note_fault(call_name(f) + " sets a second result without reading the first");
     }
-    std::size_t size = 0;
-    const CallResult::Kind wanted = kind_of(f->overload->return_code, size);
-    // A script error gives INT_MIN whatever the function returns.
-    const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == int_min;
-    if (!error_result && (r.kind != wanted || (wanted == CallResult::Kind::struct_ && r.bytes.size() != size))) {
-        st().note_fault(call_name(f) + " sets a result that its return code " + f->overload->return_code +
-                        " does not name");
-    }
-    f->result = std::move(r);
     f->result_set = true;
     f->result_read = false;
+    CallResult& r = f->result;
+    r.int_value = 0;
+    r.float_value = 0;
+    r.double_value = 0;
+    r.bytes.clear();
+    r.text.reset();
+    return &r;
+}
+
+void set_result(CallResult r) {
+    if (CallResult* result = next_result()) *result = std::move(r);
 }
 
 bool returns_text(const Frame* f) { return f != nullptr && f->overload != nullptr && f->overload->return_code == "S"; }
@@ -137,16 +131,18 @@ void return_string(const char* text) {
     return_int(static_cast<std::int32_t>(script_ptr<const char>::from(text).address()));
 }
 
+// Written in place, into bytes kept from an earlier struct result: returning a struct allocates nothing.
 void return_struct(const void* data, std::int32_t size) {
-    CallResult r;
-    r.kind = CallResult::Kind::struct_;
     if (size < 0 || (size > 0 && data == nullptr)) {
         st().note_fault(call_name(st().frame()) + ": return_struct of a bad block");
-    } else {
-        r.bytes.resize(static_cast<std::size_t>(size));
-        if (size > 0) std::memcpy(r.bytes.data(), data, r.bytes.size());
+        size = 0;
     }
-    set_result(std::move(r));
+    CallResult* r = next_result();
+    if (r == nullptr) return;
+    r->kind = CallResult::Kind::struct_;
+    if (r->bytes.capacity() == 0) r->bytes = std::move(st().spare_result);
+    const auto* bytes = static_cast<const std::byte*>(data);
+    r->bytes.assign(bytes, bytes + size);
 }
 
 std::int32_t get_return_int() {

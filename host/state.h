@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,18 +37,32 @@ struct Module {
     bool took_host_api = false;
 };
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Overload {
     Signature signature;
+    std::vector<std::int32_t> struct_sizes;  // by parameter: the byte size of a T(type), else 0; known at registration
     std::string text;
     std::string return_code;
+    CallResult::Kind result_kind = CallResult::Kind::int_;  // what the return code asks for
+    std::int32_t result_size = 0;                           // the bytes of a struct result
     bool blocking = false;
     NativeFunction native = nullptr;
     const Module* module = nullptr;
 };
 
+// The overloads of one script name, and the one that the last call by name picked.
+struct Function {
+    std::vector<Overload> overloads;
+    std::size_t last_pick = 0;
+};
+
 // One argument on the call's stack, with its bytes in script memory when it has any.
 struct Slot {
-    std::string code;
+    std::string_view code;  // the parameter's, in its overload, which lives as long as the host
     std::uint64_t word = 0;
     void* bytes = nullptr;
     std::int32_t element_size = 0;
@@ -62,6 +77,9 @@ struct Frame {
     bool result_read = false;
     std::uint32_t result_address = 0;  // the int result of a function whose result code is S
     std::vector<std::string> faults;
+    // By slot: a block of script memory of the spare size for a struct argument, kept with the frame for the
+    // next calls at this depth.
+    std::vector<void*> struct_blocks;
 };
 
 struct ProcessEntry {
@@ -99,7 +117,8 @@ struct State {
     Scope globals{0};
     Scope locals{first_module_local};
     std::map<std::string, ConstantValue, std::less<>> constants;
-    std::map<std::string, std::vector<Overload>, std::less<>> functions;
+    // Hashed, since every call looks its function up by name.
+    std::unordered_map<std::string, Function, NameHash, std::equal_to<>> functions;
 
     bool started = false;
     std::uint8_t* global_memory = nullptr;
@@ -108,11 +127,22 @@ struct State {
     std::unordered_map<ProcessId, std::size_t> process_index;
     ProcessId current = 0;
 
-    std::vector<Frame> frames;  // the calls running, innermost last
+    std::vector<Frame> frames;  // the calls running, innermost last, then frames kept for later calls
+    std::size_t depth = 0;      // frames[0 .. depth) are running; the others are kept for later calls
     char* result_buffer = nullptr;
     std::vector<void*> claimed_buffers;  // released at the end of the next call
     std::set<std::uintptr_t> strings;    // host strings by address
     std::vector<void*> blocks;           // script memory owned until the host ends
+    static constexpr std::size_t spare_block_size = 256;
+    std::vector<void*> spare_blocks;  // script memory of finished calls' arguments, for the next calls
+    struct Block {
+        void* address;
+        bool spare;  // of the spare size, so kept for the next calls
+        bool text;   // registered as a host string for the call
+    };
+    std::vector<Block> call_blocks;       // of the calls running, innermost last
+    std::vector<Slot> spare_slots;        // the list of the last call's slots, for the next call
+    std::vector<std::byte> spare_result;  // the bytes of a struct result that the caller has read, for the next
     std::vector<Report> reports;
     Pacing pacing;
     std::unique_ptr<display::Display> display;  // lives until the modules are gone

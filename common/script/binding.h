@@ -73,6 +73,7 @@ void deliver(const R& value, const std::string& name) {
     } else if constexpr (requires { typename Unwrap<R>::type; } && !std::is_same_v<typename Unwrap<R>::type, R>) {
         if (value.ok()) return ScriptType<typename Unwrap<R>::type>::set(value.value());
         if (const ScriptError* error = value.error()) report(name, *error);
+        if (value.fallback()) return ScriptType<typename Unwrap<R>::type>::set(*value.fallback());
         host_api->return_int(int_min);
     } else {
         ScriptType<R>::set(value);
@@ -90,16 +91,17 @@ struct Native {
         deliver(std::apply(F, args), report_name);
     }
 
+    // The texts are made once, at registration: kept small and out of the way of the calls.
     template <std::size_t... I>
-    static std::string parameter_codes(std::index_sequence<I...>) {
+    [[gnu::cold]] static std::string parameter_codes(std::index_sequence<I...>) {
         std::string codes;
         ((codes += (I == 0 ? "" : ","), codes += code_of<std::tuple_element_t<I, typename Sig::arguments>>()), ...);
         return codes;
     }
-    static std::string parameter_codes() {
+    [[gnu::cold]] static std::string parameter_codes() {
         return parameter_codes(std::make_index_sequence<std::tuple_size_v<typename Sig::arguments>>{});
     }
-    static std::string return_code() {
+    [[gnu::cold]] static std::string return_code() {
         using R = typename Unwrap<typename Sig::result>::type;
         if constexpr (std::is_same_v<R, bool>) {
             return "I";
@@ -107,7 +109,7 @@ struct Native {
             return code_of<R>();
         }
     }
-    static void name_reports(std::string_view name) {
+    [[gnu::cold]] static void name_reports(std::string_view name) {
         report_name.assign(name);
         for (char& c : report_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }

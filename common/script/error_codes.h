@@ -8,6 +8,8 @@
 
 namespace qzv {
 
-enum class ErrorCode : std::int32_t {};
+enum class ErrorCode : std::int32_t {
+    arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000
+};
 
 }  // namespace qzv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -31,13 +32,17 @@ public:
     Result(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor): results read as values
     Result(ScriptError error) : state_(error) {}   // NOLINT(google-explicit-constructor)
     Result(Refused) : state_(Refused{}) {}         // NOLINT(google-explicit-constructor)
+    // Reported like any error, but the call still gives `value`: a struct result cannot be INT_MIN.
+    Result(ScriptError error, T value) : state_(error), fallback_(std::move(value)) {}
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     const T& value() const { return std::get<T>(state_); }
     const ScriptError* error() const { return std::get_if<ScriptError>(&state_); }
+    const std::optional<T>& fallback() const { return fallback_; }
 
 private:
     std::variant<T, ScriptError, Refused> state_;
+    std::optional<T> fallback_;
 };
 
 }  // namespace qzv

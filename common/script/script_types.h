@@ -201,6 +201,26 @@ struct ScriptType<T*> {
     static T* pop() { return static_cast<T*>(host_api->pop_struct_ptr()); }
 };
 
+// TP(name) used by copy: a script variable's address, or null. Its bytes are copied in and out, never used in
+// place, since script structs may be only 4-aligned.
+template <script_struct T>
+struct StructRef {
+    void* address = nullptr;
+
+    bool null() const { return address == nullptr; }
+    T load() const {
+        T v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    void store(const T& v) const { std::memcpy(address, &v, sizeof v); }
+};
+template <script_struct T>
+struct ScriptType<StructRef<T>> {
+    static std::string code_text() { return "TP(" + std::string(ScriptStruct<T>::name) + ")"; }
+    static StructRef<T> pop() { return {host_api->pop_struct_ptr()}; }
+};
+
 template <class T>
 std::string code_of() {
     if constexpr (requires { ScriptType<T>::code; }) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
+#include "platform/script_memory/script_memory.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test {
@@ -49,6 +51,35 @@ TEST_F(Calls, StructsPointersAndBuffersReachTheFunction) {
             host->call<int>("store", host::Pointer{"IP", 12345}, 1);
         },
         ThrowsMessage<host::Error>(HasSubstr("pop_int_ptr of an address outside script memory")));
+}
+
+// A struct made by `of` carries its code; one made by hand gets it per call; both reach the function.
+TEST_F(Calls, StructsWithAndWithoutTheirCodeReachTheFunction) {
+    const host::Struct made = host::Struct::of("pair", Pair{1, 2});
+    EXPECT_EQ(made.code, "T(pair)");
+    EXPECT_EQ(host->call<Pair>("swap", made).a, 2);
+    host::Struct by_hand{"pair", made.bytes};
+    EXPECT_EQ(host->call<Pair>("swap", by_hand).a, 2);
+    EXPECT_EQ(host->call_with("swap", {by_hand}).bytes.size(), sizeof(Pair));
+    std::vector<host::Argument> later;
+    later.emplace_back(host::Struct::of("pair", Pair{3, 4}));  // the struct is gone before the call: copied
+    Pair swapped{};
+    std::memcpy(&swapped, host->call_with("swap", later).bytes.data(), sizeof swapped);
+    EXPECT_EQ(swapped.a, 4);
+}
+
+// The blocks that carry arguments are kept for later calls: calling again takes no more script memory.
+TEST_F(Calls, ArgumentMemoryIsReusedAcrossCalls) {
+    auto calls = [&](std::int32_t i) {
+        EXPECT_EQ(host->call<int>("held", 3, host::Struct::of("pair", Pair{4, i})), 3 * (4 + i));
+        EXPECT_EQ(host->call<int>("length_of", "four"), 4);
+        EXPECT_EQ(host->call<Pair>("swap", host::Struct::of("pair", Pair{i, 2})).b, i);
+        EXPECT_EQ(host->call<int>("length_of", std::string(1000, 'x')), 1000);  // too long to keep
+    };
+    calls(0);  // the first calls take the blocks that the others reuse
+    const std::size_t in_use = script_memory::bytes_in_use();
+    for (std::int32_t i = 1; i < 100; ++i) calls(i);
+    EXPECT_EQ(script_memory::bytes_in_use(), in_use);
 }
 
 TEST_F(Calls, StringsGoInAndComeBackEitherWay) {

@@ -79,6 +79,12 @@ TEST(Loading, HooksRunInDependencyOrderAndFramesClientsFirst) {
     EXPECT_THAT(shutdowns, ::testing::ElementsAre("QZV_test_client shutdown", "QZV_test_drawing shutdown"));
 }
 
+// Under the sanitizers this also proves that no empty image is copied from a null pointer.
+TEST(Loading, AHostWithoutGlobalsStarts) {
+    host::Host host(test_options());  // no module, so no global at all
+    EXPECT_NO_THROW(host.start());
+}
+
 TEST(Loading, ASecondHostStartsClean) {
     {
         auto host = host_with({"QZV_test_probe"});

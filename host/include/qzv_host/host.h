@@ -11,6 +11,7 @@
 // compiler and no interpreter. One host runs at a time in a process; a later one starts clean.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,12 +79,14 @@ struct Options {
 struct Struct {  // T(type): a struct by value
     std::string type;
     std::vector<std::byte> bytes;
+    std::string code;  // "T(type)", made once by `of` for an argument passed again and again; empty: made per call
 
     template <class T>
     static Struct of(std::string type, const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        Struct s{std::move(type), std::vector<std::byte>(sizeof value)};
+        Struct s{std::move(type), std::vector<std::byte>(sizeof value), {}};
         std::memcpy(s.bytes.data(), &value, sizeof value);
+        s.code = "T(" + s.type + ")";
         return s;
     }
 };
@@ -104,6 +108,17 @@ struct Argument {
     std::vector<std::byte> bytes;
     std::int32_t element_size = 0;
     std::optional<std::string> text;  // an S argument that the host turns into a string for the call
+    // A struct that `Host::call` passes without copying: it outlives the call. Its code and bytes stand in for
+    // the members above.
+    const Struct* borrowed = nullptr;
+
+    struct Borrowed {
+        const Struct& value;
+    };
+    explicit Argument(Borrowed b);
+
+    std::string_view code_view() const { return borrowed != nullptr && code.empty() ? borrowed->code : code; }
+    std::span<const std::byte> bytes_view() const { return borrowed != nullptr ? borrowed->bytes : bytes; }
 
     Argument(std::int32_t v);        // NOLINT(google-explicit-constructor): arguments read as values
     Argument(std::uint32_t v);       // NOLINT(google-explicit-constructor)
@@ -114,7 +129,7 @@ struct Argument {
     Argument(std::string_view v);    // NOLINT(google-explicit-constructor)
     Argument(const std::string& v);  // NOLINT(google-explicit-constructor)
     Argument(HostString v);          // NOLINT(google-explicit-constructor)
-    Argument(Struct v);              // NOLINT(google-explicit-constructor)
+    Argument(const Struct& v);       // NOLINT(google-explicit-constructor)
     Argument(const Pointer& v);      // NOLINT(google-explicit-constructor)
 };
 
@@ -169,8 +184,16 @@ public:
     CallResult call_with(std::string_view function, std::vector<Argument> arguments);
 
     template <class R = std::int32_t, class... A>
-    R call(std::string_view function, const A&... arguments) {
-        return convert<R>(call_with(function, std::vector<Argument>{Argument(arguments)...}), function);
+    R call(std::string_view function, A&&... arguments) {
+        std::array<Argument, sizeof...(A)> list{argument(std::forward<A>(arguments))...};  // on the stack
+        CallResult result = call_arguments(function, list);
+        if constexpr (std::is_void_v<R>) {
+            return;
+        } else {
+            R value = convert<R>(result, function);
+            recycle(std::move(result));
+            return value;
+        }
     }
 
     // A script global or a process local, by dotted name ("mouse.x"); T must fit inside it.
@@ -214,6 +237,17 @@ public:
     display::Display& display();
 
 private:
+    // A struct argument of `call` is borrowed, since it outlives the call; anything else becomes an Argument.
+    template <class A>
+    static Argument argument(A&& a) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, Struct>) {
+            return Argument(Argument::Borrowed{a});
+        } else {
+            return Argument(std::forward<A>(a));
+        }
+    }
+    CallResult call_arguments(std::string_view function, std::span<Argument> arguments);
+    void recycle(CallResult&& result);  // keeps the result's bytes for the next struct result
     void* variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size);
 
     template <class R>
