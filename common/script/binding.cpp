@@ -1,5 +1,6 @@
 #include "binding.h"
 
+#include <deque>
 #include <vector>
 
 namespace qzv {
@@ -48,16 +49,15 @@ std::int32_t register_module(const RegistrationTable* table, const ModuleRegistr
         if (!it->is_legacy) it->name_reports(it->name);
     }
 
-    // Reserved up front: the records point into these strings.
-    std::vector<std::string> signatures;
-    std::vector<std::string> return_codes;
-    signatures.reserve(r.functions.size());
-    return_codes.reserve(r.functions.size());
+    // The texts of the records are the module's own, kept until it is unloaded: a host may keep the pointers.
+    // A deque never moves what it holds.
+    static std::deque<std::string> texts;
+    texts.clear();
     std::vector<FunctionRecord> records;
     for (const FunctionSpec& f : r.functions) {
-        signatures.push_back(std::string(f.name) + "(" + f.parameter_codes() + ")");
-        return_codes.push_back(f.return_code());
-        records.push_back({signatures.back().c_str(), return_codes.back().c_str(), f.is_blocking ? 1 : 0, f.native});
+        const std::string& signature = texts.emplace_back(std::string(f.name) + "(" + f.parameter_codes() + ")");
+        const std::string& return_code = texts.emplace_back(f.return_code());
+        records.push_back({signature.c_str(), return_code.c_str(), f.is_blocking ? 1 : 0, f.native});
     }
     records.push_back({});
     table->register_functions(records.data());

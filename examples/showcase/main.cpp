@@ -27,13 +27,37 @@ void timers(qzv::host::Host& host) {
     }
 }
 
+struct Vec2 {
+    float x, y;
+};
+
+// A thrown object's path: angles in thousandths of a degree, a vector step, a matrix product.
+void math(qzv::host::Host& host) {
+    using qzv::host::Struct;
+    const int angle = 30000;
+    std::printf("sin(30 degrees) = %d / 1000, atan2(1, 1) = %.0f thousandths, sqrt(2) = %.6f\n",
+                host.call<int>("sin", angle), host.call<double>("atan2", 1.0, 1.0), host.call<double>("sqrt", 2.0));
+    Vec2 position{0, 0};
+    const Vec2 velocity{3, 4};
+    for (int step = 0; step < 3; ++step) {
+        position = host.call<Vec2>("vec_add", Struct::of("vec2", position), Struct::of("vec2", velocity));
+    }
+    std::printf("after three steps of (3, 4): (%.0f, %.0f), %.0f from the start\n", position.x, position.y,
+                host.call<float>("distance", Struct::of("vec2", position), Struct::of("vec2", Vec2{0, 0})));
+    host.call<int>("rand_seed", 42);
+    std::printf("rand(1, 6) seeded with 42: %d %d %d\n", host.call<int>("rand", 1, 6), host.call<int>("rand", 1, 6),
+                host.call<int>("rand", 1, 6));
+}
+
 }  // namespace
 
 int main() {
     try {
         qzv::host::Host host({.paced = true});
         host.load("QZV_mod_timers");
+        host.load("QZV_mod_math");
         timers(host);
+        math(host);
     } catch (const qzv::host::Error& e) {
         std::fprintf(stderr, "showcase: %s\n", e.what());
         return 1;

@@ -207,8 +207,8 @@ Vec2<T> slerp(Vec2<T> a, Vec2<T> b, T t) {
 template <class T>
 Vec2<T> slerpconst(Vec2<T> a, Vec2<T> b, T largest) {
     const T omega = angle_between(a, b);
-    const T t = omega == T(0) ? T(1) : lesser(largest, omega) / omega;
-    return slerp_by_angle(a, b, t, omega);
+    if (omega == T(0)) return b;
+    return slerp_by_angle(a, b, lesser(largest, omega) / omega, omega);
 }
 
 constexpr auto normalstep_rule = [](auto edge, auto x) { return x < edge ? decltype(x)(0) : decltype(x)(1); };

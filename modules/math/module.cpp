@@ -269,7 +269,7 @@ QZV_MODULE_EXPORT std::int32_t QZV_mod_math_MainLibraryProperties(const qzv::Pro
 
 QZV_MODULE_EXPORT std::int32_t QZV_mod_math_MainLibraryExports(const qzv::RegistrationTable* table) {
     using namespace qzv::math;
-    const std::string types = type_declarations();
+    static const std::string types = type_declarations();  // the module's own text, for as long as it is loaded
     const std::vector<qzv::FunctionSpec> functions = all_functions();
     return qzv::register_module(table, {.int_constants = int_constants,
                                         .float_constants = float_constants,

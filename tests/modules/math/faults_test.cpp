@@ -82,6 +82,9 @@ TEST_F(Faults, SlerpconstOfEqualDirectionsGivesB) {
               (vec2{{1, 0}}));
     EXPECT_EQ(host->call<dvec2>("slerpconst", arg("dvec2", dvec2{{3, 3}}), arg("dvec2", dvec2{{1, 1}}), 0.1),
               (dvec2{{1, 1}}));
+    // b itself, to the bit: a negative zero stays negative.
+    const vec2 r = host->call<vec2>("slerpconst", arg("vec2", vec2{{1, 0}}), arg("vec2", vec2{{2, -0.0f}}), 0.5f);
+    EXPECT_TRUE(std::signbit(r.c[1]));
 }
 
 // rand_seed: seed 0 takes the draw itself as w.

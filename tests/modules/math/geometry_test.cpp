@@ -190,7 +190,9 @@ TEST_F(Geometry, PlaneOperations) {
     EXPECT_EQ(host->call<float>("vec_toangle", arg("vec2", vec2{{0, 0}})), 0.0f);
     EXPECT_EQ(host->call<vec2>("vec_forangle", 0.0f), (vec2{{1, 0}}));
     EXPECT_EQ(host->call<std::int32_t>("mathlib_set_angleunit", 0), 1);  // radians whatever the unit
-    EXPECT_EQ(host->call<dvec2>("vec_forangle", 0.0), (dvec2{{1, 0}}));
+    const dvec2 back = host->call<dvec2>("vec_forangle", 3.141592653589793);
+    EXPECT_NEAR(back.c[0], -1.0, 1e-12);
+    EXPECT_NEAR(back.c[1], 0.0, 1e-12);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "math_support.h"
 #include "qzv/host_api.h"
 #include "qzv/registration.h"
+#include "tests/support/test_host.h"
 
 namespace qzv::test::math {
 namespace {
@@ -413,6 +415,20 @@ TEST(MathRegistration, LoadsInTheHost) {
     host->start();
     EXPECT_EQ(host->constant("PI"), 180000);
     EXPECT_EQ(host->call<std::int32_t>("mathlib_get_angleunit"), 0);
+}
+
+TEST(MathRecords, AreEveryOneInItsPlace) {
+    std::vector<std::string> expected;
+    std::ifstream list(QZV_MATH_RECORDS);
+    for (std::string line; std::getline(list, line);) expected.push_back(line);
+    ASSERT_EQ(expected.size(), 1142u);
+    auto host = host_with({"QZV_mod_math"});
+    std::vector<std::string> registered;
+    for (const host::FunctionInfo& f : host->module("QZV_mod_math").functions) {
+        registered.push_back(f.signature + " -> " + f.return_code);
+        EXPECT_FALSE(f.blocking) << f.signature;
+    }
+    EXPECT_EQ(registered, expected);
 }
 
 }  // namespace

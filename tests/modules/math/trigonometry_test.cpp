@@ -98,6 +98,12 @@ TEST_F(Trigonometry, RealFormsFollowTheAngleUnit) {
     EXPECT_EQ(host->call<float>("sin", 90000.0f), 1.0f);
     EXPECT_EQ(host->call<float>("asin", 1.0f), 90000.0f);
     EXPECT_EQ(host->call<double>("cos", 180000.0), -1.0);
+    // Vector forms take the unit too, component by component.
+    EXPECT_EQ(host->call<vec2>("sin", arg("vec2", vec2{{90000.0f, 30000.0f}})),
+              (vec2{{host->call<float>("sin", 90000.0f), host->call<float>("sin", 30000.0f)}}));
+    EXPECT_EQ(host->call<dvec2>("atan2", arg("dvec2", dvec2{{1, 1}}), arg("dvec2", dvec2{{0, 1}})),
+              (dvec2{{host->call<double>("atan2", 1.0, 0.0), host->call<double>("atan2", 1.0, 1.0)}}));
+    EXPECT_EQ(host->call<double>("atan2", 1.0, 0.0), 90000.0);
     EXPECT_EQ(host->call<std::int32_t>("mathlib_set_angleunit", 1), 1);
     EXPECT_EQ(host->call<std::int32_t>("mathlib_get_angleunit"), 1);
     EXPECT_EQ(host->call<float>("sin", 1.5707964f), 1.0f);
