@@ -49,6 +49,12 @@ TEST_F(Matrices, IdentityAndNullWriteTheVariable) {
     EXPECT_EQ(host->call<std::int32_t>("mat_identity", target), 1);
     EXPECT_EQ(read<imat3>(target), (imat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}));
     EXPECT_EQ(host->call<std::int32_t>("mat_identity", host::Pointer{"TP(imat3)", 0}), 0);
+    const auto floats = variable("mat2", mat2{{5, 5, 5, 5}});
+    EXPECT_EQ(host->call<std::int32_t>("mat_identity", floats), 1);
+    EXPECT_EQ(read<mat2>(floats), (mat2{{1, 0, 0, 1}}));
+    const auto wide = variable("dmat4", counting<double, 16>(2));
+    EXPECT_EQ(host->call<std::int32_t>("mat_identity", wide), 1);
+    EXPECT_EQ(read<dmat4>(wide), (dmat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}));
     const auto doubles = variable("dmat4x3", dmat4x3{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}});
     EXPECT_EQ(host->call<std::int32_t>("mat_null", doubles), 1);
     EXPECT_EQ(read<dmat4x3>(doubles), (dmat4x3{}));

@@ -104,6 +104,12 @@ TEST_F(Trigonometry, RealFormsFollowTheAngleUnit) {
     EXPECT_EQ(host->call<dvec2>("atan2", arg("dvec2", dvec2{{1, 1}}), arg("dvec2", dvec2{{0, 1}})),
               (dvec2{{host->call<double>("atan2", 1.0, 0.0), host->call<double>("atan2", 1.0, 1.0)}}));
     EXPECT_EQ(host->call<double>("atan2", 1.0, 0.0), 90000.0);
+    EXPECT_EQ(host->call<float>("tan", 45000.0f), 1.0f);
+    EXPECT_EQ(host->call<double>("tan", 45000.0), std::tan(45000.0 * 3.141592653589793 / 180000.0));
+    EXPECT_EQ(host->call<float>("acos", 0.0f), 90000.0f);
+    EXPECT_EQ(host->call<double>("acos", -1.0), 180000.0);
+    EXPECT_EQ(host->call<double>("atan", 1.0), 45000.0);
+    EXPECT_EQ(host->call<float>("atan", -1.0f), -45000.0f);
     EXPECT_EQ(host->call<std::int32_t>("mathlib_set_angleunit", 1), 1);
     EXPECT_EQ(host->call<std::int32_t>("mathlib_get_angleunit"), 1);
     EXPECT_EQ(host->call<float>("sin", 1.5707964f), 1.0f);
