@@ -51,6 +51,15 @@ template <int column, class Src, class Dst>
 void copy_segment(Dst* out, const Src* in, std::int32_t n, Convert<Src, Dst> convert) {
     if constexpr (std::is_same_v<Src, Dst> && column == 0) {
         std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(Src));
+    } else if constexpr (sizeof(Src) == 1) {
+        // Eight indices read as one little-endian word (byte k is pixel i + k): the lookups are all that is left.
+        std::int32_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, in + i, sizeof eight);
+            for (int k = 0; k < 8; ++k) out[i + k] = convert(static_cast<Src>(eight >> (8 * k)));
+        }
+        for (; i < n; ++i) out[i] = convert(in[i]);
     } else {
         for (std::int32_t i = 0; i < n; ++i) out[i] = darken<column>(convert(in[i]));
     }
