@@ -59,7 +59,7 @@ void present_frames(benchmark::State& state, std::int32_t depth, std::int32_t sc
         benchmark::DoNotOptimize(video.words.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t{k * width} * (k * height) * 4);
+    state.SetBytesProcessed(state.iterations() * k * width * k * height * 4);
 }
 
 void present8(benchmark::State& state) { present_frames(state, 8, 0); }
@@ -119,7 +119,7 @@ void memcpy_rows(benchmark::State& state, std::int32_t k) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t{k * width} * (k * height) * 4);
+    state.SetBytesProcessed(state.iterations() * k * width * k * height * 4);
 }
 void memcpy1(benchmark::State& state) { memcpy_rows(state, 1); }
 void memcpy2(benchmark::State& state) { memcpy_rows(state, 2); }

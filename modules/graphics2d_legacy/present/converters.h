@@ -68,7 +68,7 @@ void copy_segment(Dst* out, const Src* in, std::int32_t n, Convert<Src, Dst> con
 // n screen pixels, each converted and darkened once and stored twice side by side.
 template <int column, class Src, class Dst>
 void double_segment(Dst* out, const Src* in, std::int32_t n, Convert<Src, Dst> convert) {
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
         const Dst v = darken<column>(convert(in[i]));
         out[2 * i] = v;
         out[2 * i + 1] = v;
@@ -83,7 +83,7 @@ void double_segment(Dst* out, const Src* in, std::int32_t n, Convert<Src, Dst> c
 template <int column, class Src, class Dst>
 void scale2x_row(Dst* out, const Src* near, const Src* centre, const Src* far, std::int32_t w, bool zero_edge,
                  Convert<Src, Dst> convert) {
-    auto pair = [&](std::int32_t i, Src l, Src r) {
+    auto pair = [&](std::ptrdiff_t i, Src l, Src r) {
         const Src c = centre[i];
         const Src n = near[i];
         const Src f = far[i];
@@ -99,7 +99,7 @@ void scale2x_row(Dst* out, const Src* near, const Src* centre, const Src* far, s
         return;
     }
     pair(0, first_edge, centre[1]);
-    for (std::int32_t i = 1; i < w - 1; ++i) pair(i, centre[i - 1], centre[i + 1]);
+    for (std::ptrdiff_t i = 1; i < w - 1; ++i) pair(i, centre[i - 1], centre[i + 1]);
     pair(w - 1, centre[w - 2], last_edge);
 }
 
@@ -145,9 +145,9 @@ void present_normal2x(const Frame& f, std::int32_t whole, std::int32_t& id) {
     constexpr std::int32_t own = present_id(1, column);
     // Screen row y, from column x0 for n pixels, into both video rows of its block.
     auto block_row = [&](std::int32_t y, std::int32_t x0, std::int32_t n) {
-        Dst* upper = p.out(2 * y) + 2 * x0;
+        Dst* upper = p.out(2 * y) + std::ptrdiff_t{2} * x0;
         double_segment<0>(upper, p.in(y) + x0, n, p.convert);
-        std::memcpy(p.out(2 * y + 1) + 2 * x0, upper, static_cast<std::size_t>(n) * 2 * sizeof(Dst));
+        std::memcpy(p.out(2 * y + 1) + std::ptrdiff_t{2} * x0, upper, static_cast<std::size_t>(n) * 2 * sizeof(Dst));
     };
     if constexpr (column == 0) {
         if (wants_whole(f, whole, id, own)) {

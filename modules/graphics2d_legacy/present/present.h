@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -63,9 +64,11 @@ using Converter = void (*)(const Frame& frame, std::int32_t whole, std::int32_t&
 // The present tables, five cells a row, one per scanline column; cell = 5 x row + column. Pairs in the order
 // 8to8, 8to16, 8to32, 16to16, 16to32, 32to32. Noscale and virtual: one row per pair. Scaled: row 2 x pair is the
 // pair's normal2x row, 2 x pair + 1 its scale2x row. Virtual rows hold a converter in column 0 only.
-inline constexpr int pair_count = 6;
-using NoscaleTable = std::array<Converter, 5 * pair_count>;
-using ScaledTable = std::array<Converter, 5 * 2 * pair_count>;
+inline constexpr std::size_t pair_count = 6;
+inline constexpr std::size_t row_cells = 5;
+constexpr std::size_t cell(std::size_t row, std::size_t column) { return row_cells * row + column; }
+using NoscaleTable = std::array<Converter, row_cells * pair_count>;
+using ScaledTable = std::array<Converter, row_cells * 2 * pair_count>;
 
 struct Tables {
     const NoscaleTable& noscale;

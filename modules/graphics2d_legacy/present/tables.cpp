@@ -57,40 +57,54 @@ constexpr bool simd_cell(int pair, Filter filter, int column) {
     }
 }
 
+constexpr int served_column(std::size_t bytes_per_pixel, int column) {
+    return bytes_per_pixel == 1 && column != 0 ? 4 : column;
+}
+
 template <int pair, Filter filter, int column, Driver driver>
-constexpr Converter cell() {
+constexpr Converter converter() {
     using Src = typename Pair<pair>::Src;
     using Dst = typename Pair<pair>::Dst;
     // A palette picture is never darkened: one converter, that of column 4, serves every scanline column.
-    constexpr int served = sizeof(Src) == 1 && column != 0 ? 4 : column;
+    constexpr int served = served_column(sizeof(Src), column);
     constexpr Driver used = driver == Driver::simd && simd_cell(pair, filter, column) ? Driver::simd : Driver::plain;
     return &present<Src, Dst, filter, served, used>;
 }
 
 template <Driver driver, std::size_t... i>
 constexpr NoscaleTable noscale_table(std::index_sequence<i...>) {
-    return {cell<static_cast<int>(i / 5), Filter::noscale, static_cast<int>(i % 5), driver>()...};
+    return {converter<static_cast<int>(i / 5), Filter::noscale, static_cast<int>(i % 5), driver>()...};
 }
+
+// Row 2 x pair of the scaled tables is the pair's normal2x row, 2 x pair + 1 its scale2x row.
+constexpr Filter scaled_filter(std::size_t index) { return index / 5 % 2 == 0 ? Filter::normal2x : Filter::scale2x; }
 
 template <Driver driver, std::size_t... i>
 constexpr ScaledTable scaled_table(std::index_sequence<i...>) {
-    return {cell < static_cast<int>(i / 10), i / 5 % 2 == 0 ? Filter::normal2x : Filter::scale2x,
-            static_cast<int>(i % 5), driver > ()...};
+    return {converter<static_cast<int>(i / 10), scaled_filter(i), static_cast<int>(i % 5), driver>()...};
+}
+
+// A virtual resolution row holds its converter in column 0 only.
+template <int pair, int column>
+constexpr Converter virtual_converter() {
+    if constexpr (column == 0) {
+        return &present_virtual<typename Pair<pair>::Src, typename Pair<pair>::Dst>;
+    } else {
+        return nullptr;
+    }
 }
 
 template <std::size_t... i>
 constexpr NoscaleTable virtual_cells(std::index_sequence<i...>) {
-    return {(
-        i % 5 == 0
-            ? &present_virtual<typename Pair<static_cast<int>(i / 5)>::Src, typename Pair<static_cast<int>(i / 5)>::Dst>
-            : nullptr)...};
+    return {virtual_converter<static_cast<int>(i / 5), static_cast<int>(i % 5)>()...};
 }
 
-constexpr NoscaleTable plain_noscale = noscale_table<Driver::plain>(std::make_index_sequence<5 * pair_count>());
-constexpr ScaledTable plain_scaled = scaled_table<Driver::plain>(std::make_index_sequence<10 * pair_count>());
-constexpr NoscaleTable simd_noscale = noscale_table<Driver::simd>(std::make_index_sequence<5 * pair_count>());
-constexpr ScaledTable simd_scaled = scaled_table<Driver::simd>(std::make_index_sequence<10 * pair_count>());
-constexpr NoscaleTable virtual_cells_table = virtual_cells(std::make_index_sequence<5 * pair_count>());
+constexpr NoscaleTable plain_noscale = noscale_table<Driver::plain>(std::make_index_sequence<row_cells * pair_count>());
+constexpr ScaledTable plain_scaled =
+    scaled_table<Driver::plain>(std::make_index_sequence<2 * row_cells * pair_count>());
+constexpr NoscaleTable simd_noscale = noscale_table<Driver::simd>(std::make_index_sequence<row_cells * pair_count>());
+constexpr ScaledTable simd_scaled = scaled_table<Driver::simd>(std::make_index_sequence<2 * row_cells * pair_count>());
+constexpr NoscaleTable virtual_cells_table = virtual_cells(std::make_index_sequence<row_cells * pair_count>());
 
 // The table row of a depth pair, or -1.
 constexpr int pair_of(std::int32_t screen_depth, std::int32_t video_depth) {
@@ -113,16 +127,18 @@ const Tables simd_tables{simd_noscale, simd_scaled};
 const NoscaleTable& virtual_table = virtual_cells_table;
 
 Converter select_converter(const Selection& s) {
-    const int pair = pair_of(s.screen_depth, s.video_depth);
-    if (pair < 0 || s.scanline_column < 0 || s.scanline_column > 4) return nullptr;
-    if (s.virtual_resolution) return virtual_table[static_cast<std::size_t>(5 * pair)];
+    const int found = pair_of(s.screen_depth, s.video_depth);
+    if (found < 0 || s.scanline_column < 0 || s.scanline_column > 4) return nullptr;
+    const auto pair = static_cast<std::size_t>(found);
+    const auto column = static_cast<std::size_t>(s.scanline_column);
+    if (s.virtual_resolution) return virtual_table[cell(pair, 0)];
     const Tables& tables = s.simd ? simd_tables : plain_tables;
     switch (s.scale) {
         case 0:
-            return tables.noscale[static_cast<std::size_t>(5 * pair + s.scanline_column)];
+            return tables.noscale[cell(pair, column)];
         case 1:
         case 2:
-            return tables.scaled[static_cast<std::size_t>(5 * (2 * pair + s.scale - 1) + s.scanline_column)];
+            return tables.scaled[cell(2 * pair + static_cast<std::size_t>(s.scale - 1), column)];
         default:
             return nullptr;
     }

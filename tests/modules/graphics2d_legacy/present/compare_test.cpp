@@ -22,7 +22,7 @@ constexpr std::int32_t screen_depths[pair_count] = {8, 8, 8, 16, 16, 32};
 constexpr std::int32_t video_depths[pair_count] = {8, 16, 32, 16, 32, 32};
 
 // The cells where the SIMD driver has its own converter, as the tables are described.
-bool simd_cell(int pair, int scale, int column) {
+bool simd_cell(std::size_t pair, int scale, int column) {
     if (pair == 0 || pair == 3) return scale != 0 || column != 0;
     if (pair == 5) return scale != 0 && (column == 0 || column == 4);
     return false;
@@ -30,14 +30,14 @@ bool simd_cell(int pair, int scale, int column) {
 
 std::vector<Named> every_converter() {
     std::vector<Named> all;
-    for (int pair = 0; pair < pair_count; ++pair) {
+    for (std::size_t pair = 0; pair < pair_count; ++pair) {
         const std::string name = std::to_string(screen_depths[pair]) + "to" + std::to_string(video_depths[pair]);
         for (int driver = 0; driver < 2; ++driver) {
             const Tables& tables = driver == 0 ? plain_tables : simd_tables;
             const std::string prefix = driver == 0 ? "" : "simd_";
             for (int column = 0; column < 5; ++column) {
-                const auto at = static_cast<std::size_t>(5 * pair + column);
-                const auto normal = static_cast<std::size_t>(5 * (2 * pair) + column);
+                const std::size_t at = cell(pair, static_cast<std::size_t>(column));
+                const std::size_t normal = cell(2 * pair, static_cast<std::size_t>(column));
                 all.push_back(
                     {prefix + name + "_noscale_" + std::to_string(column),
                      {screen_depths[pair], video_depths[pair], 0, column, driver == 1 && simd_cell(pair, 0, column)},
@@ -52,9 +52,8 @@ std::vector<Named> every_converter() {
                      tables.scaled[normal + 5]});
             }
         }
-        all.push_back({name + "_virtual",
-                       {screen_depths[pair], video_depths[pair], 3, 0, false},
-                       virtual_table[static_cast<std::size_t>(5 * pair)]});
+        all.push_back(
+            {name + "_virtual", {screen_depths[pair], video_depths[pair], 3, 0, false}, virtual_table[cell(pair, 0)]});
     }
     return all;
 }

@@ -188,7 +188,7 @@ TEST(PresentId, EachConverterStoresItsOwnAndTheClearingOnesClearOnceWhenItDiffer
         {"simd scale2x 100 % clears", 16, simd(16, 16, 2, 4), 10, 14, true},
         {"8-bit scale2x scanlines after scale2x", 8, plain(8, 8, 2, 1), 10, 14, true},
         {"8-bit scale2x scanlines between columns", 8, plain(8, 8, 2, 3), 14, 14, false},
-        {"virtual resolution keeps the id", 32, virtual_table[5 * 5], 12, 12, false},
+        {"virtual resolution keeps the id", 32, virtual_table[cell(5, 0)], 12, 12, false},
         {"a new surface", 32, plain(32, 32, 0, 4), unknown_picture, 4, true},
     };
     for (const Case& c : cases) {
@@ -310,12 +310,12 @@ TEST(PresentTables, CellsAsTheTablesNameThem) {
     EXPECT_EQ(own.size(), 23u);
     for (std::size_t i = 0; i < virtual_table.size(); ++i) EXPECT_EQ(virtual_table[i] == nullptr, i % 5 != 0);
 
-    EXPECT_EQ(plain(8, 32, 1, 3), plain_tables.scaled[5 * 4 + 3]);
-    EXPECT_EQ(plain(16, 32, 2, 2), plain_tables.scaled[5 * 9 + 2]);
-    EXPECT_EQ(plain(32, 8, 0, 1), plain_tables.noscale[5 * 5 + 1]);  // any video depth under a 32-bit screen
-    EXPECT_EQ(simd(16, 16, 0, 0), plain_tables.noscale[5 * 3]);
+    EXPECT_EQ(plain(8, 32, 1, 3), plain_tables.scaled[cell(4, 3)]);
+    EXPECT_EQ(plain(16, 32, 2, 2), plain_tables.scaled[cell(9, 2)]);
+    EXPECT_EQ(plain(32, 8, 0, 1), plain_tables.noscale[cell(5, 1)]);  // any video depth under a 32-bit screen
+    EXPECT_EQ(simd(16, 16, 0, 0), plain_tables.noscale[cell(3, 0)]);
     EXPECT_EQ(select_converter({.screen_depth = 16, .scale = 2, .scanline_column = 4, .virtual_resolution = true}),
-              virtual_table[5 * 4]);
+              virtual_table[cell(4, 0)]);
     EXPECT_EQ(plain(16, 8, 0, 0), nullptr);
     EXPECT_EQ(plain(24, 32, 0, 0), nullptr);
     EXPECT_EQ(plain(32, 32, 3, 0), nullptr);
@@ -375,7 +375,7 @@ TEST(PresentPictures, Scale2xAndScanlinesWrittenAsPng) {
         std::int32_t id = unknown_picture;
         plain(32, 32, 2, column)(f, 1, id);
         write_png((out / name).c_str(), video);
-        EXPECT_TRUE(std::filesystem::file_size(out / name) > 128u * 96u * 3u);
+        EXPECT_TRUE(std::filesystem::file_size(out / name) > std::uintmax_t{128} * 96 * 3);
     }
 }
 
