@@ -57,9 +57,9 @@ void copy_segment(Dst* out, const Src* in, std::int32_t n, Convert<Src, Dst> con
         for (; i + 8 <= n; i += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, in + i, sizeof eight);
-            for (int k = 0; k < 8; ++k) out[i + k] = convert(static_cast<Src>(eight >> (8 * k)));
+            for (int k = 0; k < 8; ++k) out[i + k] = darken<column>(convert(static_cast<Src>(eight >> (8 * k))));
         }
-        for (; i < n; ++i) out[i] = convert(in[i]);
+        for (; i < n; ++i) out[i] = darken<column>(convert(in[i]));
     } else {
         for (std::int32_t i = 0; i < n; ++i) out[i] = darken<column>(convert(in[i]));
     }
