@@ -128,10 +128,12 @@ const NoscaleTable& virtual_table = virtual_cells_table;
 
 Converter select_converter(const Selection& s) {
     const int found = pair_of(s.screen_depth, s.video_depth);
-    if (found < 0 || s.scanline_column < 0 || s.scanline_column > 4) return nullptr;
+    if (found < 0) return nullptr;
     const auto pair = static_cast<std::size_t>(found);
-    const auto column = static_cast<std::size_t>(s.scanline_column);
+    // A virtual resolution ignores filter and scanlines.
     if (s.virtual_resolution) return virtual_table[cell(pair, 0)];
+    if (s.scanline_column < 0 || s.scanline_column > 4) return nullptr;
+    const auto column = static_cast<std::size_t>(s.scanline_column);
     const Tables& tables = s.simd ? simd_tables : plain_tables;
     switch (s.scale) {
         case 0:

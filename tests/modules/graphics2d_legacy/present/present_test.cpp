@@ -316,6 +316,8 @@ TEST(PresentTables, CellsAsTheTablesNameThem) {
     EXPECT_EQ(simd(16, 16, 0, 0), plain_tables.noscale[cell(3, 0)]);
     EXPECT_EQ(select_converter({.screen_depth = 16, .scale = 2, .scanline_column = 4, .virtual_resolution = true}),
               virtual_table[cell(4, 0)]);
+    EXPECT_EQ(select_converter({.screen_depth = 8, .scanline_column = 9, .virtual_resolution = true}),
+              virtual_table[cell(2, 0)]);  // whatever the scanline column
     EXPECT_EQ(plain(16, 8, 0, 0), nullptr);
     EXPECT_EQ(plain(24, 32, 0, 0), nullptr);
     EXPECT_EQ(plain(32, 32, 3, 0), nullptr);
@@ -372,10 +374,13 @@ TEST(PresentPictures, Scale2xAndScanlinesWrittenAsPng) {
     for (const auto& [name, column] : {std::pair{"scale2x.png", 0}, std::pair{"scale2x-scanlines50.png", 2}}) {
         Canvas video(128, 96, 32);
         Frame f{.screen = screen.bitmap(), .video = video.bitmap()};
+        Canvas expected(video);
         std::int32_t id = unknown_picture;
+        std::int32_t expected_id = 0;
+        expect_present({32, 32, 2, column, false}, f, 1, id, expected, expected_id);
         plain(32, 32, 2, column)(f, 1, id);
         write_png((out / name).c_str(), video);
-        EXPECT_TRUE(std::filesystem::file_size(out / name) > std::uintmax_t{128} * 96 * 3);
+        EXPECT_EQ(video.bytes(), expected.bytes()) << name;
     }
 }
 
