@@ -324,6 +324,32 @@ TEST(PresentTables, CellsAsTheTablesNameThem) {
     EXPECT_EQ(plain(32, 32, 0, 5), nullptr);
 }
 
+// Keeping the aspect, the side that fits decides the step and the other axis gets a centred border.
+TEST(PresentVirtual, AspectBordersOnEitherAxis) {
+    struct Case {
+        std::int32_t w, h, vw, vh;
+        std::vector<std::pair<std::size_t, std::int32_t>> columns, rows;  // (entry, value)
+    };
+    const Case cases[] = {
+        // Wider than tall, the height limits: step 0.5 on both axes, 80 border columns on each side.
+        {320,
+         200,
+         800,
+         400,
+         {{79, -1}, {80, 0}, {81, 0}, {82, 1}, {719, 319}, {720, -1}},
+         {{0, 0}, {2, 320}, {399, 63680}}},
+        // Taller than wide, the width limits: step 2/3, 80 border rows above and below.
+        {200, 320, 300, 640, {{0, 0}, {2, 1}, {299, 199}}, {{79, -1}, {80, 0}, {82, 200}, {559, 63800}, {560, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.vw << "x" << c.vh);
+        std::vector<std::int32_t> columns(static_cast<std::size_t>(c.vw)), rows(static_cast<std::size_t>(c.vh));
+        build_virtual_tables(c.w, c.h, c.vw, c.vh, true, columns, rows);
+        for (const auto& [entry, value] : c.columns) EXPECT_EQ(columns[entry], value) << "column " << entry;
+        for (const auto& [entry, value] : c.rows) EXPECT_EQ(rows[entry], value) << "row " << entry;
+    }
+}
+
 TEST(PresentVirtual, TablesSummedByTheStep) {
     struct Case {
         std::int32_t w, h, vw, vh;
