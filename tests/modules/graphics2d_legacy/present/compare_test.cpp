@@ -114,6 +114,9 @@ void run_frames(const Named& n, std::int32_t w, std::int32_t h, std::int32_t vw,
         {w / 3, h / 4, w / 3 + std::max(1, w / 2) - 1, h / 4 + std::min(2, h - h / 4) - 1, std::max(1, w / 2),
          std::min(2, h - h / 4)},
         {w - 2 > 0 ? w - 2 : 0, h - 1, w - 1, h - 1, w > 1 ? 2 : 1, 1},
+        // Reaching past the screen on every side: the part inside is refreshed, nothing outside is written.
+        {-3, -2, w + 2, 0, w + 6, 3},
+        {w - 1, h / 2, w + 9, h + 4, 11, h},
     };
     std::int32_t id = unknown_picture;
     std::uint32_t seed = 1;
