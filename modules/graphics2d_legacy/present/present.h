@@ -18,7 +18,7 @@
 namespace qzv::graphics2d::present {
 
 // One record of the update rectangle list: inclusive corners, then width and height (both at least 1). The
-// engine keeps every record inside the screen.
+// engine keeps every record inside the screen; the walks over the list cut each to the screen all the same.
 struct UpdateRect {
     std::int32_t x0, y0, x1, y1;
     std::int32_t width, height;
