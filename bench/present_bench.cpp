@@ -45,14 +45,37 @@ struct Palette {
     }
 };
 
-void present_frames(benchmark::State& state, std::int32_t depth, std::int32_t scale) {
+// A 32-bit picture of flat areas and edges in every direction, as a game's screen is: diagonal bands crossed by a
+// grid of discs, so that Scale2x meets runs of equal neighbours as well as corners.
+void paint_shapes(Picture& picture) {
+    constexpr std::uint32_t bands[] = {0x203040, 0x4080c0, 0x102010};
+    constexpr std::uint32_t disc = 0xf0c020;
+    constexpr std::int32_t band_width = 37;
+    constexpr std::int32_t grid = 64;
+    constexpr std::int32_t radius = 20;
+    const std::int32_t w = picture.bitmap.width;
+    for (std::int32_t y = 0; y < picture.bitmap.height; ++y) {
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::int32_t dx = x % grid - grid / 2;
+            const std::int32_t dy = y % grid - grid / 2;
+            picture.words[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                dx * dx + dy * dy < radius * radius ? disc : bands[(x + y) / band_width % 3];
+        }
+    }
+}
+
+enum class Screen { noise, shapes };
+
+void present_frames(benchmark::State& state, std::int32_t depth, std::int32_t scale, bool simd = false,
+                    Screen painted = Screen::noise) {
     const std::int32_t k = scale == 0 ? 1 : 2;
     Picture screen(width, height, depth, 0);
+    if (painted == Screen::shapes) paint_shapes(screen);
     Picture video(k * width, k * height, 32, row_padding);
     const Palette palette;
     present::Frame frame{.screen = &screen.bitmap, .video = &video.bitmap, .palette32 = palette.colours};
     const present::Converter convert =
-        present::select_converter({.screen_depth = depth, .video_depth = 32, .scale = scale});
+        present::select_converter({.screen_depth = depth, .video_depth = 32, .scale = scale, .simd = simd});
     std::int32_t id = present::unknown_picture;
     for (auto _ : state) {
         convert(frame, 1, id);
@@ -65,7 +88,9 @@ void present_frames(benchmark::State& state, std::int32_t depth, std::int32_t sc
 void present8(benchmark::State& state) { present_frames(state, 8, 0); }
 void present16(benchmark::State& state) { present_frames(state, 16, 0); }
 void present32(benchmark::State& state) { present_frames(state, 32, 0); }
-void scale2x32(benchmark::State& state) { present_frames(state, 32, 2); }
+// Only Scale2x at 32 bits has a cell of the SIMD driver among these; the default renderer uses it.
+void scale2x32(benchmark::State& state) { present_frames(state, 32, 2, false, Screen::shapes); }
+void scale2x32_simd(benchmark::State& state) { present_frames(state, 32, 2, true, Screen::shapes); }
 
 void sdl_blit8(benchmark::State& state) {
     Picture screen(width, height, 8, 0);
@@ -129,6 +154,7 @@ const bool registered = [] {
     qzv::bench::pair("present16", "pixman", present16, pixman_src16, {width});
     qzv::bench::pair("present32", "memcpy", present32, memcpy1, {width});
     qzv::bench::pair("scale2x32", "memcpy", scale2x32, memcpy2, {width});
+    qzv::bench::pair("scale2x32_simd", "memcpy", scale2x32_simd, memcpy2, {width});
     return true;
 }();
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "dirty_rows.h"
 #include "pixels.h"
 #include "present.h"
 
@@ -112,16 +113,12 @@ void present_noscale(const Frame& f, std::int32_t whole, std::int32_t& id) {
     const Pictures<Src, Dst> p(f);
     constexpr std::int32_t own = present_id(0, column);
     if constexpr (column == 0) {
-        if (wants_whole(f, whole, id, own)) {
-            id = own;
-            for (std::int32_t y = 0; y < p.height(); ++y) copy_segment<0>(p.out(y), p.in(y), p.width(), p.convert);
-            return;
-        }
-        for (auto r = f.update_rects.rbegin(); r != f.update_rects.rend(); ++r) {
-            for (std::int32_t y = r->y0; y < r->y0 + r->height; ++y) {
-                copy_segment<0>(p.out(y) + r->x0, p.in(y) + r->x0, r->width, p.convert);
-            }
-        }
+        const bool all = wants_whole(f, whole, id, own);
+        if (all) id = own;
+        for_each_dirty_row(f.update_rects, p.width(), p.height(), all,
+                           [&](std::int32_t y, std::int32_t x0, std::int32_t n) {
+                               copy_segment<0>(p.out(y) + x0, p.in(y) + x0, n, p.convert);
+                           });
     } else if constexpr (column == 4) {
         if (id != own) p.clear();
         id = own;
@@ -150,14 +147,9 @@ void present_normal2x(const Frame& f, std::int32_t whole, std::int32_t& id) {
         std::memcpy(p.out(2 * y + 1) + std::ptrdiff_t{2} * x0, upper, static_cast<std::size_t>(n) * 2 * sizeof(Dst));
     };
     if constexpr (column == 0) {
-        if (wants_whole(f, whole, id, own)) {
-            id = own;
-            for (std::int32_t y = 0; y < p.height(); ++y) block_row(y, 0, p.width());
-            return;
-        }
-        for (auto r = f.update_rects.rbegin(); r != f.update_rects.rend(); ++r) {
-            for (std::int32_t y = r->y0; y < r->y0 + r->height; ++y) block_row(y, r->x0, r->width);
-        }
+        const bool all = wants_whole(f, whole, id, own);
+        if (all) id = own;
+        for_each_dirty_row(f.update_rects, p.width(), p.height(), all, block_row);
     } else {
         if (column == 4 && id != own) p.clear();
         id = own;

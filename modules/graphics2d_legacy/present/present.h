@@ -18,7 +18,7 @@
 namespace qzv::graphics2d::present {
 
 // One record of the update rectangle list: inclusive corners, then width and height (both at least 1). The
-// engine keeps every record inside the screen.
+// engine keeps every record inside the screen; the walks over the list cut each to the screen all the same.
 struct UpdateRect {
     std::int32_t x0, y0, x1, y1;
     std::int32_t width, height;
@@ -91,6 +91,31 @@ struct Selection {
 // The converter for `s`, or null when the depth pair, the scale or the column has none (the engine reports an
 // unsupported depth and keeps the converter it had).
 Converter select_converter(const Selection& s);
+
+// Before a frame is drawn, the screen areas that the previous frame drew into go back to the background: the
+// ground's pixels (restore), 0 (clear) or the screen colour (fill). The engine owns every input.
+struct Background {
+    const Bitmap* screen = nullptr;            // written: its width, height, pitch and pixels are used
+    const Bitmap* ground = nullptr;            // the screen's size and depth; read by the restore only
+    std::span<const UpdateRect> update_rects;  // walked last to first, each cut to the screen
+    // Either asks for the whole screen: the engine's full-update flag and a fade.
+    bool full_update = false;
+    bool fading = false;
+    std::uint32_t colour = 0;  // the screen colour; the fill cuts it to the pixel size
+};
+
+// A restore, clear or fill. whole = 1 asks for the whole screen; any other value, unless the background asks
+// for it too, limits it to the update rectangles.
+using BackgroundRoutine = void (*)(const Background& background, std::int32_t whole);
+
+struct BackgroundRoutines {
+    BackgroundRoutine restore;  // from the ground, while something has been drawn into it
+    BackgroundRoutine clear;    // else: the fill while the screen colour is not 0, the clear when it is
+};
+
+// The two routines for a screen depth and the screen colour at the time of the choice, or nulls for a depth
+// other than 8, 16 and 32. The engine chooses again whenever it chooses a converter.
+BackgroundRoutines select_background(std::int32_t screen_depth, std::uint32_t screen_colour);
 
 // Fills the index tables of a virtual resolution of vw x vh for a w x h screen: one step for both axes and the
 // picture centred when keep_aspect, else a step per axis. Entries are summed from 0 by the step, so rounding

@@ -21,11 +21,20 @@ struct Named {
 constexpr std::int32_t screen_depths[pair_count] = {8, 8, 8, 16, 16, 32};
 constexpr std::int32_t video_depths[pair_count] = {8, 16, 32, 16, 32, 32};
 
-// The cells where the SIMD driver has its own converter, as the tables are described.
+// The cells of the SIMD tables that hold the SIMD driver's own converters ('s'), row by row, columns 0 .. 4; the
+// others hold the plain converters.
+constexpr const char* simd_noscale_cells[pair_count] = {".ssss", ".....", ".....", ".ssss", ".....", "....."};
+constexpr const char* simd_scaled_cells[2 * pair_count] = {
+    "sssss", "sssss",  // 8to8 normal2x, scale2x
+    ".....", ".....",  // 8to16
+    ".....", ".....",  // 8to32
+    "sssss", "sssss",  // 16to16
+    ".....", ".....",  // 16to32
+    "s...s", "s...s",  // 32to32
+};
 bool simd_cell(std::size_t pair, int scale, int column) {
-    if (pair == 0 || pair == 3) return scale != 0 || column != 0;
-    if (pair == 5) return scale != 0 && (column == 0 || column == 4);
-    return false;
+    const char* row = scale == 0 ? simd_noscale_cells[pair] : simd_scaled_cells[2 * pair + (scale == 2 ? 1 : 0)];
+    return row[column] == 's';
 }
 
 std::vector<Named> every_converter() {
@@ -114,6 +123,9 @@ void run_frames(const Named& n, std::int32_t w, std::int32_t h, std::int32_t vw,
         {w / 3, h / 4, w / 3 + std::max(1, w / 2) - 1, h / 4 + std::min(2, h - h / 4) - 1, std::max(1, w / 2),
          std::min(2, h - h / 4)},
         {w - 2 > 0 ? w - 2 : 0, h - 1, w - 1, h - 1, w > 1 ? 2 : 1, 1},
+        // Reaching past the screen on every side: the part inside is refreshed, nothing outside is written.
+        {-3, -2, w + 2, 0, w + 6, 3},
+        {w - 1, h / 2, w + 9, h + 4, 11, h},
     };
     std::int32_t id = unknown_picture;
     std::uint32_t seed = 1;

@@ -59,6 +59,27 @@ std::uint32_t scale2x_choice(const Frame& f, std::int32_t vx, std::int32_t vy, b
     return side == vertical ? side : centre;
 }
 
+// What the converters of a filter and scanline column do, as the id table names it: the id they store, whether
+// they have a partial path, whether they clear the picture when the id differs, and what the odd video rows show
+// (0 the even rule, 1 .. 3 darkened by 25, 50 or 75 %, 4 black: never written). A palette screen has one scanline
+// converter for columns 1 .. 4.
+struct Policy {
+    std::int32_t id;
+    bool partial;
+    bool clears;
+    std::int32_t odd_rows;
+};
+constexpr Policy colour_screens[3][5] = {
+    {{0, true, false, 0}, {1, false, false, 1}, {2, false, false, 2}, {3, false, false, 3}, {4, false, true, 4}},
+    {{5, true, false, 0}, {6, false, false, 1}, {7, false, false, 2}, {8, false, false, 3}, {9, false, true, 4}},
+    {{10, false, false, 0}, {11, false, true, 1}, {12, false, true, 2}, {13, false, true, 3}, {14, false, true, 4}},
+};
+constexpr Policy palette_screens[3][5] = {
+    {{0, true, false, 0}, {4, false, true, 4}, {4, false, true, 4}, {4, false, true, 4}, {4, false, true, 4}},
+    {{5, true, false, 0}, {9, false, true, 4}, {9, false, true, 4}, {9, false, true, 4}, {9, false, true, 4}},
+    {{10, false, false, 0}, {14, false, true, 4}, {14, false, true, 4}, {14, false, true, 4}, {14, false, true, 4}},
+};
+
 bool in_rects(const Frame& f, std::int32_t x, std::int32_t y) {
     return std::any_of(f.update_rects.begin(), f.update_rects.end(), [&](const UpdateRect& r) {
         return x >= r.x0 && x < r.x0 + r.width && y >= r.y0 && y < r.y0 + r.height;
@@ -85,12 +106,14 @@ void expect_present(const Cell& cell, const Frame& f, std::int32_t whole, std::i
         }
         return;
     }
-    const std::int32_t column = cell.screen_depth == 8 && cell.column != 0 ? 4 : cell.column;
-    const std::int32_t own = 5 * cell.scale + column;
+    const Policy& policy = (cell.screen_depth == 8 ? palette_screens : colour_screens)[cell.scale][cell.column];
+    const std::int32_t own = policy.id;
+    // The SIMD driver's own Scale2x rows run on widths that are multiples of 8; its 16-bit darkened columns do
+    // not clear there.
     const bool simd_rows = cell.simd && cell.scale == 2 && w % 8 == 0;
-    const bool clears = column == 4 || (cell.scale == 2 && column != 0 && !simd_rows);
-    const bool partial = cell.scale < 2 && column == 0 && whole != 1 && !f.full_update && !f.fading &&
-                         !f.palette_rebuilt && !f.restored_whole && id_before == own;
+    const bool clears = policy.clears && !(simd_rows && cell.screen_depth == 16 && policy.odd_rows != 4);
+    const bool partial = policy.partial && whole != 1 && !f.full_update && !f.fading && !f.palette_rebuilt &&
+                         !f.restored_whole && id_before == own;
     if (clears && id_before != own) {
         for (std::int32_t y = 0; y < video.height(); ++y) {
             for (std::int32_t x = 0; x < video.width(); ++x) video.set(x, y, 0);
@@ -100,13 +123,13 @@ void expect_present(const Cell& cell, const Frame& f, std::int32_t whole, std::i
     const std::int32_t k = cell.scale == 0 ? 1 : 2;
     for (std::int32_t vy = 0; vy < k * h; ++vy) {
         const bool odd = vy % 2 == 1;
-        if (odd && column == 4) continue;
+        if (odd && policy.odd_rows == 4) continue;
         for (std::int32_t vx = 0; vx < k * w; ++vx) {
             if (partial && !in_rects(f, vx / k, vy / k)) continue;
             const std::uint32_t chosen =
                 cell.scale == 2 ? scale2x_choice(f, vx, vy, simd_rows) : screen_at(f, vx / k, vy / k);
             std::uint32_t v = to_video(cell, f, chosen);
-            if (odd && column != 0) v = darkened(cell.video_depth, v, column);
+            if (odd && policy.odd_rows != 0) v = darkened(cell.video_depth, v, policy.odd_rows);
             video.set(vx, vy, v);
         }
     }
