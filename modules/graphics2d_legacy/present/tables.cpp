@@ -1,6 +1,7 @@
 // The present tables, generated from the converter template, and the choice of one converter.
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "converters.h"
@@ -9,38 +10,14 @@
 namespace qzv::graphics2d::present {
 namespace {
 
-// The depth pairs in table order: 8to8, 8to16, 8to32, 16to16, 16to32, 32to32.
+// The depth pairs in table order: 8to8, 8to16, 8to32, 16to16, 16to32, 32to32, as (screen, video) pixel types.
+using Pairs = std::tuple<std::pair<std::uint8_t, std::uint8_t>, std::pair<std::uint8_t, std::uint16_t>,
+                         std::pair<std::uint8_t, std::uint32_t>, std::pair<std::uint16_t, std::uint16_t>,
+                         std::pair<std::uint16_t, std::uint32_t>, std::pair<std::uint32_t, std::uint32_t>>;
 template <int pair>
-struct Pair;
-template <>
-struct Pair<0> {
-    using Src = std::uint8_t;
-    using Dst = std::uint8_t;
-};
-template <>
-struct Pair<1> {
-    using Src = std::uint8_t;
-    using Dst = std::uint16_t;
-};
-template <>
-struct Pair<2> {
-    using Src = std::uint8_t;
-    using Dst = std::uint32_t;
-};
-template <>
-struct Pair<3> {
-    using Src = std::uint16_t;
-    using Dst = std::uint16_t;
-};
-template <>
-struct Pair<4> {
-    using Src = std::uint16_t;
-    using Dst = std::uint32_t;
-};
-template <>
-struct Pair<5> {
-    using Src = std::uint32_t;
-    using Dst = std::uint32_t;
+struct Pair {
+    using Src = typename std::tuple_element_t<pair, Pairs>::first_type;
+    using Dst = typename std::tuple_element_t<pair, Pairs>::second_type;
 };
 
 // The cells where the SIMD driver has converters of its own: the same-depth pairs, never column 0 of noscale,
