@@ -1,0 +1,38 @@
+// Bitmaps, their pixel blocks and the registry that chains every live bitmap.
+#pragma once
+
+#include <cstdint>
+
+#include "qzv/bitmap.h"
+
+namespace qzv::graphics2d {
+
+// A 16-byte aligned block with room for a heap address below it, or null. Every block that a bitmap owns comes
+// from here, so that a bitmap can take over a block that a file reader allocated.
+void* pixels_alloc(std::int64_t size);
+void pixels_free(void* pixels);
+
+Bitmap* bitmap_new(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,
+                   std::int32_t clear);
+Bitmap* bitmap_new_from_pixels(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,
+                               std::int32_t has_alpha, std::int32_t copy, void* pixels);
+Bitmap* bitmap_new_view(std::int32_t width, std::int32_t height, std::int32_t depth);
+std::int32_t bitmap_resize(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
+                           std::int32_t clear);
+std::int32_t bitmap_view_resize(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
+                                std::int32_t clear);
+void bitmap_destroy(Bitmap* bitmap);
+void bitmap_free_pixels(Bitmap* bitmap);
+std::int32_t bitmap_clear(Bitmap* bitmap, std::uint32_t value, std::int32_t keep_alpha);
+std::int32_t ground_clear();
+
+// Runs of pixels set to one value; the keep-alpha fill leaves byte 3 of every pixel as it was.
+void fill_8(void* destination, std::uint32_t value, std::int32_t count);
+void fill_16(void* destination, std::uint32_t value, std::int32_t count);
+void fill_32(void* destination, std::uint32_t value, std::int32_t count);
+void fill_32_keep_alpha(void* destination, std::uint32_t value, std::int32_t count);
+
+// Destroys every bitmap still registered (the shutdown).
+void bitmap_registry_free_all();
+
+}  // namespace qzv::graphics2d

@@ -1,0 +1,195 @@
+// The legacy 2D engine's state: one struct, made by the init hook and gone at the shutdown hook.
+//
+// Every source file of the engine works on `engine()`. What other modules see of it is published through the
+// graphics service table, which lives as long as the module (services()), and through the records that the table
+// points at. Each part below belongs to the file named beside it; the others read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/modes.h"
+#include "present.h"
+#include "qzv/graphics_services.h"
+#include "qzv/host_api.h"
+
+namespace qzv::display {
+class Display;
+}
+
+namespace qzv::graphics2d {
+
+using Palette = std::array<std::uint8_t, 768>;
+
+inline constexpr std::int32_t no_restore = -1;
+inline constexpr std::int32_t max_update_rects = 128;
+
+// bitmaps.cpp
+struct BitmapState {
+    BitmapRegistry registry{};  // published in slot 0x1a8
+};
+
+// render_lists.cpp
+struct RenderListState {
+    struct Storage {
+        std::string name;
+        std::unique_ptr<RenderRecord[]> entries;
+        std::unique_ptr<RenderRecord*[]> zorder;
+    };
+    RenderListRoot root{};                          // published in slot 0x1a4
+    std::vector<RenderListDescriptor> descriptors;  // root.descriptors
+    std::vector<Storage> storage;                   // one per descriptor
+    std::int32_t current = -1;                      // the list that store_copy writes into
+};
+
+// libraries.cpp
+struct LibraryState {
+    std::vector<FpgRecord> fpgs;                   // capacity 4, + 4 up to 65536
+    std::vector<std::unique_ptr<MapSlot[]>> maps;  // the 1000 slots of each library other than 0
+    std::vector<MapSlot> primary;                  // library 0's slots, codes 0 .. capacity - 1
+    std::vector<std::int32_t> free_codes;          // per loose code: 0 free, else who made the graphic
+    std::int32_t libraries_loaded = 0;
+    std::int32_t maps_loaded = 0;
+};
+
+// regions.cpp
+struct RegionState {
+    std::vector<RegionBox> boxes;       // published in slot 0x10
+    std::vector<std::int32_t> defined;  // one flag per box
+    std::int32_t defined_count = 0;     // regions other than 0
+};
+
+// The screen colour: the value for the depth it was set for, and its bytes.
+struct ScreenColour {
+    std::uint32_t value = 0;
+    std::uint8_t r = 0, g = 0, b = 0;
+    std::int32_t depth = 8;
+};
+
+// palette.cpp and colour_tables.cpp
+struct PaletteState {
+    // The PALETTE table, present while DEPTH is 8.
+    struct Palettes {
+        Palette current{};  // the program's
+        Palette file{};     // where readers stage a file's palette
+        Palette live{};     // as shown, after fades
+    };
+    std::unique_ptr<Palettes> palettes;
+    std::array<std::uint8_t, 256> remap{};
+    std::uint32_t checksum = 0;  // of the current palette, as the last palette load took it
+    std::uint8_t changed = 0;    // published in slot 0x14
+    std::uint8_t forced = 0;     // published in slot 0x18
+    std::uint8_t ghost_dirty = 0;
+    std::uint8_t apply = 0;
+    std::uint8_t loaded = 0;
+    // Set when the palette video table was rebuilt; the next present converts the whole picture, and clears it.
+    bool video_table_rebuilt = false;
+    ScreenColour screen_colour;
+};
+
+// fade.cpp
+struct FadeState {
+    std::array<std::uint8_t, 3> levels{100, 100, 100};
+    std::array<std::uint8_t, 3> start{};
+    std::array<std::uint8_t, 3> target{100, 100, 100};
+    std::int32_t speed = 0;
+    std::int32_t position = 0;
+    std::uint8_t active = 0;         // set when a fade starts; the whole picture is restored and presented
+    std::uint8_t engine_fade = 0;    // the last fade was the engine's own
+};
+
+// frame.cpp
+struct FrameState {
+    std::array<present::UpdateRect, max_update_rects> update_rects{};
+    std::int32_t update_count = 0;
+    std::uint8_t full_update = 1;  // the first frame restores and presents the whole screen
+    std::uint8_t ground_in_use = 0;
+    std::int32_t dump = 1, restore = 1;                    // latched this frame
+    std::int32_t previous_dump = 1, previous_restore = 1;  // the frame before
+    std::int32_t vsync = 0;                                // the vsync latch
+    bool restored_whole = false;                           // this frame's restore or clear covered the screen
+    std::int32_t list = -1;                                // render list 0, "GRAPHICS2D"
+    RenderRecord blit_arguments{};                         // the one-off blits' argument block
+};
+
+// The script globals that the engine reads and writes, bound by name at init; null when absent.
+struct Bindings {
+    std::int32_t* dump_type = nullptr;
+    std::int32_t* restore_type = nullptr;
+    std::int32_t* fading = nullptr;
+    std::int32_t* fps = nullptr;
+    std::int32_t* num_video_modes = nullptr;
+    std::int32_t* num_video_bits = nullptr;
+    std::int32_t* num_video_rates = nullptr;
+    std::int32_t* video_modes = nullptr;  // 64 x {wide, width, height, mode}
+    std::int32_t* video_bits = nullptr;   // 3 x {bpp}
+    std::int32_t* video_rates = nullptr;  // 32 x {rate}
+    std::int32_t* vsync = nullptr;
+    std::int32_t* draw_z = nullptr;
+    std::int32_t* draw_target_file = nullptr;
+    std::int32_t* draw_target_graph = nullptr;
+    std::int32_t* draw_visible = nullptr;
+    std::uint8_t* mouse = nullptr;  // the input module's; starts with a render_entity
+};
+
+// video_modes.cpp, presenter.cpp, mode_set.cpp
+struct VideoState {
+    VideoModeState mode{};  // published in slot 0x04
+    // The display modes at 8, 16 and 32 bits, each sorted by mode key and then rate.
+    std::array<std::vector<display::Mode>, 3> modes;
+    display::Display* display = nullptr;  // the host's, behind the window table; null without one
+    std::uint8_t fullscreen = 0;          // the engine's copy of the host's full-screen byte
+    std::uint8_t device_reset = 0;        // mode_change asks for a new device, not a new screen
+    std::uint8_t device_ready = 0;
+    struct DeviceMode {
+        std::uint8_t fullscreen = 1;
+        std::int32_t width = 0, height = 0, depth = 0;
+        friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
+    };
+    DeviceMode last_device{};
+    std::int32_t last_vsync = 0;
+    Bitmap* video_buffer = nullptr;  // the locked picture while a present runs
+    void (*present_callback)() = nullptr;
+    present::Converter converter = nullptr;
+    present::BackgroundRoutines background{};
+    std::int32_t present_id = present::unknown_picture;
+    std::vector<std::int32_t> columns, rows;  // the virtual resolution's index tables
+};
+
+struct Engine {
+    BitmapState bitmaps;
+    RenderListState render_lists;
+    LibraryState libraries;
+    RegionState regions;
+    PaletteState palette;
+    FadeState fade;
+    FrameState frame;
+    Bindings bindings;
+    VideoState video;
+    std::uint8_t starting = 1;      // from load until the first frame hook
+    std::uint8_t window_shown = 0;  // the frame hook shows the window on the second frame
+    std::uint8_t cpu_mmx = 0;
+};
+
+// The engine while the module runs; valid from the init hook to the end of the shutdown hook.
+Engine& engine();
+bool engine_exists();
+void engine_create();
+void engine_destroy();
+
+// The published table: zero at load, filled by the init hook, kept until the module is unloaded.
+GraphicsServices& services();
+
+// Reports a fault of the engine's own (engine_error, kind 2); the caller goes on.
+void engine_error(const std::string& text);
+
+// Shorthands for the video mode state and the two surfaces.
+inline VideoModeState& mode() { return engine().video.mode; }
+inline Bitmap* screen() { return services().screen; }
+inline Bitmap* ground() { return services().ground; }
+
+}  // namespace qzv::graphics2d

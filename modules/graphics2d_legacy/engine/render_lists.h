@@ -1,0 +1,23 @@
+// Render lists: growable arrays of render records, sorted by z once a frame and drawn in that order.
+#pragma once
+
+#include <cstdint>
+
+#include "qzv/render.h"
+
+namespace qzv::graphics2d {
+
+void render_lists_create();
+std::int32_t render_list_create(const char* name, std::uint32_t capacity, std::uint32_t grow_step);
+std::int32_t render_list_valid(std::int32_t list);
+RenderRecord* render_list_next_entry(std::int32_t list);
+std::int32_t render_list_store_copy(std::int32_t index, const RenderRecord* record);
+void render_list_zsort(std::int32_t list);
+void render_list_reset(std::int32_t list);
+RenderListDescriptor* render_list_descriptor_get(std::int32_t list);
+std::int32_t render_list_count(std::int32_t list);
+
+// A bitmap is going away: queued records that name it lose it, so that their draw refuses them.
+void render_lists_forget(const Bitmap* bitmap);
+
+}  // namespace qzv::graphics2d
