@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "qzv/bitmap.h"
+#include "qzv/process.h"
 #include "qzv/script_ptr.h"
 #include "qzv/slots.h"
 
@@ -73,6 +74,16 @@ static_assert(offsetof(RenderEntity, asset.target) == 16 && offsetof(RenderEntit
 static_assert(offsetof(RenderEntity, transform.set) == 44 && offsetof(RenderEntity, transform.block) == 64);
 static_assert(offsetof(RenderEntity, transform.position) == 92 && offsetof(RenderEntity, transform.scale) == 116);
 static_assert(offsetof(RenderEntity, fx) == 132 && offsetof(RenderEntity, fx.fxref) == 136);
+
+// A process local block as the graphics module lays it out: the host's words, then the module's three locals.
+struct GraphicsLocals {
+    HostLocals host;
+    RenderEntity render;
+    std::int32_t angle;  // thousandths of a degree; when not 0 it replaces render.transform.rotation.z
+    std::int32_t size;   // percent; when not 100 it replaces both scales
+};
+static_assert(offsetof(GraphicsLocals, render) == 100 && offsetof(GraphicsLocals, angle) == 248);
+static_assert(offsetof(GraphicsLocals, size) == 252);
 
 // Script type `fx_advancedtype_tint`.
 struct TintFx {
