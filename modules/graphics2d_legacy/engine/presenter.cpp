@@ -319,4 +319,14 @@ void present_windowed() {
     if (v.display->present().failure == display::Failure::device_lost) v.device_lost = 1;
 }
 
+void video_close() {
+    VideoState& v = engine().video;
+    v.device_ready = 0;
+    v.offscreen = {};
+    free_virtual_resolution();
+    v.video_buffer = nullptr;  // a registered bitmap: the registry frees it
+    v.present_callback = nullptr;
+    v.display = nullptr;
+}
+
 }  // namespace qzv::graphics2d
