@@ -9,13 +9,19 @@
 namespace qzv {
 
 enum class ErrorCode : std::int32_t {
-    bad_region = 108,                 // a region number outside the REGION list, or one not defined where it must be
-    bad_library = 109,                // a library number outside the FPG list
-    bad_graph = 110,                  // a graph code outside its library's range
-    library_not_loaded = 111,         // a library without map slots
+    out_of_memory = 100,              // a working bitmap or table could not be made
+    no_free_library = 104,            // every library number is in use and the list cannot grow
+    file_not_opened = 105,            // a file that cannot be opened or read
+    library_too_deep = 106,           // a library deeper than the screen
+    bad_region = 108,                 // a region number outside the list, or not defined
+    bad_library = 109,                // a library number outside the list
+    bad_graph = 110,                  // a graph code outside the library's codes
+    no_library = 111,                 // a library that is not loaded
+    bad_anchor = 117,                 // an anchor outside -1 .. 8
     negative_size = 120,              // a width or height below 0
-    graphic_not_loaded = 121,         // a map slot without a bitmap
-    mode7_process = 137,              // a process drawn in the mode-7 planes, which no screen test measures
+    no_graphic = 121,                 // a graph code with no graphic behind it
+    mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
+    missing_key = 193,                // an enciphered file without its key
     arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000
 };
 

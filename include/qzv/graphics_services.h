@@ -31,14 +31,14 @@ struct GraphicsServices {
     VideoModeState* video_mode;
     Bitmap* ground;  // both 0 until the first mode set; resized in place, remade on a depth change
     Bitmap* screen;
-    RegionBox* regions;               // region_capacity_get() boxes; moves when the list grows
-    std::uint8_t* palette_changed;    // the text module clears it once it has remapped its fonts
-    std::uint8_t* palette_forced;     // loaders remap 8-bit graphics to the current palette while it is set
-    void (*screen_dc_get)();          // do nothing: no device context is ever kept
+    RegionBox* regions;             // region_capacity_get() boxes; moves when the list grows
+    std::uint8_t* palette_changed;  // the text module clears it once it has remapped its fonts
+    std::uint8_t* palette_forced;   // loaders remap 8-bit graphics to the current palette while it is set
+    void (*screen_dc_get)();        // do nothing: no device context is ever kept
     void (*screen_dc_release)();
-    std::int32_t (*set_mode)();       // makes the video mode state real: 1, or 0
-    std::int32_t (*restore_mode)();   // the window came back: the device and picture again
-    void (*present)();                // shows the finished screen again
+    std::int32_t (*set_mode)();      // makes the video mode state real: 1, or 0
+    std::int32_t (*restore_mode)();  // the window came back: the device and picture again
+    void (*present)();               // shows the finished screen again
 
     Bitmap* (*bitmap_new)(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,
                           std::int32_t clear);
@@ -50,8 +50,8 @@ struct GraphicsServices {
     Bitmap* (*bitmap_new_view)(std::int32_t width, std::int32_t height, std::int32_t depth);
     std::int32_t (*bitmap_resize)(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
                                   std::int32_t clear);
-    std::int32_t (*bitmap_view_resize)(Bitmap* bitmap, std::int32_t width, std::int32_t height,
-                                       std::int32_t recentre, std::int32_t clear);
+    std::int32_t (*bitmap_view_resize)(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
+                                       std::int32_t clear);
     void (*bitmap_destroy)(Bitmap* bitmap);
     void (*bitmap_free_pixels)(Bitmap* bitmap);
 
@@ -129,20 +129,20 @@ struct GraphicsServices {
     void (*bitmap_put_pixel)(Bitmap* bitmap, std::int32_t x, std::int32_t y, std::uint32_t value);
     void (*bitmap_put_circle)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t radius,
                               std::uint32_t value, std::int32_t filled);
-    void (*bitmap_put_csellipse)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t rx,
-                                 std::int32_t ry, std::uint32_t value, std::int32_t filled);
+    void (*bitmap_put_csellipse)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,
+                                 std::uint32_t value, std::int32_t filled);
     void (*bitmap_put_ellipse)(Bitmap* bitmap, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                std::uint32_t value, std::int32_t filled);
     void (*bitmap_put_line)(Bitmap* bitmap, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                             std::uint32_t value);
     void (*bitmap_put_hline)(Bitmap* bitmap, std::int32_t x0, std::int32_t x1, std::int32_t y, std::uint32_t value);
     void (*bitmap_put_vline)(Bitmap* bitmap, std::int32_t y0, std::int32_t y1, std::int32_t x, std::uint32_t value);
-    void (*bitmap_put_csrect)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t width,
-                              std::int32_t height, std::uint32_t value, std::int32_t filled);
+    void (*bitmap_put_csrect)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t width, std::int32_t height,
+                              std::uint32_t value, std::int32_t filled);
     void (*bitmap_put_rect)(Bitmap* bitmap, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                             std::uint32_t value, std::int32_t filled);
-    void (*bitmap_put_srect)(Bitmap* bitmap, std::int32_t x, std::int32_t y, std::int32_t width,
-                             std::int32_t height, std::uint32_t value, std::int32_t filled);
+    void (*bitmap_put_srect)(Bitmap* bitmap, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                             std::uint32_t value, std::int32_t filled);
     SlotPadding<1> reserved_178;
     ScrollServices* scroll_services;  // the scroll module's, 0 without one
     void* mode7_callbacks;            // stays 0 in this module
@@ -159,10 +159,8 @@ struct GraphicsServices {
 
     RenderListRoot* render_lists;
     BitmapRegistry* bitmaps;
-    std::int32_t (*collision_pixel_test_a)(std::int32_t x, std::int32_t y, std::int32_t row_length,
-                                           const void* pixels);
-    std::int32_t (*collision_pixel_test_b)(std::int32_t x, std::int32_t y, std::int32_t row_length,
-                                           const void* pixels);
+    std::int32_t (*collision_pixel_test_a)(std::int32_t x, std::int32_t y, std::int32_t row_length, const void* pixels);
+    std::int32_t (*collision_pixel_test_b)(std::int32_t x, std::int32_t y, std::int32_t row_length, const void* pixels);
     std::int32_t (*collision_overlap_test)();
     QZV_SLOT std::uint32_t collision_alpha_threshold;  // the threshold shifted left by 24
 };

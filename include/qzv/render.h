@@ -138,8 +138,8 @@ struct RenderListDescriptor {
     std::uint32_t grow_step;
     std::uint32_t count;  // records queued in this frame
     std::uint32_t zorder_capacity;
-    RenderRecord* entries;   // capacity records, reused from frame to frame
-    RenderRecord** zorder;   // highest z first, after a sort
+    RenderRecord* entries;  // capacity records, reused from frame to frame
+    RenderRecord** zorder;  // highest z first, after a sort
 };
 
 struct RenderListRoot {

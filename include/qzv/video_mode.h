@@ -13,10 +13,10 @@ struct HostSystem;
 struct VideoModeState {
     std::int32_t window_x;  // the program window on the desktop
     std::int32_t window_y;
-    std::int32_t width;   // of the screen bitmap (WIDTH)
-    std::int32_t height;  // HEIGHT
-    std::int32_t depth;   // DEPTH: 8, 16 or 32
-    std::int32_t type;    // 1 window, 2 full screen
+    std::int32_t width;             // of the screen bitmap (WIDTH)
+    std::int32_t height;            // HEIGHT
+    std::int32_t depth;             // DEPTH: 8, 16 or 32
+    std::int32_t type;              // 1 window, 2 full screen
     std::int32_t buffer_behaviour;  // 1024 copy, 2048 flip
     std::int32_t rate;              // requested refresh in Hz, 0 any
     std::uint8_t mode_change;       // 1 while a mode set rebuilds the mode (mode-change hooks see it)

@@ -12,8 +12,7 @@ namespace qzv::graphics2d {
 void* pixels_alloc(std::int64_t size);
 void pixels_free(void* pixels);
 
-Bitmap* bitmap_new(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,
-                   std::int32_t clear);
+Bitmap* bitmap_new(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t clear);
 Bitmap* bitmap_new_from_pixels(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,
                                std::int32_t has_alpha, std::int32_t copy, void* pixels);
 Bitmap* bitmap_new_view(std::int32_t width, std::int32_t height, std::int32_t depth);

@@ -39,6 +39,9 @@ struct RenderListState {
         std::string name;
         std::unique_ptr<RenderRecord[]> entries;
         std::unique_ptr<RenderRecord*[]> zorder;
+        std::uint32_t sorted = 0;                              // records in the z-order table
+        std::vector<std::unique_ptr<RenderRecord[]>> retired;  // outgrown while drawn; freed at the reset
+        std::vector<std::unique_ptr<RenderRecord*[]>> retired_zorder;
     };
     RenderListRoot root{};                          // published in slot 0x1a4
     std::vector<RenderListDescriptor> descriptors;  // root.descriptors
@@ -98,8 +101,8 @@ struct FadeState {
     std::array<std::uint8_t, 3> target{100, 100, 100};
     std::int32_t speed = 0;
     std::int32_t position = 0;
-    std::uint8_t active = 0;         // set when a fade starts; the whole picture is restored and presented
-    std::uint8_t engine_fade = 0;    // the last fade was the engine's own
+    std::uint8_t active = 0;       // set when a fade starts; the whole picture is restored and presented
+    std::uint8_t engine_fade = 0;  // the last fade was the engine's own
 };
 
 // frame.cpp
@@ -138,7 +141,6 @@ struct Bindings {
 
 // video_modes.cpp, presenter.cpp, mode_set.cpp
 struct VideoState {
-    VideoModeState mode{};  // published in slot 0x04
     // The display modes at 8, 16 and 32 bits, each sorted by mode key and then rate.
     std::array<std::vector<display::Mode>, 3> modes;
     display::Display* display = nullptr;  // the host's, behind the window table; null without one
@@ -187,8 +189,11 @@ GraphicsServices& services();
 // Reports a fault of the engine's own (engine_error, kind 2); the caller goes on.
 void engine_error(const std::string& text);
 
-// Shorthands for the video mode state and the two surfaces.
-inline VideoModeState& mode() { return engine().video.mode; }
+// The video mode state, published in slot 0x04. Zero at load; it lives as long as the module, so that clients
+// may keep its address.
+VideoModeState& mode();
+
+// Shorthands for the two surfaces.
 inline Bitmap* screen() { return services().screen; }
 inline Bitmap* ground() { return services().ground; }
 

@@ -5,16 +5,26 @@
 #include <cstdint>
 
 #include "common/script/result.h"
+#include "common/script/script_types.h"
 #include "qzv/render.h"
+
+namespace qzv {
+template <>
+struct ScriptStruct<RenderEntity> {
+    static constexpr std::string_view name = "render_entity";
+};
+}  // namespace qzv
 
 namespace qzv::graphics2d {
 
 void collect_process_graphics();
 void render_frame();
-// The draw callback for a record by its entity: tiled, block, or by angle, scale and shear.
+
+// The draw callback for an entity: tiled, block, or by its angle, scale and shear. Brings rotation.z into
+// -359999 .. 359999 first; with angle_counts false the graphic is drawn as if unrotated.
 DrawCallback choose_blit(RenderEntity& entity, bool angle_counts);
 
 // Script function.
-Result<std::int32_t> render_graphic(std::int32_t* entity);
+Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity);
 
 }  // namespace qzv::graphics2d

@@ -34,11 +34,11 @@ Graphic find_graphic(std::int32_t file, std::int32_t graph) {
     if (graph <= 0 || graph >= graph_limit(file)) return {.error = ScriptError{ErrorCode::bad_graph, 0, graph}};
     const FpgRecord* library = fpg_record_get(file);
     if (library == nullptr || library->map_slots == nullptr) {
-        return {.error = ScriptError{ErrorCode::library_not_loaded, 0, file}};
+        return {.error = ScriptError{ErrorCode::no_library, 0, file}};
     }
     const MapSlot* slot = map_slot_get(file, graph);
     if (slot == nullptr || slot->bitmap == nullptr) {
-        return {.error = ScriptError{ErrorCode::graphic_not_loaded, 0, graph}};
+        return {.error = ScriptError{ErrorCode::no_graphic, 0, graph}};
     }
     return {.bitmap = slot->bitmap};
 }

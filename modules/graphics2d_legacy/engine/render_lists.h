@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "qzv/render.h"
 
@@ -16,6 +17,9 @@ void render_list_zsort(std::int32_t list);
 void render_list_reset(std::int32_t list);
 RenderListDescriptor* render_list_descriptor_get(std::int32_t list);
 std::int32_t render_list_count(std::int32_t list);
+
+// The records of the last sort, highest z first; empty for a bad id.
+std::span<RenderRecord* const> render_list_sorted(std::int32_t list);
 
 // A bitmap is going away: queued records that name it lose it, so that their draw refuses them.
 void render_lists_forget(const Bitmap* bitmap);

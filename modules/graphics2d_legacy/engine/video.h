@@ -10,6 +10,7 @@ namespace qzv::graphics2d {
 
 // The mode lists, taken from the display at engine start; published into the script globals at init.
 bool video_modes_open();
+void video_close();  // the shutdown: the presenter lets the display go
 void video_modes_publish();
 std::int32_t video_mode_exists(std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t rate);
 

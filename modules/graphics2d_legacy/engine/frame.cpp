@@ -1,0 +1,189 @@
+// The frame: process graphics are queued, the previous frame's drawing undone, the list drawn in z order, the
+// fade stepped, the screen presented, and the update rectangles kept for the next frame.
+#include "frame.h"
+
+#include <cstdlib>
+
+#include "common/script/arith.h"
+#include "common/script/script_types.h"
+#include "engine.h"
+#include "fade.h"
+#include "libraries.h"
+#include "platform/script_memory/script_memory.h"
+#include "regions.h"
+#include "render_lists.h"
+#include "update_rects.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+constexpr std::int32_t full_turn = 360000;
+constexpr std::int32_t max_xgraph_entries = 256;
+constexpr std::int32_t unscaled = 100;
+
+enum class Ctype : std::int32_t { screen = 0, scroll = 1, mode7 = 2 };
+
+GraphicsLocals& locals_of(ProcessRecord* p) { return *reinterpret_cast<GraphicsLocals*>(p->locals); }
+
+// The graph that a process's angle picks from its xgraph table, written back into the process as the frame
+// pipeline does: the angle into 0 .. 359999, flags without bit 0 (and bits 8 up), then bit 0 for a mirrored
+// entry. False for a table that is not in script memory or whose count lies outside 1 .. 256.
+bool pick_xgraph(GraphicsLocals& l) {
+    RenderEntity& r = l.render;
+    const std::int32_t* table = r.asset.xgraph.get();
+    if (!script_memory::owns(table, sizeof(std::int32_t))) return false;
+    const std::int32_t count = table[0];
+    if (count < 1 || count > max_xgraph_entries) return false;
+    if (!script_memory::owns(table, sizeof(std::int32_t) * static_cast<std::size_t>(count + 1))) return false;
+    std::int32_t& angle = l.angle != 0 ? l.angle : r.transform.rotation.z;
+    angle %= full_turn;
+    if (angle < 0) angle += full_turn;
+    r.transform.set.flags &= 0xfe;
+    std::int32_t i = ((full_turn / (2 * count) + angle) * count) / full_turn;
+    if (i >= count) i = 0;
+    const std::int32_t entry = table[1 + i];
+    r.asset.source.graph = entry < 0 ? wrap_neg(entry) : entry;
+    if (entry < 0) r.transform.set.flags |= 1;
+    return true;
+}
+
+// The source bitmap of a process: its font's glyph or its library's graphic.
+Bitmap* process_source(const RenderSurface& source) {
+    if (source.fnt >= 0) {
+        auto glyph = services().glyph_get;
+        return glyph == nullptr ? nullptr : glyph(source.fnt, source.graph);
+    }
+    const FpgRecord* library = fpg_record_get(source.file);
+    if (library == nullptr || library->map_count == 0 || library->map_slots == nullptr) return nullptr;
+    const MapSlot& slot = library->map_slots[source.graph];
+    return slot.code != 0 ? slot.bitmap : nullptr;
+}
+
+// The screen, or a graphic of a library; never the ground.
+Bitmap* process_target(const RenderSurface& target) {
+    if (target.file < 0 || target.file >= fpg_capacity_get()) return nullptr;
+    if (target.graph < 0 || target.graph >= graph_limit(target.file)) return nullptr;
+    if (target.graph == 0) return target.file == 0 ? screen() : nullptr;
+    const MapSlot* slot = map_slot_get(target.file, target.graph);
+    return slot == nullptr ? nullptr : slot->bitmap;
+}
+
+void queue_process(ProcessRecord* p, std::int32_t list) {
+    GraphicsLocals& l = locals_of(p);
+    const std::int32_t status = l.host.status;
+    if (status != 2 && status < 4) return;
+    RenderEntity& r = l.render;
+    if (r.visibility.visible < 1) return;
+    if (r.asset.source.file < 0 || r.asset.source.file >= fpg_capacity_get()) return;
+    const bool has_xgraph = static_cast<bool>(r.asset.xgraph);
+    if (has_xgraph && !pick_xgraph(l)) return;
+    const std::int32_t graph = r.asset.source.graph;
+    if (graph < 1 || graph >= graph_limit(r.asset.source.file)) return;
+    Bitmap* source = process_source(r.asset.source);
+    if (source == nullptr) return;
+    Bitmap* destination = process_target(r.asset.target);
+    if (destination == nullptr) return;
+    RenderRecord* record = render_list_next_entry(list);
+    if (record == nullptr) return;
+
+    record->owner_process = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p->locals));
+    record->drawn = 0;
+    record->drawn_box = {-1, -1, -1, -1};
+    record->entity = r;
+    RenderEntity& e = record->entity;
+    record->legacy_angle = l.angle;
+    if (l.angle != 0) e.transform.rotation.z = l.angle;
+    record->legacy_size = l.size;
+    if (l.size != unscaled) e.transform.scale = {l.size, l.size};
+    record->own_clip = 0;
+    record->source = source;
+    record->destination = destination;
+    record->draw = choose_blit(e, !has_xgraph);
+    if (const std::int32_t res = e.transform.set.resolution; res > 0) {
+        e.transform.position.x /= res;
+        e.transform.position.y /= res;
+    }
+}
+
+void restore_background() {
+    Engine& e = engine();
+    const present::BackgroundRoutine routine =
+        e.frame.ground_in_use != 0 ? e.video.background.restore : e.video.background.clear;
+    if (routine == nullptr || screen() == nullptr) return;
+    const present::Background background{
+        .screen = screen(),
+        .ground = ground(),
+        .update_rects = {e.frame.update_rects.data(), static_cast<std::size_t>(e.frame.update_count)},
+        .full_update = e.frame.full_update != 0,
+        .fading = e.fade.active != 0,
+        .colour = e.palette.screen_colour.value,
+    };
+    routine(background, e.frame.previous_restore == 1 ? 1 : 0);
+}
+
+void draw_list(std::int32_t list) {
+    FrameState& f = engine().frame;
+    render_list_zsort(list);
+    const bool partial_dump = f.previous_dump == 0;
+    for (RenderRecord* record : render_list_sorted(list)) {
+        if (record->draw != nullptr) record->draw(record);
+        if (partial_dump && f.update_count < max_update_rects && record->drawn != 0) update_rect_add(*record);
+    }
+    if (f.update_count == max_update_rects) f.full_update = 1;
+}
+
+void fade_frame() {
+    Engine& e = engine();
+    if (e.bindings.fading != nullptr && *e.bindings.fading != 0) {
+        fade_step();
+    } else if (mode().depth > 8 && !levels_unchanged()) {
+        fade_apply();
+    } else {
+        e.fade.active = 0;
+    }
+}
+
+}  // namespace
+
+DrawCallback choose_blit(RenderEntity& entity, bool angle_counts) {
+    const GraphicsServices& s = services();
+    RenderEntity::Transform& t = entity.transform;
+    if (t.set.tiled == 1) return s.blit_tiled;
+    if (t.block.used == 1) return s.blit_block;
+    t.rotation.z %= full_turn;
+    const bool rotated = angle_counts && t.rotation.z != 0;
+    const bool scaled = t.scale.x != unscaled || t.scale.y != unscaled;
+    const bool sheared = t.shear.x != 0 || t.shear.y != 0;
+    if (sheared) return rotated ? s.blit_affine : s.blit_scaled_sheared;
+    if (scaled) return rotated ? s.blit_rotated_scaled : s.blit_scaled;
+    return rotated ? s.blit_rotated : s.blit_rect;
+}
+
+void collect_process_graphics() {
+    const std::int32_t list = engine().frame.list;
+    for (ProcessRecord* p = host_api->process_table->first_of_ctype(static_cast<std::int32_t>(Ctype::screen));
+         p != nullptr; p = p->next_of_ctype) {
+        queue_process(p, list);
+    }
+}
+
+void render_frame() {
+    Engine& e = engine();
+    FrameState& f = e.frame;
+    if (e.palette.apply != 0) palette_apply_fade();
+    if (f.restore != no_restore) restore_background();
+    // The present must show the whole screen when a full update asked for it, though the flag goes here.
+    f.restored_whole = f.full_update != 0;
+    f.full_update = 0;
+    const std::int32_t n = render_list_count(f.list);
+    if (n > 0) draw_list(f.list);
+    fade_frame();
+    if (e.video.present_callback != nullptr) e.video.present_callback();
+    if (n > 0 && (f.dump == 0 || f.restore == 0)) {
+        f.update_count = 0;
+        update_rects_collect(render_list_sorted(f.list));
+    }
+    render_list_reset(f.list);
+}
+
+}  // namespace qzv::graphics2d

@@ -1,0 +1,120 @@
+// render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
+// for the screen with the frame, or queued into every scroll plane that it names.
+#include "common/script/arith.h"
+#include "engine.h"
+#include "frame.h"
+#include "libraries.h"
+#include "qzv/scroll_services.h"
+#include "regions.h"
+#include "render_lists.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+constexpr std::int32_t last_anchor = 8;
+
+// The surface that (file, graph) names, without any report: graph -1 the ground, 0 the screen.
+Bitmap* resolve(const RenderSurface& s) {
+    if (s.graph <= 0) return graphic_get(s.file, s.graph);
+    const MapSlot* slot = map_slot_get(s.file, s.graph);
+    return slot == nullptr ? nullptr : slot->bitmap;
+}
+
+std::optional<ScriptError> check_file(const RenderSurface& s) {
+    if (s.file < 0 || s.file >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, 4, s.file};
+    return std::nullopt;
+}
+
+std::optional<ScriptError> check_graph(const RenderSurface& s) {
+    if (s.graph < -1 || s.graph >= graph_limit(s.file)) return ScriptError{ErrorCode::bad_graph, 5, s.graph};
+    return std::nullopt;
+}
+
+// A graphic of a library must be there.
+std::optional<ScriptError> check_graphic(const RenderSurface& s) {
+    if (s.graph <= 0) return std::nullopt;
+    const FpgRecord* library = fpg_record_get(s.file);
+    if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 1, s.file};
+    if (resolve(s) == nullptr) return ScriptError{ErrorCode::no_graphic, 2, s.graph};
+    return std::nullopt;
+}
+
+// Position in 1/resolution pixels; a quotient that does not fit wraps.
+std::int32_t by_resolution(std::int32_t v, std::int32_t resolution) {
+    return resolution == -1 ? wrap_neg(v) : v / resolution;
+}
+
+void fill(RenderRecord& record, const RenderEntity& entity, const RegionBox* clip) {
+    record.owner_process = 0;
+    record.entity = entity;
+    RenderEntity& e = record.entity;
+    if (const std::int32_t res = e.transform.set.resolution; res != 0) {
+        e.transform.position.x = by_resolution(e.transform.position.x, res);
+        e.transform.position.y = by_resolution(e.transform.position.y, res);
+    }
+    record.drawn = 0;
+    record.drawn_box = {-1, -1, -1, -1};
+    record.own_clip = clip != nullptr ? 1 : 0;
+    if (clip != nullptr) record.own_clip_box = *clip;
+    record.source = resolve(e.asset.source);
+    record.destination = resolve(e.asset.target);
+    record.draw = choose_blit(e, true);
+}
+
+Result<std::int32_t> draw_on_screen(const RenderEntity& entity) {
+    Engine& e = engine();
+    if (entity.asset.target.graph == 0) {
+        RenderRecord* record = render_list_next_entry(e.frame.list);
+        if (record == nullptr) return refused;
+        fill(*record, entity, nullptr);
+        return 0;
+    }
+    RenderRecord& args = e.frame.blit_arguments;
+    fill(args, entity, nullptr);
+    return args.draw != nullptr ? args.draw(&args) : 0;
+}
+
+std::int32_t queue_in_scrolls(const RenderEntity& entity) {
+    const ScrollServices* scrolls = services().scroll_services;
+    if (scrolls == nullptr) return 0;
+    for (std::int32_t scroll = 0; scroll < scroll_count; ++scroll) {
+        RegionBox box{};
+        if (scrolls->region_clip(scroll, entity.visibility.cnumber, entity.visibility.region, &box) == 0) continue;
+        RenderRecord* record = scrolls->list_next_entry(scroll);
+        if (record != nullptr) fill(*record, entity, &box);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
+    if (entity_ref.null()) return refused;
+    const RenderEntity entity = entity_ref.load();
+    const RenderSurface& source = entity.asset.source;
+    const RenderSurface& target = entity.asset.target;
+    if (auto error = check_file(source)) return *error;
+    if (auto error = check_file(target)) return *error;
+    if (auto error = check_graph(source)) return *error;
+    if (auto error = check_graph(target)) return *error;
+    // Never onto itself: the same address, or two addresses of the screen or of the ground.
+    if (source.file == target.file && source.graph == target.graph) return refused;
+    if (source.graph <= 0 && target.graph <= 0 && resolve(source) != nullptr && resolve(source) == resolve(target)) {
+        return refused;
+    }
+    const std::int32_t anchor = entity.transform.set.anchor;
+    if (anchor < -1 || anchor > last_anchor) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
+    const std::int32_t region = entity.visibility.region;
+    if (region < -1 || region >= region_capacity_get()) return ScriptError{ErrorCode::bad_region, 14, region};
+    if (entity.visibility.visible == 0) return 0;
+    if (auto error = check_graphic(source)) return *error;
+    if (auto error = check_graphic(target)) return *error;
+    switch (entity.visibility.ctype) {
+        case 0: return draw_on_screen(entity);
+        case 1: return queue_in_scrolls(entity);
+        case 2: return 0;  // mode-7 planes draw their own processes
+        default: return refused;
+    }
+}
+
+}  // namespace qzv::graphics2d

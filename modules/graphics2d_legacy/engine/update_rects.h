@@ -1,0 +1,18 @@
+// The update rectangles: the screen areas drawn in a frame, merged where they touch, so that the next frame can
+// restore and present only those.
+#pragma once
+
+#include <span>
+
+#include "qzv/render.h"
+
+namespace qzv::graphics2d {
+
+// Adds one drawn record's box while the frame draws.
+void update_rect_add(const RenderRecord& record);
+// Rebuilds the list from the records of the frame that was just drawn.
+void update_rects_collect(std::span<RenderRecord* const> records);
+// A new screen: nothing of the former one is kept, and the next frame works on the whole screen.
+void update_rects_forget();
+
+}  // namespace qzv::graphics2d

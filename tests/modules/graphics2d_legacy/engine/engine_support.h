@@ -1,0 +1,38 @@
+// A host with the graphics module loaded and started, and short ways into its service table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "qzv/graphics_services.h"
+#include "qzv/host_api.h"
+#include "tests/support/test_host.h"
+
+namespace qzv::test::graphics2d {
+
+inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
+
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = host_with({module_name});
+        host->start();
+    }
+
+    GraphicsServices& services() { return *static_cast<GraphicsServices*>(host->api().graphics_services); }
+    VideoModeState& mode() { return *services().video_mode; }
+
+    // A loose graphic of library 0 at `code`, filled with `value`.
+    Bitmap* graphic(std::int32_t code, std::int32_t width, std::int32_t height, std::uint32_t value = 0) {
+        GraphicsServices& s = services();
+        Bitmap* b = s.bitmap_new(bitmap_type, width, height, mode().depth, 1);
+        if (b == nullptr || s.primary_map_store(0, code, b) == 0) return nullptr;
+        s.bitmap_clear(b, value, 0);
+        return b;
+    }
+
+    std::unique_ptr<qzv::host::Host> host;
+};
+
+}  // namespace qzv::test::graphics2d
