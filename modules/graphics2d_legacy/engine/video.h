@@ -25,6 +25,8 @@ constexpr std::int32_t mode_key(std::int32_t width, std::int32_t height) {
 // Takes the display from the host's window table and its modes into the lists of 8, 16 and 32 bits. False
 // without a display: the lists stay empty and the engine runs without presenting.
 bool video_modes_open();
+// The shutdown: the presenter lets the display and its surfaces go.
+void video_close();
 // Writes the 8-bit list's sizes and rates and the depths that have modes into the script globals.
 void video_modes_publish();
 // 1 when the list of `depth` (16 or 32; any other value asks the 8-bit list with that depth, so that only 8 can
