@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "platform/display/modes.h"
 #include "present.h"
 #include "qzv/graphics_services.h"
@@ -154,6 +155,7 @@ struct VideoState {
         friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
     };
     DeviceMode last_device{};  // as the display was last configured; width 0 before the first time
+    display::Settings settings{};  // what the display was last asked for; a lost display may not have taken it
     std::int32_t last_vsync = 0;
     // The virtual resolution that the script asked for last. It takes effect at the next mode_set, or at once
     // with apply 1; until then the geometry in force stays in `mode`.

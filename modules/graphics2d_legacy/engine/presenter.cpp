@@ -58,6 +58,7 @@ display::Area picture_area() {
 // which ends the program.
 bool configure(const display::Settings& settings, std::string_view label) {
     VideoState& v = engine().video;
+    v.settings = settings;
     const display::Status status = v.display->configure(settings);
     if (status.failure == display::Failure::device_lost) {
         v.device_lost = 1;
@@ -145,9 +146,14 @@ void refill() {
 }
 
 // A lost display is asked back; false while it stays lost or cannot be remade (the next frame tries again).
+// A display lost while it was being configured may come back with the former settings: it is asked again.
 bool recover() {
     VideoState& v = engine().video;
     if (!v.display->recover()) return false;
+    if (!(v.display->settings() == v.settings)) {
+        if (!configure(v.settings, v.settings.fullscreen ? "Reset (FULLSCREEN)" : "Reset (WINDOWED)")) return false;
+        if (v.device_lost != 0 || !prepare_surfaces("Present")) return false;
+    }
     refill();
     v.device_lost = 0;
     return true;
