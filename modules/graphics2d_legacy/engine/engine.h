@@ -154,7 +154,7 @@ struct VideoState {
         std::int32_t width = 0, height = 0, depth = 0;
         friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
     };
-    DeviceMode last_device{};  // as the display was last configured; width 0 before the first time
+    DeviceMode last_device{};      // as the display was last configured; width 0 before the first time
     display::Settings settings{};  // what the display was last asked for; a lost display may not have taken it
     std::int32_t last_vsync = 0;
     // The virtual resolution that the script asked for last. It takes effect at the next mode_set, or at once

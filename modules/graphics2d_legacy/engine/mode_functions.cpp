@@ -84,10 +84,10 @@ struct FlagPair {
     std::int32_t (*current)();
 };
 
-constexpr FlagPair type_pair{mode_window, type_window, mode_fullscreen, type_fullscreen, set_type,
-                             [] { return mode().type; }};
-constexpr FlagPair buffer_pair{mode_buffercopy, mode_buffercopy, mode_bufferflip, mode_bufferflip, set_buffer,
-                               [] { return mode().buffer_behaviour; }};
+constexpr FlagPair type_pair{mode_window,     type_window, mode_fullscreen,
+                             type_fullscreen, set_type,    [] { return mode().type; }};
+constexpr FlagPair buffer_pair{mode_buffercopy, mode_buffercopy, mode_bufferflip,
+                               mode_bufferflip, set_buffer,      [] { return mode().buffer_behaviour; }};
 constexpr FlagPair setting_pairs[] = {
     {mode_donotcenterwindow, 0, mode_centerwindow, 1, set_centre_window, [] { return mode().centre_window; }},
     {mode_donotcentermouse, 0, mode_centermouse, 1, set_centre_mouse, [] { return mode().centre_mouse; }},

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "bitmaps.h"
-#include "platform/display/display.h"
 #include "common/script/script_types.h"
 #include "engine.h"
 #include "palette.h"
+#include "platform/display/display.h"
 #include "qzv/input_services.h"
 #include "qzv/sound_services.h"
 #include "regions.h"

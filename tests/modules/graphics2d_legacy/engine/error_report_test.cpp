@@ -92,8 +92,8 @@ TEST_F(ErrorReport, AFullScreenLargerThanEveryModeIsNotFound) {
     EXPECT_EXIT((in_folder(), host->call("mode_set", 2000, 1200, 32, mode_fullscreen)),
                 ::testing::ExitedWithCode(static_cast<int>(Failure::unsupported_mode)),
                 "GRAPHICS2D: CreateDevice \\(FULLSCREEN: FindMode\\): Display mode not available");
-    EXPECT_EQ(written(),
-              report(2000, 1200, 32, 2000, 1200, "GRAPHICS2D: CreateDevice (FULLSCREEN: FindMode): Display mode not available"));
+    EXPECT_EQ(written(), report(2000, 1200, 32, 2000, 1200,
+                                "GRAPHICS2D: CreateDevice (FULLSCREEN: FindMode): Display mode not available"));
 }
 
 TEST_F(ErrorReport, AReportThatCannotBeWrittenStillEndsTheProgram) {

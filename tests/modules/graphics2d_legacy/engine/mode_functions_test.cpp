@@ -46,9 +46,9 @@ TEST_F(ModeFunctions, TheArgumentCountPicksTheParameters) {
         {{1280, 1024}, 1280, 1024, 32, 0, 0},
         {{12801024}, 1280, 1024, 8, 0, 0},
         {{320, 200, 32, mode_donotfade, 60}, 320, 200, 32, 60, 0},
-        {{320, 200, 32, 0, 1, 0}, 320, 200, 32, 60, 1},        // six: the fifth is the scale
-        {{320, 200, 32, 0, 75, 2, 0}, 320, 200, 32, 75, 2},    // seven: the fifth is the rate
-        {{400, 300}, 400, 300, 32, 75, 2},                     // scale and rate kept
+        {{320, 200, 32, 0, 1, 0}, 320, 200, 32, 60, 1},      // six: the fifth is the scale
+        {{320, 200, 32, 0, 75, 2, 0}, 320, 200, 32, 75, 2},  // seven: the fifth is the rate
+        {{400, 300}, 400, 300, 32, 75, 2},                   // scale and rate kept
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(::testing::PrintToString(s.arguments));
@@ -77,10 +77,10 @@ TEST_F(ModeFunctions, ARefusedModeChangesNothing) {
     const std::vector<std::vector<std::int32_t>> refused = {
         {31, 200},
         {200, 31},
-        {31200},               // 31 x 200
-        {65536, 32},           // a side past 65535
-        {46341, 46341, 8},     // more than INT32_MAX bytes
-        {32768, 32768, 8},     // the picture fits, but not its 32-bit copy on the display
+        {31200},                   // 31 x 200
+        {65536, 32},               // a side past 65535
+        {46341, 46341, 8},         // more than INT32_MAX bytes
+        {32768, 32768, 8},         // the picture fits, but not its 32-bit copy on the display
         {40000, 100, 8, 0, 1, 0},  // the doubled picture is wider than 65535
         {320, 200, 24},
         {320, 200, 8, 0, -1},
@@ -204,12 +204,12 @@ void record_fps(std::int32_t fps, std::int32_t jump) { fps_asked.emplace_back(fp
 TEST_F(ModeFunctions, SetFpsClampsWhatItPasses) {
     fps_asked.clear();
     host->system().host_set_fps = record_fps;
-    for (const auto& [fps, jump] : std::vector<std::pair<std::int32_t, std::int32_t>>{
-             {5000, 500}, {-3, -1}, {0, 7}, {60, 2}}) {
+    for (const auto& [fps, jump] :
+         std::vector<std::pair<std::int32_t, std::int32_t>>{{5000, 500}, {-3, -1}, {0, 7}, {60, 2}}) {
         EXPECT_EQ(call("set_fps", fps, jump), 1);
     }
-    EXPECT_THAT(fps_asked, ::testing::ElementsAre(std::pair{1000, 100}, std::pair{1, 0}, std::pair{0, 7},
-                                                  std::pair{60, 2}));
+    EXPECT_THAT(fps_asked,
+                ::testing::ElementsAre(std::pair{1000, 100}, std::pair{1, 0}, std::pair{0, 7}, std::pair{60, 2}));
 }
 
 TEST_F(ModeFunctions, ModeExistsAsksTheListOfTheDepth) {

@@ -91,9 +91,9 @@ TEST_F(ModeSet, SoundPausesAndInputIsReattachedAroundADeviceChange) {
     ASSERT_EQ(call("mode_change", mode_window), 1);
     // A mode set in a window needs no pause; every device change does. The restore asked for meanwhile is left
     // to the mode change under way, and a device change alone puts the cursor where the mouse is.
-    EXPECT_THAT(heard, ::testing::ElementsAre("reattach, mode change 1, restore 1", "focus 1",        //
+    EXPECT_THAT(heard, ::testing::ElementsAre("reattach, mode change 1, restore 1", "focus 1",             //
                                               "pause 1", "reattach, mode change 0, restore 1", "focus 0",  //
-                                              "pause 0",                                              //
+                                              "pause 0",                                                   //
                                               "pause 1", "reattach, mode change 0, restore 1", "focus 0",  //
                                               "pause 0"));
     EXPECT_EQ(mode().mode_change, 0);

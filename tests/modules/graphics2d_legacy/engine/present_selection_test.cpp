@@ -108,8 +108,8 @@ TEST_F(VirtualResolution, OffAndOnFollowTheScaleInForce) {
 
 TEST_F(VirtualResolution, SizesThatCannotBeShownAreRefused) {
     const std::vector<std::vector<std::int32_t>> refused = {
-        {0, 200, 0, 1}, {640, 0, 0, 1}, {-1, 200, 0, 1}, {640, -1, 0, 1}, {640, 480, 2, 1},
-        {640, 480, 0, 2}, {65536, 10, 0, 1}, {40000, 40000, 0, 0},
+        {0, 200, 0, 1},   {640, 0, 0, 1},   {-1, 200, 0, 1},   {640, -1, 0, 1},
+        {640, 480, 2, 1}, {640, 480, 0, 2}, {65536, 10, 0, 1}, {40000, 40000, 0, 0},
     };
     for (const auto& a : refused) {
         SCOPED_TRACE(::testing::PrintToString(a));

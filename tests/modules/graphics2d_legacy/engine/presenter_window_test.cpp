@@ -51,8 +51,8 @@ public:
             const std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
             const int quiet = ::open("/dev/null", O_WRONLY);
             dup2(quiet, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-br", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-br",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
