@@ -127,7 +127,8 @@ std::optional<std::pair<int, int>> find(const Rgb& screen, const Rgb& picture) {
 Rgb draw(Bitmap& screen) {
     Rgb drawn{screen.width, screen.height, {}};
     for (std::int32_t y = 0; y < screen.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen.pixels) + y * screen.pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen.pixels) +
+                                                     std::ptrdiff_t{y} * screen.pitch);
         for (std::int32_t x = 0; x < screen.width; ++x) {
             const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / (screen.width - 1));
             const std::uint32_t g = static_cast<std::uint32_t>(y * 255 / (screen.height - 1));

@@ -100,6 +100,7 @@ TEST_F(VideoModes, ARateAskedForPicksTheFirstModeAtLeastThatFast) {
 
 TEST_F(VideoModes, PublishingStopsAtTheSizeOfTheScriptArrays) {
     std::vector<Mode> many;
+    many.reserve(70);
     for (std::int32_t i = 0; i < 70; ++i) many.push_back({100 + i, 100, 32, 10 + i});
     start(many);
     EXPECT_EQ(global("num_video_modes"), 64);

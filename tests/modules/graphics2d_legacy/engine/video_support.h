@@ -57,7 +57,8 @@ protected:
         Bitmap& s = *services().screen;
         ASSERT_EQ(s.depth, 32);
         for (std::int32_t y = 0; y < s.height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s.pixels) + y * s.pitch);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s.pixels) + std::ptrdiff_t{y} * s.pitch);
             for (std::int32_t x = 0; x < s.width; ++x) row[x] = 0xff000000u | pattern(x, y);
         }
         host->global<std::int32_t>("restore_type") = -1;
