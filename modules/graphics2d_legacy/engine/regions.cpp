@@ -24,9 +24,7 @@ void publish() { services().regions = list().boxes.empty() ? nullptr : list().bo
 
 bool in_list(std::int32_t region) { return region >= 0 && region < region_capacity_get(); }
 
-bool defined(std::int32_t region) {
-    return in_list(region) && list().defined[static_cast<std::size_t>(region)] != 0;
-}
+bool defined(std::int32_t region) { return in_list(region) && list().defined[static_cast<std::size_t>(region)] != 0; }
 
 const RegionBox& box_of(std::int32_t region) { return list().boxes[static_cast<std::size_t>(region)]; }
 
