@@ -60,8 +60,8 @@ constexpr auto hooks = std::array{
 }  // namespace
 }  // namespace qzv::graphics2d
 
-QZV_MODULE_EXPORT const char* const QZV_mod_voruzari2Vizi_MainLibraryDependencies[] = {"QZV_mod_stdmain", "QZV_mod_math",
-                                                                                   nullptr};
+QZV_MODULE_EXPORT const char* const QZV_mod_voruzari2Vizi_MainLibraryDependencies[] = {"QZV_mod_stdmain",
+                                                                                       "QZV_mod_math", nullptr};
 
 QZV_MODULE_EXPORT std::int32_t QZV_mod_voruzari2Vizi_MainLibraryProperties(const qzv::PropertiesTable* table) {
     return qzv::set_properties(table, {qzv::Category::graphics, qzv::Family::legacy_graphics, 0x8000});

@@ -1,5 +1,5 @@
-// Replaces the global operator new and delete, plain, array and nothrow, with malloc and free and one failure
-// on demand.
+// Replaces the global operator new and delete, plain, array and nothrow, with malloc and free, a count and one
+// failure on demand.
 #include "failing_allocation.h"
 
 #include <atomic>
@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<std::size_t> failing_size{0};
 std::atomic<bool> failed{false};
+std::atomic<std::size_t> made{0};
 
 }  // namespace
 
@@ -22,12 +23,15 @@ void fail_allocation_of(std::size_t bytes) {
 
 bool allocation_failed() { return failed; }
 
+std::size_t allocations_made() { return made; }
+
 }  // namespace qzv::test
 
 namespace {
 
 // Every form of plain and array new comes here, so that each block is freed by the free that matches its malloc.
 void* allocate(std::size_t size) noexcept {
+    made.fetch_add(1, std::memory_order_relaxed);
     std::size_t armed = size;
     if (size != 0 && failing_size.compare_exchange_strong(armed, 0)) {
         failed = true;

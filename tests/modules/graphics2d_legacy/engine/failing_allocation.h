@@ -1,4 +1,4 @@
-// Makes one allocation of the process fail, for the tests of what the engine does when memory runs out. Every
+// Counts every allocation of the process and makes one fail on demand, for the tests of what the engine does when memory runs out. Every
 // operator new of the test program and of the modules it loads goes through here.
 #pragma once
 
@@ -10,5 +10,7 @@ namespace qzv::test {
 void fail_allocation_of(std::size_t bytes);
 // True once the allocation that was asked to fail has failed.
 bool allocation_failed();
+// Allocations made so far, of every form.
+std::size_t allocations_made();
 
 }  // namespace qzv::test
