@@ -149,22 +149,34 @@ struct Bindings {
     std::uint8_t* mouse = nullptr;  // the input module's; starts with a render_entity
 };
 
-// video_modes.cpp, presenter.cpp, mode_set.cpp
+// video_modes.cpp, presenter.cpp, present_selection.cpp, mode_set.cpp, mode_functions.cpp
 struct VideoState {
     // The display modes at 8, 16 and 32 bits, each sorted by mode key and then rate.
     std::array<std::vector<display::Mode>, 3> modes;
     display::Display* display = nullptr;  // the host's, behind the window table; null without one
     std::uint8_t fullscreen = 0;          // the engine's copy of the host's full-screen byte
     std::uint8_t device_reset = 0;        // mode_change asks for a new device, not a new screen
-    std::uint8_t device_ready = 0;
+    std::uint8_t device_ready = 0;        // a device is made: the present callback works
+    std::uint8_t device_lost = 0;         // the display is lost until a present recovers it
     struct DeviceMode {
         std::uint8_t fullscreen = 1;
         std::int32_t width = 0, height = 0, depth = 0;
         friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
     };
-    DeviceMode last_device{};
+    DeviceMode last_device{};  // as the display was last configured; width 0 before the first time
     std::int32_t last_vsync = 0;
-    Bitmap* video_buffer = nullptr;  // the locked picture while a present runs
+    // The virtual resolution that the script asked for last. It takes effect at the next mode_set, or at once
+    // with apply 1; until then the geometry in force stays in `mode`.
+    struct VirtualRequest {
+        std::uint8_t on = 0;
+        std::int32_t width = 0, height = 0;
+        std::uint8_t aspect = 0;
+    };
+    VirtualRequest requested_virtual{};
+    Bitmap* video_buffer = nullptr;  // the locked picture while a present runs; made by the first mode set
+    // The surface of the engine's own, FILTER size, rows packed, where the converters write when the display's
+    // buffer cannot be locked; empty while they write into the display's buffer.
+    std::vector<std::uint32_t> offscreen;
     void (*present_callback)() = nullptr;
     present::Converter converter = nullptr;
     present::BackgroundRoutines background{};

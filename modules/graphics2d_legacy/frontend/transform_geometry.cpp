@@ -1,0 +1,190 @@
+// The quad builders: corner offsets around the anchor, the transforms in their order, the mirror, the position.
+#include "transform_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "common/script/arith.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+enum class Step : std::uint8_t { shear, scale, rotate };
+
+constexpr std::array<std::array<Step, 3>, 6> step_orders = {{
+    {Step::shear, Step::scale, Step::rotate},  // hsr
+    {Step::shear, Step::rotate, Step::scale},  // hrs
+    {Step::scale, Step::shear, Step::rotate},  // shr
+    {Step::scale, Step::rotate, Step::shear},  // srh
+    {Step::rotate, Step::shear, Step::scale},  // rhs
+    {Step::rotate, Step::scale, Step::shear},  // rsh
+}};
+
+// Which transforms a builder applies.
+struct Steps {
+    bool shear = false, scale = false, rotate = false;
+    bool has(Step s) const { return s == Step::shear ? shear : s == Step::scale ? scale : rotate; }
+};
+
+constexpr float percent = 100.0f;
+constexpr double half_turn = 180000.0;
+
+const std::array<Step, 3>& steps_of(std::int32_t order) {
+    const bool known = order >= 0 && order < static_cast<std::int32_t>(step_orders.size());
+    return step_orders[known ? static_cast<std::size_t>(order) : 0];
+}
+
+// The builders' shared frame: the anchor and the factors, read once.
+struct Frame {
+    float ax, ay, w, h;
+    float kx, ky;  // size
+    float hx, hy;  // shear, as the factors that the offsets take
+    float c = 1.0f, s = 0.0f;
+};
+
+Frame frame_of(Bitmap& source, const QuadTransform& t, bool rotates) {
+    const IntPair a = anchor_point(source, t.anchor);
+    Frame f{static_cast<float>(a.x),
+            static_cast<float>(a.y),
+            static_cast<float>(source.width),
+            static_cast<float>(source.height),
+            static_cast<float>(t.size.x) / percent,
+            static_cast<float>(t.size.y) / percent,
+            -static_cast<float>(t.shear.x) / percent,
+            -static_cast<float>(t.shear.y) / percent};
+    if (rotates) {
+        // The sine and cosine in double precision, then rounded; screen y grows downwards, hence the minus.
+        const double theta = static_cast<double>(t.angle) * std::numbers::pi / -half_turn;
+        f.c = static_cast<float>(std::cos(theta));
+        f.s = static_cast<float>(std::sin(theta));
+    }
+    return f;
+}
+
+QuadPoint apply(Step step, const Frame& f, QuadPoint p) {
+    switch (step) {
+        case Step::scale:
+            return {p.x * f.kx, p.y * f.ky};
+        case Step::shear:
+            return {p.x + p.y * f.hx, p.y + p.x * f.hy};
+        case Step::rotate:
+            return {p.x * f.c - p.y * f.s, p.x * f.s + p.y * f.c};
+    }
+    return p;
+}
+
+// The four corners, top-left, top-right, bottom-left, bottom-right. When the scale is the first transform applied,
+// the offsets are scaled at once and the far edges lose their pixel after scaling, so that a doubled source spans
+// 2w - 1 rather than 2(w - 1).
+Quad four_corners(Bitmap& source, const QuadTransform& t, Steps present) {
+    const Frame f = frame_of(source, t, present.rotate);
+    const std::array<Step, 3>& order = steps_of(t.order);
+    const Step* first = std::find_if(order.begin(), order.end(), [&](Step s) { return present.has(s); });
+    const bool scale_first = first != order.end() && *first == Step::scale;
+
+    float left = -f.ax, top = -f.ay, right = f.w - f.ax - 1.0f, bottom = f.h - f.ay - 1.0f;
+    if (scale_first) {
+        left = -f.ax * f.kx;
+        top = -f.ay * f.ky;
+        right = (f.w - f.ax) * f.kx - 1.0f;
+        bottom = (f.h - f.ay) * f.ky - 1.0f;
+        present.scale = false;
+    }
+
+    Quad q = {{{left, top}, {right, top}, {left, bottom}, {right, bottom}}};
+    const float x = static_cast<float>(t.position.x);
+    const float y = static_cast<float>(t.position.y);
+    for (QuadPoint& p : q) {
+        for (Step step : order) {
+            if (present.has(step)) p = apply(step, f, p);
+        }
+        if ((t.flags & horizontal_mirror) != 0) p.x = -p.x;
+        if ((t.flags & vertical_mirror) != 0) p.y = -p.y;
+        p = {x + p.x, y + p.y};
+    }
+    return q;
+}
+
+}  // namespace
+
+IntPair anchor_point(Bitmap& source, std::int32_t anchor) {
+    if (source.anchor_override != 0) {
+        source.anchor_override = 0;
+        return {source.anchor_x, source.anchor_y};
+    }
+    if (anchor < 0 || anchor > 8) {
+        // Every bitmap has control point 0; a record without points is placed by its centre all the same.
+        if (source.control_points == nullptr) return {source.width >> 1, source.height >> 1};
+        return {source.control_points[0].x, source.control_points[0].y};
+    }
+    const std::int32_t column = anchor % 3;
+    const std::int32_t row = anchor / 3;
+    const auto along = [](std::int32_t third, std::int32_t side) {
+        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
+    };
+    return {along(column, source.width), along(row, source.height)};
+}
+
+std::array<QuadPoint, 2> quad_scale(Bitmap& source, const QuadTransform& t) {
+    const IntPair a = anchor_point(source, t.anchor);
+    // A mirror flag acts as a negative size; either way the corners come out ordered.
+    const auto axis = [](float at, float anchor, float side, std::int32_t size, bool mirrored) {
+        float k = static_cast<float>(size) / percent;
+        if (mirrored) k = -k;
+        if (k > 0.0f) return std::pair{at - anchor * k, at + (side - anchor) * k - 1.0f};
+        return std::pair{at + (side - anchor) * k, at - anchor * k - 1.0f};
+    };
+    const auto [x0, x1] = axis(static_cast<float>(t.position.x), static_cast<float>(a.x),
+                               static_cast<float>(source.width), t.size.x, (t.flags & horizontal_mirror) != 0);
+    const auto [y0, y1] = axis(static_cast<float>(t.position.y), static_cast<float>(a.y),
+                               static_cast<float>(source.height), t.size.y, (t.flags & vertical_mirror) != 0);
+    return {{{x0, y0}, {x1, y1}}};
+}
+
+Quad quad_rotate(Bitmap& source, const QuadTransform& t) { return four_corners(source, t, {.rotate = true}); }
+
+Quad quad_rotate_scale(Bitmap& source, const QuadTransform& t) {
+    return four_corners(source, t, {.scale = true, .rotate = true});
+}
+
+Quad quad_scale_shear(Bitmap& source, const QuadTransform& t) {
+    return four_corners(source, t, {.shear = true, .scale = true});
+}
+
+Quad quad_rotate_scale_shear(Bitmap& source, const QuadTransform& t) {
+    return four_corners(source, t, {.shear = true, .scale = true, .rotate = true});
+}
+
+Quad bounding_quad(Bitmap& source, const QuadTransform& transform) {
+    QuadTransform t = transform;
+    t.angle %= full_turn;  // keeps the sign: -90000 and 270000 turn alike
+    const bool sheared = t.shear.x != 0 || t.shear.y != 0;
+    const bool scaled = t.size.x != unscaled || t.size.y != unscaled;
+    if (t.angle == 0 && !sheared) {
+        const auto [p0, p1] = quad_scale(source, t);
+        return {{{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}}};
+    }
+    Quad q = t.angle == 0 ? quad_scale_shear(source, t)
+             : sheared    ? quad_rotate_scale_shear(source, t)
+             : scaled     ? quad_rotate_scale(source, t)
+                          : quad_rotate(source, t);
+    std::swap(q[2], q[3]);  // the builders' walk order, made cyclic
+    return q;
+}
+
+RegionBox render_record_quad(Bitmap& source, const QuadTransform& transform) {
+    const Quad q = bounding_quad(source, transform);
+    const auto round = [](float v) { return saturate_to_int(std::round(v)); };
+    RegionBox box{round(q[0].x), round(q[0].x), round(q[0].y), round(q[0].y)};
+    for (const QuadPoint& p : q) {
+        box.x0 = std::min(box.x0, round(p.x));
+        box.x1 = std::max(box.x1, round(p.x));
+        box.y0 = std::min(box.y0, round(p.y));
+        box.y1 = std::max(box.y1, round(p.y));
+    }
+    return box;
+}
+
+}  // namespace qzv::graphics2d
