@@ -10,8 +10,8 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t positions = 64;    // a fade's last position
-constexpr std::int32_t engine_speed = 8;  // the engine's fades take 8 frames
+constexpr std::int32_t positions = 64;     // a fade's last position
+constexpr std::int32_t engine_speed = 8;   // the engine's fades take 8 frames
 constexpr std::int32_t palette_top = 252;  // the largest 6-bit palette component times 4
 constexpr std::int32_t brightest = 200;
 constexpr Levels as_drawn{100, 100, 100};
@@ -71,7 +71,8 @@ void fade_step() {
         set_running(false);
     }
     for (std::size_t k = 0; k < 3; ++k) {
-        f.levels[k] = static_cast<std::uint8_t>((f.start[k] * (positions - f.position) + f.target[k] * f.position) >> 6);
+        f.levels[k] =
+            static_cast<std::uint8_t>((f.start[k] * (positions - f.position) + f.target[k] * f.position) >> 6);
     }
     fade_apply();
 }

@@ -8,7 +8,7 @@ namespace qzv::graphics2d {
 namespace {
 
 constexpr std::int32_t components_per_entry = 3;
-constexpr std::int32_t first_choice = 1;  // nearest-colour searches never give entry 0 ...
+constexpr std::int32_t first_choice = 1;   // nearest-colour searches never give entry 0 ...
 constexpr std::int32_t last_choice = 254;  // ... nor entry 255
 constexpr std::int32_t no_distance_yet = 999;
 constexpr std::int32_t six_bit_values = 64;
