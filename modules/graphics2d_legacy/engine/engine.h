@@ -24,7 +24,9 @@ class Display;
 
 namespace qzv::graphics2d {
 
-using Palette = std::array<std::uint8_t, 768>;
+using Palette = std::array<std::uint8_t, 768>;  // 256 x {r, g, b}
+// The 50 % mix of two palette entries: [a x 256 + b] is the entry nearest to the mean of a and b.
+using GhostTable = std::array<std::uint8_t, 256 * 256>;
 
 inline constexpr std::int32_t no_restore = -1;
 inline constexpr std::int32_t max_update_rects = 128;
@@ -82,7 +84,14 @@ struct PaletteState {
         Palette file{};     // where readers stage a file's palette
         Palette live{};     // as shown, after fades
     };
+    // What an 8-bit screen's palette indices show as, one video pixel per index; present while DEPTH is 8.
+    struct VideoTables {
+        std::array<std::uint16_t, 256> rgb565{};
+        std::array<std::uint32_t, 256> xrgb{};  // byte 3 zero
+    };
     std::unique_ptr<Palettes> palettes;
+    std::unique_ptr<VideoTables> video;
+    std::unique_ptr<GhostTable> ghost;  // present while DEPTH is 8; rebuilt when next asked for once ghost_dirty
     std::array<std::uint8_t, 256> remap{};
     std::uint32_t checksum = 0;  // of the current palette, as the last palette load took it
     std::uint8_t changed = 0;    // published in slot 0x14
@@ -97,11 +106,12 @@ struct PaletteState {
 
 // fade.cpp
 struct FadeState {
-    std::array<std::uint8_t, 3> levels{100, 100, 100};
+    std::array<std::uint8_t, 3> levels{100, 100, 100};  // percent per channel r, g, b: 0 black, 100 as drawn, 200 white
     std::array<std::uint8_t, 3> start{};
     std::array<std::uint8_t, 3> target{100, 100, 100};
-    std::int32_t speed = 0;
-    std::int32_t position = 0;
+    std::int32_t speed = 0;        // position steps per frame
+    std::int32_t position = 0;     // 0 .. 64
+    std::uint8_t running = 0;      // the engine's own copy of the script global `fading`
     std::uint8_t active = 0;       // set when a fade starts; the whole picture is restored and presented
     std::uint8_t engine_fade = 0;  // the last fade was the engine's own
 };
