@@ -3,6 +3,8 @@
 // host without a display.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "video_support.h"
 
 namespace qzv::test::graphics2d {
@@ -112,6 +114,27 @@ TEST_F(Presenter, AFailedVsyncChangeSkipsTheFrameAndTheNextOneIsWhole) {
     host->frame();
     EXPECT_EQ(display().presented(), presented + 1);
     EXPECT_EQ(display().last_presented().at(5, 0) & 0xffffffu, 0xabcdefu);
+}
+
+// A new palette changes every pixel of an 8-bit screen, though no rectangle names one: that frame is whole.
+TEST_F(Presenter, ThePaletteChangedAtEightBitsConvertsTheWholePicture) {
+    ASSERT_EQ(call("mode_set", 320, 200, 8, mode_donotfade), 1);
+    Bitmap& s = *services().screen;
+    for (std::int32_t y = 0; y < s.height; ++y) {
+        std::fill_n(static_cast<std::uint8_t*>(s.pixels) + std::ptrdiff_t{y} * s.pitch, s.width, std::uint8_t{1});
+    }
+    host->global<std::int32_t>("restore_type") = -1;
+    host->global<std::int32_t>("dump_type") = 0;
+    host->frame();
+    host->frame();
+    ASSERT_EQ(services().palette_set_entry(1, 63, 0, 0), 1);
+    host->frame();
+    const display::Image& shown = display().last_presented();
+    EXPECT_EQ(shown.at(0, 0) & 0xffffffu, 0xfc0000u);
+    EXPECT_EQ(shown.at(319, 199) & 0xffffffu, 0xfc0000u);
+    ASSERT_EQ(services().palette_set_entry(1, 0, 0, 63), 1);
+    host->frame();
+    EXPECT_EQ(display().last_presented().at(160, 100) & 0xffffffu, 0x0000fcu);
 }
 
 // A buffer that cannot be locked twice in a row gets a surface of the engine's own, copied in at the offsets.
