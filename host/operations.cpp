@@ -9,6 +9,7 @@
 
 #include "common/script/arith.h"
 #include "platform/script_memory/script_memory.h"
+#include "qzv/graphics_services.h"
 #include "qzv/script_ptr.h"
 #include "state.h"
 
@@ -358,16 +359,26 @@ std::int32_t ctype_of(const State& s, const ProcessRecord& record) {
     return ctype;
 }
 
+// An exposed or restored window goes to the handler that the options give, else to the graphics module's
+// service table when one is published: present again, or restore the mode.
+void window_event(State& s, WindowEvent event) {
+    if (s.options.on_window_event) return s.options.on_window_event(event);
+    const auto* graphics = static_cast<const GraphicsServices*>(s.api.graphics_services);
+    if (graphics == nullptr) return;
+    if (event == WindowEvent::exposed && graphics->present != nullptr) graphics->present();
+    if (event == WindowEvent::restored && graphics->restore_mode != nullptr) (void)graphics->restore_mode();
+}
+
 void pump_window_events(State& s) {
     while (const auto event = s.display->next_event()) {
         switch (*event) {
             case display::Event::close:
                 return s.api.exit_program(0);
             case display::Event::exposed:
-                if (s.options.on_window_event) s.options.on_window_event(WindowEvent::exposed);
+                window_event(s, WindowEvent::exposed);
                 break;
             case display::Event::restored:
-                if (s.options.on_window_event) s.options.on_window_event(WindowEvent::restored);
+                window_event(s, WindowEvent::restored);
                 break;
             case display::Event::minimised:
                 break;

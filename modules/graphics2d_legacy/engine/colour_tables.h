@@ -1,21 +1,23 @@
-// The tables that the screen depth needs: at 8 bits the PALETTE, GHOST and palette video tables, at 16 bits the
-// RGB565 to XRGB table. The blend tables of the renderer are formulas and are not stored.
+// The tables that the screen depth needs. At 8 bits: the PALETTE table (current, file and live palettes, the
+// current one loaded with the default palette), the GHOST table and the palette video tables. Other depths need
+// none: the renderer's blends are formulas, and RGB565 pixels are widened by shifts.
 #pragma once
 
 #include <cstdint>
 
+#include "engine.h"
+
 namespace qzv::graphics2d {
 
-// Makes the tables of DEPTH when it differs from the previous depth; the caller then records DEPTH as the
-// previous depth.
+// Makes the tables of DEPTH when it differs from the previous depth, and frees those of 8 bits when leaving
+// them; the caller then records DEPTH as the previous depth. A table that cannot be made is reported, and the
+// engine goes on without it.
 void engine_tables_build();
 void colour_tables_free();  // the shutdown
 
-// The 50 % mix of two palette entries: rebuilt first when the palette changed since the last one.
+// Rebuilds the GHOST table from the current palette when the palette changed since it was last built.
 void ghost_table_refresh();
-const std::uint8_t* ghost_table();  // 256 x 256 entries, [a x 256 + b]; null without it
-
-// 65536 XRGB words, one per RGB565 pixel; null while the screen is not 16 bits deep.
-const std::uint32_t* rgb565_to_rgb32_table();
+// The GHOST table, refreshed first; null without it.
+const GhostTable* ghost_table();
 
 }  // namespace qzv::graphics2d

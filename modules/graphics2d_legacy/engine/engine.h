@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "platform/display/modes.h"
 #include "present.h"
 #include "qzv/graphics_services.h"
@@ -23,7 +24,9 @@ class Display;
 
 namespace qzv::graphics2d {
 
-using Palette = std::array<std::uint8_t, 768>;
+using Palette = std::array<std::uint8_t, 768>;  // 256 x {r, g, b}
+// The 50 % mix of two palette entries: [a x 256 + b] is the entry nearest to the mean of a and b.
+using GhostTable = std::array<std::uint8_t, 256 * 256>;
 
 inline constexpr std::int32_t no_restore = -1;
 inline constexpr std::int32_t max_update_rects = 128;
@@ -81,7 +84,14 @@ struct PaletteState {
         Palette file{};     // where readers stage a file's palette
         Palette live{};     // as shown, after fades
     };
+    // What an 8-bit screen's palette indices show as, one video pixel per index; present while DEPTH is 8.
+    struct VideoTables {
+        std::array<std::uint16_t, 256> rgb565{};
+        std::array<std::uint32_t, 256> xrgb{};  // byte 3 zero
+    };
     std::unique_ptr<Palettes> palettes;
+    std::unique_ptr<VideoTables> video;
+    std::unique_ptr<GhostTable> ghost;  // present while DEPTH is 8; rebuilt when next asked for once ghost_dirty
     std::array<std::uint8_t, 256> remap{};
     std::uint32_t checksum = 0;  // of the current palette, as the last palette load took it
     std::uint8_t changed = 0;    // published in slot 0x14
@@ -96,11 +106,12 @@ struct PaletteState {
 
 // fade.cpp
 struct FadeState {
-    std::array<std::uint8_t, 3> levels{100, 100, 100};
+    std::array<std::uint8_t, 3> levels{100, 100, 100};  // percent per channel r, g, b: 0 black, 100 as drawn, 200 white
     std::array<std::uint8_t, 3> start{};
     std::array<std::uint8_t, 3> target{100, 100, 100};
-    std::int32_t speed = 0;
-    std::int32_t position = 0;
+    std::int32_t speed = 0;        // position steps per frame
+    std::int32_t position = 0;     // 0 .. 64
+    std::uint8_t running = 0;      // the engine's own copy of the script global `fading`
     std::uint8_t active = 0;       // set when a fade starts; the whole picture is restored and presented
     std::uint8_t engine_fade = 0;  // the last fade was the engine's own
 };
@@ -139,22 +150,35 @@ struct Bindings {
     std::uint8_t* mouse = nullptr;  // the input module's; starts with a render_entity
 };
 
-// video_modes.cpp, presenter.cpp, mode_set.cpp
+// video_modes.cpp, presenter.cpp, present_selection.cpp, mode_set.cpp, mode_functions.cpp
 struct VideoState {
     // The display modes at 8, 16 and 32 bits, each sorted by mode key and then rate.
     std::array<std::vector<display::Mode>, 3> modes;
     display::Display* display = nullptr;  // the host's, behind the window table; null without one
     std::uint8_t fullscreen = 0;          // the engine's copy of the host's full-screen byte
     std::uint8_t device_reset = 0;        // mode_change asks for a new device, not a new screen
-    std::uint8_t device_ready = 0;
+    std::uint8_t device_ready = 0;        // a device is made: the present callback works
+    std::uint8_t device_lost = 0;         // the display is lost until a present recovers it
     struct DeviceMode {
         std::uint8_t fullscreen = 1;
         std::int32_t width = 0, height = 0, depth = 0;
         friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
     };
-    DeviceMode last_device{};
+    DeviceMode last_device{};      // as the display was last configured; width 0 before the first time
+    display::Settings settings{};  // what the display was last asked for; a lost display may not have taken it
     std::int32_t last_vsync = 0;
-    Bitmap* video_buffer = nullptr;  // the locked picture while a present runs
+    // The virtual resolution that the script asked for last. It takes effect at the next mode_set, or at once
+    // with apply 1; until then the geometry in force stays in `mode`.
+    struct VirtualRequest {
+        std::uint8_t on = 0;
+        std::int32_t width = 0, height = 0;
+        std::uint8_t aspect = 0;
+    };
+    VirtualRequest requested_virtual{};
+    Bitmap* video_buffer = nullptr;  // the locked picture while a present runs; made by the first mode set
+    // The surface of the engine's own, FILTER size, rows packed, where the converters write when the display's
+    // buffer cannot be locked; empty while they write into the display's buffer.
+    std::vector<std::uint32_t> offscreen;
     void (*present_callback)() = nullptr;
     present::Converter converter = nullptr;
     present::BackgroundRoutines background{};

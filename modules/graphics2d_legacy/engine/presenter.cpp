@@ -1,0 +1,338 @@
+// The presenter: the display made for a window or a full-screen mode, the surface that the converters write,
+// and the present of each frame.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "common/script/script_types.h"
+#include "engine.h"
+#include "palette.h"
+#include "platform/display/display.h"
+#include "present.h"
+#include "qzv/host_system.h"
+#include "video.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+constexpr auto lock_retry_wait = std::chrono::milliseconds(10);
+constexpr std::int32_t video_depth = 32;
+constexpr std::int32_t buffer_copy = 1024;  // mode_buffercopy
+
+// The host's program window.
+const HostWindowTable* window() {
+    const HostSystem* system = host_api->host_system;
+    return system != nullptr ? system->window : nullptr;
+}
+
+void window_refresh() {
+    if (const HostWindowTable* w = window(); w != nullptr && w->window_refresh != nullptr) w->window_refresh();
+}
+
+// Shown from the first frame on; the start-up mode set keeps the window hidden.
+void window_show() {
+    if (const HostWindowTable* w = window(); w != nullptr && w->window_show != nullptr) {
+        w->window_show(engine().starting != 0 ? 0 : 1);
+    }
+}
+
+std::uint32_t fill_colour() {
+    const ScreenColour& c = engine().palette.screen_colour;
+    return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
+// The FILTER WIDTH x FILTER HEIGHT picture at the picture offsets of the display's buffer.
+display::Area picture_area() {
+    const VideoModeState& m = mode();
+    return {m.picture_x_offset, m.picture_y_offset, m.filter_width, m.filter_height};
+}
+
+// Configures the display; a lost display takes the settings and counts as made. Any other refusal is reported,
+// which ends the program.
+bool configure(const display::Settings& settings, std::string_view label) {
+    VideoState& v = engine().video;
+    v.settings = settings;
+    const display::Status status = v.display->configure(settings);
+    if (status.failure == display::Failure::device_lost) {
+        v.device_lost = 1;
+        return true;
+    }
+    if (!status) {
+        report_error(label, status.failure);
+        return false;
+    }
+    v.device_lost = 0;
+    return true;
+}
+
+// The last device mode and the vsync that took effect. The vsync counts only when the display was configured,
+// so that a wait asked for at an unchanged size still reaches it with the next present.
+void record_device(const VideoState::DeviceMode& made, bool configured) {
+    VideoState& v = engine().video;
+    v.last_device = made;
+    if (configured) v.last_vsync = engine().frame.vsync;
+    v.device_ready = 1;
+}
+
+// The surface that the converters write, locked for one conversion: the engine's own buffer when there is one,
+// else the display's picture.
+class Surface {
+public:
+    Surface() {
+        VideoState& v = engine().video;
+        const VideoModeState& m = mode();
+        if (!v.offscreen.empty()) {
+            picture_ = {v.offscreen.data(), m.filter_width, m.filter_height, m.filter_width * 4};
+            return;
+        }
+        locked_.emplace(v.display->lock(picture_area()));
+        if (*locked_) picture_ = locked_->picture();
+    }
+    explicit operator bool() const { return picture_.pixels != nullptr; }
+    const display::Picture& picture() const { return picture_; }
+
+private:
+    std::optional<display::Locked> locked_;
+    display::Picture picture_;
+};
+
+// The Video Buffer is exactly the FILTER size picture, whatever the buffer around it.
+void point_video_buffer(const display::Picture& p) {
+    Bitmap& b = *engine().video.video_buffer;
+    const VideoModeState& m = mode();
+    b.width = m.filter_width;
+    b.height = m.filter_height;
+    b.depth = video_depth;
+    b.pitch = p.pitch;
+    b.pixels = p.pixels;
+    b.pixel_count = m.filter_width * m.filter_height;
+    b.byte_count = static_cast<std::int32_t>(std::int64_t{p.pitch} * m.filter_height);
+}
+
+present::Frame frame_inputs() {
+    const Engine& e = engine();
+    present::Frame f;
+    f.screen = screen();
+    f.video = e.video.video_buffer;
+    f.update_rects = std::span(e.frame.update_rects.data(), static_cast<std::size_t>(e.frame.update_count));
+    f.full_update = e.frame.full_update != 0;
+    f.fading = e.fade.active != 0;
+    f.palette_rebuilt = e.palette.video_table_rebuilt;
+    f.restored_whole = e.frame.restored_whole;
+    f.palette16 = palette_video16();
+    f.palette32 = palette_video32();
+    f.virtual_tables = {e.video.columns, e.video.rows};
+    return f;
+}
+
+bool can_convert() {
+    const VideoState& v = engine().video;
+    return v.display != nullptr && v.video_buffer != nullptr && v.converter != nullptr && screen() != nullptr;
+}
+
+// After the display was reset or recovered its buffer holds nothing that the converters made.
+void refill() {
+    VideoState& v = engine().video;
+    (void)v.display->fill(fill_colour());
+    std::fill(v.offscreen.begin(), v.offscreen.end(), fill_colour());
+    v.present_id = present::unknown_picture;
+}
+
+// A lost display is asked back; false while it stays lost or cannot be remade (the next frame tries again).
+// A display lost while it was being configured may come back with the former settings: it is asked again.
+bool recover() {
+    VideoState& v = engine().video;
+    if (!v.display->recover()) return false;
+    if (!(v.display->settings() == v.settings)) {
+        if (!configure(v.settings, v.settings.fullscreen ? "Reset (FULLSCREEN)" : "Reset (WINDOWED)")) return false;
+        if (v.device_lost != 0 || !prepare_surfaces("Present")) return false;
+    }
+    refill();
+    v.device_lost = 0;
+    return true;
+}
+
+// The engine's own surface goes into the display's buffer at the picture offsets.
+bool copy_offscreen() {
+    const VideoState& v = engine().video;
+    if (v.offscreen.empty()) return true;
+    const display::Locked locked = v.display->lock(picture_area());
+    if (!locked) return false;
+    const display::Picture& to = locked.picture();
+    const std::int32_t width = mode().filter_width;
+    for (std::int32_t y = 0; y < to.height; ++y) {
+        std::copy_n(v.offscreen.data() + std::ptrdiff_t{y} * width, width, to.row(y));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool create_windowed() {
+    VideoState& v = engine().video;
+    VideoModeState& m = mode();
+    v.device_ready = 0;
+    m.mode_is_emulated = 0;
+    m.real_width = 0;
+    m.real_height = 0;
+    m.picture_x_offset = 0;
+    m.picture_y_offset = 0;
+    const HostSystem* system = host_api->host_system;
+    if (m.centre_window != 0 && system != nullptr) {
+        m.window_x = (system->desktop_width - m.filter_width) >> 1;
+        m.window_y = (system->desktop_height - m.filter_height) >> 1;
+    }
+    if (v.display == nullptr) return false;
+    window_refresh();
+    if (!v.display->minimised()) window_show();
+    if (system != nullptr && system->desktop_depth < m.depth) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The desktop DEPTH (%dBits) is too low to support the program DEPTH (%dBits) in WINDOWED MODE",
+                      system->desktop_depth, m.depth);
+        engine_error(text);
+    }
+    const VideoState::DeviceMode wanted{v.fullscreen, m.filter_width, m.filter_height, m.depth};
+    const bool configured = !(v.last_device == wanted);
+    if (configured) {
+        const char* label = v.last_device.width == 0 ? "CreateDevice (WINDOWED)" : "Reset (WINDOWED)";
+        if (!configure({m.filter_width, m.filter_height, false, engine().frame.vsync != 0, 0}, label)) return false;
+    }
+    record_device(wanted, configured);
+    return true;
+}
+
+bool create_fullscreen() {
+    VideoState& v = engine().video;
+    VideoModeState& m = mode();
+    v.device_ready = 0;
+    m.mode_is_emulated = 0;
+    if (v.display == nullptr) return false;
+    if (video_mode_exists(m.filter_width, m.filter_height, video_depth, m.rate) != 0) {
+        m.picture_x_offset = 0;
+        m.picture_y_offset = 0;
+        m.real_width = m.filter_width;
+        m.real_height = m.filter_height;
+    } else {
+        if (!find_best_mode()) {
+            report_error("CreateDevice (FULLSCREEN: FindMode)", display::Failure::unsupported_mode);
+            return false;
+        }
+        // The picture centred in the larger mode, rounded toward the top left.
+        m.picture_x_offset = m.picture_x_offset_copy = (m.real_width - m.filter_width) >> 1;
+        m.picture_y_offset = m.picture_y_offset_copy = (m.real_height - m.filter_height) >> 1;
+        if (m.mode_is_virtual != 0) m.buffer_behaviour = buffer_copy;
+    }
+    const VideoState::DeviceMode wanted{v.fullscreen, m.real_width, m.real_height, m.depth};
+    const bool configured = !(v.last_device == wanted);
+    if (configured) {
+        // WIDTH and HEIGHT hold the mode's size while it is made, as the error report shows it.
+        m.saved_width = m.width;
+        m.saved_height = m.height;
+        m.window_x = 0;
+        m.window_y = 0;
+        m.width = m.real_width;
+        m.height = m.real_height;
+        const char* label = v.last_device.width == 0 ? "CreateDevice (FULLSCREEN)" : "Reset (FULLSCREEN)";
+        const bool made = configure({m.real_width, m.real_height, true, engine().frame.vsync != 0, m.rate}, label);
+        m.width = m.saved_width;
+        m.height = m.saved_height;
+        if (!made) return false;
+        window_refresh();
+        window_show();
+    }
+    record_device(wanted, configured);
+    return true;
+}
+
+bool prepare_surfaces(std::string_view caller) {
+    VideoState& v = engine().video;
+    v.offscreen = {};
+    refill();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(lock_retry_wait);
+        const display::Locked locked = v.display->lock(picture_area());
+        if (locked) {
+            point_video_buffer(locked.picture());
+            return true;
+        }
+    }
+    const VideoModeState& m = mode();
+    try {
+        v.offscreen.assign(static_cast<std::size_t>(m.filter_width) * static_cast<std::size_t>(m.filter_height),
+                           fill_colour());
+    } catch (const std::bad_alloc&) {
+        v.offscreen = {};
+        report_error("CreateOffscreenPlainSurface (" + std::string(caller) + ")", display::Failure::out_of_memory);
+        return false;
+    }
+    point_video_buffer({v.offscreen.data(), m.filter_width, m.filter_height, m.filter_width * 4});
+    return true;
+}
+
+void restore_background(std::int32_t whole) {
+    const Engine& e = engine();
+    const present::BackgroundRoutine routine =
+        e.frame.ground_in_use != 0 ? e.video.background.restore : e.video.background.clear;
+    if (routine == nullptr || screen() == nullptr) return;
+    present::Background b;
+    b.screen = screen();
+    b.ground = ground();
+    b.update_rects = std::span(e.frame.update_rects.data(), static_cast<std::size_t>(e.frame.update_count));
+    b.full_update = e.frame.full_update != 0;
+    b.fading = e.fade.active != 0;
+    b.colour = e.palette.screen_colour.value;
+    routine(b, whole);
+}
+
+void convert_whole_picture() {
+    if (!can_convert()) return;
+    const Surface surface;
+    if (!surface) return;
+    point_video_buffer(surface.picture());
+    if (engine().frame.restore != no_restore) restore_background(1);
+    engine().video.converter(frame_inputs(), 1, engine().video.present_id);
+}
+
+void present_windowed() {
+    Engine& e = engine();
+    VideoState& v = e.video;
+    if (v.device_ready == 0 || !can_convert()) return;
+    if ((v.device_lost != 0 || v.display->lost()) && !recover()) return;
+    if (e.frame.vsync != v.last_vsync) {
+        v.last_vsync = e.frame.vsync;
+        if (!v.display->set_vsync(v.last_vsync != 0)) {
+            v.device_lost = 1;
+            return;
+        }
+        refill();
+    }
+    {
+        const Surface surface;
+        if (!surface) return;
+        point_video_buffer(surface.picture());
+        v.converter(frame_inputs(), e.frame.previous_dump, v.present_id);
+    }
+    e.palette.video_table_rebuilt = false;
+    if (!copy_offscreen()) return;
+    if (v.display->present().failure == display::Failure::device_lost) v.device_lost = 1;
+}
+
+void video_close() {
+    VideoState& v = engine().video;
+    v.device_ready = 0;
+    v.offscreen = {};
+    free_virtual_resolution();
+    v.video_buffer = nullptr;  // a registered bitmap: the registry frees it
+    v.present_callback = nullptr;
+    v.display = nullptr;
+}
+
+}  // namespace qzv::graphics2d

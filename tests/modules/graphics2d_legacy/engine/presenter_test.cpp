@@ -1,0 +1,209 @@
+// The presenter over the memory display: full screen at a mode of its own or centred in a larger one, a 2x
+// filter in full screen, a lost display, a display whose buffer cannot be locked, the window's events, and a
+// host without a display.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "video_support.h"
+
+namespace qzv::test::graphics2d {
+namespace {
+
+using display::Failure;
+using display::Operation;
+
+class Presenter : public Video {};
+
+TEST_F(Presenter, AFullScreenModeThatIsListedIsTakenAsItIs) {
+    ASSERT_EQ(call("mode_set", 640, 480, 32, mode_fullscreen | mode_donotfade), 1);
+    EXPECT_EQ(display().settings(), (display::Settings{640, 480, true, false, 0}));
+    EXPECT_EQ(call("mode_is_emulated"), 0);
+    EXPECT_EQ(call("mode_get_realwidth"), 640);
+    EXPECT_EQ(call("mode_get_realheight"), 480);
+    EXPECT_EQ(mode().picture_x_offset, 0);
+    paint_screen();
+    host->frame();
+    EXPECT_EQ(picture_mismatch(0, 0), "");
+}
+
+// 400 x 300 is not listed: the smallest mode that holds it is 640 x 400, and the picture stands in its middle.
+TEST_F(Presenter, AnEmulatedFullScreenModeCentresThePicture) {
+    ASSERT_EQ(call("mode_set", 400, 300, 32, mode_fullscreen | mode_donotfade), 1);
+    EXPECT_EQ(display().settings(), (display::Settings{640, 400, true, false, 0}));
+    EXPECT_EQ(call("mode_is_emulated"), 1);
+    EXPECT_EQ(call("mode_get_realwidth"), 640);
+    EXPECT_EQ(call("mode_get_realheight"), 400);
+    EXPECT_EQ(services().picture_x_offset_get(), 120);
+    EXPECT_EQ(services().picture_y_offset_get(), 50);
+    EXPECT_EQ(call("mode_get_width"), 400);
+    paint_screen();
+    host->frame();
+    EXPECT_EQ(picture_mismatch(120, 50), "");
+    write_shown("fullscreen-emulated-400x300");
+}
+
+// The doubled picture of 660 x 420 needs 800 x 600, although 640 x 400 would hold the screen itself.
+TEST_F(Presenter, AFilteredFullScreenModeIsSearchedByTheFilteredSize) {
+    ASSERT_EQ(call("mode_set", 330, 210, 32, mode_fullscreen | mode_donotfade, 0, 1, 0), 1);
+    EXPECT_EQ(display().settings().width, 800);
+    EXPECT_EQ(display().settings().height, 600);
+    EXPECT_EQ(mode().picture_x_offset, 70);
+    EXPECT_EQ(mode().picture_y_offset, 90);
+    paint_screen();
+    host->frame();
+    EXPECT_EQ(picture_mismatch(70, 90, 2), "");
+    write_shown("fullscreen-emulated-normal2x");
+}
+
+// The 100 % scanlines clear only the picture, row by row, in a buffer that is larger than it.
+TEST_F(Presenter, ScanlinesInAnEmulatedModeDarkenOnlyThePicture) {
+    ASSERT_EQ(call("mode_set", 400, 300, 32, mode_fullscreen | mode_donotfade, 0, 0, scanline_100), 1);
+    paint_screen();
+    host->frame();
+    const display::Image& shown = display().last_presented();
+    ASSERT_EQ(shown.width, 640);
+    std::int32_t wrong = 0;
+    for (std::int32_t y = 0; y < 400; ++y) {
+        for (std::int32_t x = 0; x < 640; ++x) {
+            const bool inside = x >= 120 && x < 520 && y >= 50 && y < 350;
+            const std::uint32_t want = inside && (y - 50) % 2 == 0 ? pattern(x - 120, y - 50) : 0;
+            wrong += (shown.at(x, y) & 0xffffffu) != want ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    write_shown("fullscreen-emulated-scanlines");
+}
+
+// While the display is lost nothing is shown; once it is back the whole picture is converted again, although
+// the dump is partial and no rectangle names the change.
+TEST_F(Presenter, ALostDisplayIsRecoveredAndTheNextPictureIsWhole) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    paint_screen();
+    host->global<std::int32_t>("dump_type") = 0;
+    host->frame();
+    host->frame();
+    EXPECT_EQ(picture_mismatch(0, 0), "");
+    auto* pixels = static_cast<std::uint32_t*>(services().screen->pixels);
+    pixels[10 * 320 + 10] = 0x123456;
+    host->frame();
+    EXPECT_NE(display().last_presented().at(10, 10) & 0xffffffu, 0x123456u) << "the partial path is in use";
+
+    display().lose_device(1);
+    const std::int32_t presented = display().presented();
+    host->frame();  // still lost
+    EXPECT_EQ(display().presented(), presented);
+    host->frame();
+    EXPECT_EQ(display().presented(), presented + 1);
+    EXPECT_EQ(display().last_presented().at(10, 10) & 0xffffffu, 0x123456u);
+    EXPECT_FALSE(display().lost());
+}
+
+TEST_F(Presenter, AFailedVsyncChangeSkipsTheFrameAndTheNextOneIsWhole) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    paint_screen();
+    host->global<std::int32_t>("dump_type") = 0;
+    host->frame();
+    host->frame();
+    static_cast<std::uint32_t*>(services().screen->pixels)[5] = 0xabcdef;
+    display().fail(Operation::set_vsync, Failure::device_lost);
+    host->global<std::int32_t>("vsync") = 1;
+    const std::int32_t presented = display().presented();
+    host->frame();
+    EXPECT_EQ(display().presented(), presented);
+    host->frame();
+    EXPECT_EQ(display().presented(), presented + 1);
+    EXPECT_EQ(display().last_presented().at(5, 0) & 0xffffffu, 0xabcdefu);
+}
+
+// A new palette changes every pixel of an 8-bit screen, though no rectangle names one: that frame is whole.
+TEST_F(Presenter, ThePaletteChangedAtEightBitsConvertsTheWholePicture) {
+    ASSERT_EQ(call("mode_set", 320, 200, 8, mode_donotfade), 1);
+    Bitmap& s = *services().screen;
+    for (std::int32_t y = 0; y < s.height; ++y) {
+        std::fill_n(static_cast<std::uint8_t*>(s.pixels) + std::ptrdiff_t{y} * s.pitch, s.width, std::uint8_t{1});
+    }
+    host->global<std::int32_t>("restore_type") = -1;
+    host->global<std::int32_t>("dump_type") = 0;
+    host->frame();
+    host->frame();
+    ASSERT_EQ(services().palette_set_entry(1, 63, 0, 0), 1);
+    host->frame();
+    const display::Image& shown = display().last_presented();
+    EXPECT_EQ(shown.at(0, 0) & 0xffffffu, 0xfc0000u);
+    EXPECT_EQ(shown.at(319, 199) & 0xffffffu, 0xfc0000u);
+    ASSERT_EQ(services().palette_set_entry(1, 0, 0, 63), 1);
+    host->frame();
+    EXPECT_EQ(display().last_presented().at(160, 100) & 0xffffffu, 0x0000fcu);
+}
+
+// A buffer that cannot be locked twice in a row gets a surface of the engine's own, copied in at the offsets.
+TEST_F(Presenter, ADisplayThatCannotBeLockedGetsASurfaceOfTheEnginesOwn) {
+    display().fail(Operation::lock, Failure::invalid_call, 2);
+    ASSERT_EQ(call("mode_set", 400, 300, 32, mode_fullscreen | mode_donotfade), 1);
+    paint_screen();
+    host->frame();
+    EXPECT_EQ(picture_mismatch(120, 50), "");
+    host->frame();
+    EXPECT_EQ(picture_mismatch(120, 50), "");
+    display().fail(Operation::lock, Failure::invalid_call, 1);  // the copy cannot be made: nothing is shown
+    const std::int32_t presented = display().presented();
+    host->frame();
+    EXPECT_EQ(display().presented(), presented);
+}
+
+TEST_F(Presenter, TheSameWindowedModeTwiceLeavesTheDisplayAlone) {
+    const std::int32_t configures = display().calls(Operation::configure);
+    EXPECT_EQ(call("mode_set", 320, 200, 8), 1);
+    EXPECT_EQ(display().calls(Operation::configure), configures);
+    EXPECT_EQ(call("mode_set", 320, 200, 32), 1);  // the depth is part of what the display was made for
+    EXPECT_EQ(display().calls(Operation::configure), configures + 1);
+    EXPECT_EQ(call("mode_set", 320, 200, 32, mode_bufferflip), 1);
+    EXPECT_EQ(display().calls(Operation::configure), configures + 1);
+}
+
+// Without a handler of the test's own, the host asks the graphics module to present an exposed window again and
+// to restore the mode of a restored one.
+TEST_F(Presenter, TheWindowsEventsReachTheServiceTable) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    host->frame();
+    std::int32_t presented = display().presented();
+    display().push_event(display::Event::exposed);
+    host->frame();
+    EXPECT_EQ(display().presented(), presented + 2);
+    presented = display().presented();
+    const std::int32_t fills = display().calls(Operation::fill);
+    display().set_minimised(true);
+    display().set_minimised(false);
+    host->frame();
+    EXPECT_EQ(display().calls(Operation::fill), fills + 1);
+    EXPECT_EQ(display().presented(), presented + 1);
+}
+
+// A host whose window table gives no display: the surfaces and region 0 are made all the same, every mode set
+// gives 0, and frames present nothing.
+void* no_display() { return nullptr; }
+
+TEST(PresenterWithoutDisplay, SurfacesAreMadeAndPresentingIsSkipped) {
+    auto host = host_with({module_name});
+    host->system().window->window_handle = no_display;
+    host->start();
+    auto& s = *static_cast<GraphicsServices*>(host->api().graphics_services);
+    ASSERT_NE(s.screen, nullptr);
+    EXPECT_EQ(s.screen->width, 320);
+    EXPECT_EQ(host->call<std::int32_t>("mode_set", 640, 480, 32), 0);
+    EXPECT_EQ(s.screen->width, 640);
+    EXPECT_EQ(s.ground->depth, 32);
+    EXPECT_EQ(s.regions[0].x1, 639);
+    EXPECT_EQ(s.regions[0].y1, 479);
+    s.present();
+    host->frame();
+    host->frame();
+    auto& memory = dynamic_cast<display::MemoryDisplay&>(host->display());
+    EXPECT_EQ(memory.calls(Operation::configure), 0);
+    EXPECT_EQ(memory.presented(), 0);
+    EXPECT_EQ(s.restore_mode(), 0);
+}
+
+}  // namespace
+}  // namespace qzv::test::graphics2d
