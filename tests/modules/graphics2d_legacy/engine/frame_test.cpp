@@ -49,7 +49,8 @@ protected:
         services().blit_rotated = test_blit;
         services().blit_scaled = test_blit;
         sprite = graphic(1000, 10, 10, 1);
-        host->frame();  // the first frame works on the whole screen
+        // The start fades in, and while a fade runs every frame works on the whole screen.
+        while (host->global<std::int32_t>("fading") != 0) host->frame();
         host->frame();
         drawn.clear();
     }
