@@ -104,9 +104,12 @@ using Fill = void (*)(void*, std::uint32_t, std::int32_t);
 
 Fill fill_for(std::int32_t depth, bool keep_alpha) {
     switch (depth) {
-        case 16: return fill_16;
-        case 32: return keep_alpha ? fill_32_keep_alpha : fill_32;
-        default: return fill_8;
+        case 16:
+            return fill_16;
+        case 32:
+            return keep_alpha ? fill_32_keep_alpha : fill_32;
+        default:
+            return fill_8;
     }
 }
 
@@ -123,7 +126,8 @@ void* pixels_alloc(std::int64_t size) {
     void* block = std::calloc(1, static_cast<std::size_t>(size) + block_spare);
     if (block == nullptr) return nullptr;
     const auto address = reinterpret_cast<std::uintptr_t>(block);
-    auto* pixels = reinterpret_cast<std::uint8_t*>((address & ~std::uintptr_t{pixel_block_alignment - 1}) + block_spare);
+    auto* pixels =
+        reinterpret_cast<std::uint8_t*>((address & ~std::uintptr_t{pixel_block_alignment - 1}) + block_spare);
     std::memcpy(pixels - sizeof block, &block, sizeof block);
     return pixels;
 }
@@ -135,7 +139,9 @@ void pixels_free(void* pixels) {
     std::free(block);
 }
 
-void fill_8(void* destination, std::uint32_t value, std::int32_t count) { fill<std::uint8_t>(destination, value, count); }
+void fill_8(void* destination, std::uint32_t value, std::int32_t count) {
+    fill<std::uint8_t>(destination, value, count);
+}
 void fill_16(void* destination, std::uint32_t value, std::int32_t count) {
     fill<std::uint16_t>(destination, value, count);
 }
@@ -147,8 +153,7 @@ void fill_32_keep_alpha(void* destination, std::uint32_t value, std::int32_t cou
     for (std::int32_t i = 0; i < count; ++i) p[i] = (p[i] & 0xff000000u) | (value & 0x00ffffffu);
 }
 
-Bitmap* bitmap_new(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,
-                   std::int32_t clear) {
+Bitmap* bitmap_new(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t clear) {
     (void)clear;  // new pixels are always zero
     if (type != bitmap_type || !valid_size(width, height) || !valid_depth(depth)) return nullptr;
     if (byte_count_of(width, height, depth) < 0) return nullptr;
@@ -205,7 +210,8 @@ std::int32_t bitmap_resize(Bitmap* bitmap, std::int32_t width, std::int32_t heig
         pixels_free(bitmap->pixels);
         bitmap->pixels = fresh;
         set_geometry(*bitmap, width, height);
-        if ((recentre & 0xff) != 0) bitmap->control_points[0] = {width >> 1, height >> 1, bitmap->control_points[0].defined};
+        if ((recentre & 0xff) != 0)
+            bitmap->control_points[0] = {width >> 1, height >> 1, bitmap->control_points[0].defined};
     }
     if ((clear & 0xff) != 0) bitmap_clear(bitmap, 0, 0);
     return 1;
@@ -217,7 +223,8 @@ std::int32_t bitmap_view_resize(Bitmap* bitmap, std::int32_t width, std::int32_t
     if (byte_count_of(width, height, bitmap->depth) < 0) return 0;
     if (width != bitmap->width || height != bitmap->height) {
         set_geometry(*bitmap, width, height);
-        if ((recentre & 0xff) != 0) bitmap->control_points[0] = {width >> 1, height >> 1, bitmap->control_points[0].defined};
+        if ((recentre & 0xff) != 0)
+            bitmap->control_points[0] = {width >> 1, height >> 1, bitmap->control_points[0].defined};
     }
     if ((clear & 0xff) != 0 && bitmap->depth == mode().depth && bitmap->pixels != nullptr) bitmap_clear(bitmap, 0, 0);
     return 1;

@@ -22,9 +22,12 @@ void replace(Bitmap* bitmap, std::uint32_t old_value, std::uint32_t new_value) {
 
 ColourReplace colour_replace_for(std::int32_t depth) {
     switch (depth) {
-        case 8: return replace<std::uint8_t>;
-        case 16: return replace<std::uint16_t>;
-        default: return replace<std::uint32_t>;
+        case 8:
+            return replace<std::uint8_t>;
+        case 16:
+            return replace<std::uint16_t>;
+        default:
+            return replace<std::uint32_t>;
     }
 }
 

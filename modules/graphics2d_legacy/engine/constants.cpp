@@ -187,6 +187,7 @@ const std::array<IntConstantRecord, constant_count> int_constants = {{
     {"all_map", -1},
     {"all_image", -1},
     // ctype.
-    {"c_screen", 0},}};
+    {"c_screen", 0},
+}};
 
 }  // namespace qzv::graphics2d

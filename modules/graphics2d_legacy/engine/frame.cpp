@@ -9,41 +9,29 @@
 #include "engine.h"
 #include "fade.h"
 #include "libraries.h"
-#include "platform/script_memory/script_memory.h"
 #include "regions.h"
 #include "render_lists.h"
 #include "update_rects.h"
+#include "transform_geometry.h"
+#include "xgraph.h"
 
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t full_turn = 360000;
-constexpr std::int32_t max_xgraph_entries = 256;
-constexpr std::int32_t unscaled = 100;
 
 enum class Ctype : std::int32_t { screen = 0, scroll = 1, mode7 = 2 };
 
 GraphicsLocals& locals_of(ProcessRecord* p) { return *reinterpret_cast<GraphicsLocals*>(p->locals); }
 
-// The graph that a process's angle picks from its xgraph table, written back into the process as the frame
-// pipeline does: the angle into 0 .. 359999, flags without bit 0 (and bits 8 up), then bit 0 for a mirrored
-// entry. False for a table that is not in script memory or whose count lies outside 1 .. 256.
-bool pick_xgraph(GraphicsLocals& l) {
+// The angle table's choice, written back into the process: the angle, the graph and the flags.
+bool apply_xgraph(GraphicsLocals& l) {
     RenderEntity& r = l.render;
-    const std::int32_t* table = r.asset.xgraph.get();
-    if (!script_memory::owns(table, sizeof(std::int32_t))) return false;
-    const std::int32_t count = table[0];
-    if (count < 1 || count > max_xgraph_entries) return false;
-    if (!script_memory::owns(table, sizeof(std::int32_t) * static_cast<std::size_t>(count + 1))) return false;
     std::int32_t& angle = l.angle != 0 ? l.angle : r.transform.rotation.z;
-    angle %= full_turn;
-    if (angle < 0) angle += full_turn;
-    r.transform.set.flags &= 0xfe;
-    std::int32_t i = ((full_turn / (2 * count) + angle) * count) / full_turn;
-    if (i >= count) i = 0;
-    const std::int32_t entry = table[1 + i];
-    r.asset.source.graph = entry < 0 ? wrap_neg(entry) : entry;
-    if (entry < 0) r.transform.set.flags |= 1;
+    const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, angle, r.transform.set.flags);
+    if (!choice) return false;
+    angle = choice->angle;
+    r.asset.source.graph = choice->graph;
+    r.transform.set.flags = choice->flags;
     return true;
 }
 
@@ -76,7 +64,7 @@ void queue_process(ProcessRecord* p, std::int32_t list) {
     if (r.visibility.visible < 1) return;
     if (r.asset.source.file < 0 || r.asset.source.file >= fpg_capacity_get()) return;
     const bool has_xgraph = static_cast<bool>(r.asset.xgraph);
-    if (has_xgraph && !pick_xgraph(l)) return;
+    if (has_xgraph && !apply_xgraph(l)) return;
     const std::int32_t graph = r.asset.source.graph;
     if (graph < 1 || graph >= graph_limit(r.asset.source.file)) return;
     Bitmap* source = process_source(r.asset.source);

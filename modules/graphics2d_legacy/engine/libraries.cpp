@@ -121,7 +121,8 @@ std::int32_t resize_fpgmap_list() {
     LibraryState& l = libs();
     const std::int32_t capacity = primary_capacity_get();
     if (capacity >= primary_limit) return 0;
-    const std::int32_t fresh = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{capacity} + primary_step, primary_limit));
+    const std::int32_t fresh =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{capacity} + primary_step, primary_limit));
     try {
         l.primary.resize(static_cast<std::size_t>(fresh));
         l.free_codes.resize(static_cast<std::size_t>(fresh - first_loose_code), 0);

@@ -17,9 +17,11 @@ namespace {
 // by family; a family's functions appear here as they are built.
 constexpr auto functions = std::array{
     // Older names.
+    script<region_define>("define_region").legacy(),
     script<screen_fade>("fade").legacy(),
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
+    script<region_is_out>("out_region").legacy(),
     script<set_fps>("set_fps"),
     script<mode_set_code>("set_mode").legacy().blocking(),
 
@@ -69,10 +71,26 @@ constexpr auto functions = std::array{
     script<virtualresolution_get_yoffset>("virtualresolution_get_yoffset"),
     script<virtualresolution_is_emulated>("virtualresolution_is_emulated"),
     script<virtualresolution_set>("virtualresolution_set").blocking(),
+    // region_*.
+    script<region_define>("region_define"),
+    script<region_is_out>("region_is_out"),
+    script<region_is_out_box>("region_is_out"),
+    script<region_get_box>("region_get_box"),
+    script<region_get_height>("region_get_height"),
+    script<region_get_width>("region_get_width"),
+    script<region_get_x0>("region_get_x0"),
+    script<region_get_x1>("region_get_x1"),
+    script<region_get_y0>("region_get_y0"),
+    script<region_get_y1>("region_get_y1"),
+    script<region_is_defined>("region_is_defined"),
+    script<region_is_xout>("region_is_xout"),
+    script<region_is_xout_box>("region_is_xout"),
+    script<region_undefine>("region_undefine"),
 
     // graphiclib_get_*.
     script<graphiclib_get_fpgsloaded>("graphiclib_get_fpgsloaded"),
     script<graphiclib_get_mapsloaded>("graphiclib_get_mapsloaded"),
+    script<graphiclib_get_regionsdefined>("graphiclib_get_regionsdefined"),
 };
 
 constexpr auto hooks = std::array{
@@ -84,8 +102,8 @@ constexpr auto hooks = std::array{
 }  // namespace
 }  // namespace qzv::graphics2d
 
-QZV_MODULE_EXPORT const char* const QZV_mod_voruzari2Vizi_MainLibraryDependencies[] = {"QZV_mod_stdmain", "QZV_mod_math",
-                                                                                   nullptr};
+QZV_MODULE_EXPORT const char* const QZV_mod_voruzari2Vizi_MainLibraryDependencies[] = {"QZV_mod_stdmain",
+                                                                                       "QZV_mod_math", nullptr};
 
 QZV_MODULE_EXPORT std::int32_t QZV_mod_voruzari2Vizi_MainLibraryProperties(const qzv::PropertiesTable* table) {
     return qzv::set_properties(table, {qzv::Category::graphics, qzv::Family::legacy_graphics, 0x8000});

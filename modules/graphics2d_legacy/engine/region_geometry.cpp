@@ -49,9 +49,7 @@ bool separated_along(const Quad& a, const Quad& b, QuadPoint axis) {
     return sa.least > sb.greatest || sb.least > sa.greatest;
 }
 
-QuadPoint edge_normal(const Quad& q, std::size_t i) {
-    return {-(q[i].y - q[before(i)].y), q[i].x - q[before(i)].x};
-}
+QuadPoint edge_normal(const Quad& q, std::size_t i) { return {-(q[i].y - q[before(i)].y), q[i].x - q[before(i)].x}; }
 
 // One side of the region: the points whose x (or y) is at most, or at least, the bound.
 struct HalfPlane {

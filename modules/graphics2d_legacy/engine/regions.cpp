@@ -14,7 +14,7 @@ constexpr std::int32_t initial_capacity = 32;
 constexpr std::int64_t growth_step = 4;
 constexpr std::int32_t highest_region = 0x10000;
 constexpr std::int64_t capacity_limit = std::int64_t{highest_region} + 1;
-// A wider (or higher) region is cut to reach at most INT_MAX from 0 on either side of its corner.
+// A width or height above this becomes INT_MAX - |corner|; the far edges are then taken in 64 bits and saturate.
 constexpr std::int64_t widest = 0x7ffffffe;
 constexpr RegionBox unset_box{-1, -1, -1, -1};
 
@@ -24,9 +24,7 @@ void publish() { services().regions = list().boxes.empty() ? nullptr : list().bo
 
 bool in_list(std::int32_t region) { return region >= 0 && region < region_capacity_get(); }
 
-bool defined(std::int32_t region) {
-    return in_list(region) && list().defined[static_cast<std::size_t>(region)] != 0;
-}
+bool defined(std::int32_t region) { return in_list(region) && list().defined[static_cast<std::size_t>(region)] != 0; }
 
 const RegionBox& box_of(std::int32_t region) { return list().boxes[static_cast<std::size_t>(region)]; }
 

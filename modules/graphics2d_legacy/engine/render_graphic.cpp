@@ -110,10 +110,14 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     if (auto error = check_graphic(source)) return *error;
     if (auto error = check_graphic(target)) return *error;
     switch (entity.visibility.ctype) {
-        case 0: return draw_on_screen(entity);
-        case 1: return queue_in_scrolls(entity);
-        case 2: return 0;  // mode-7 planes draw their own processes
-        default: return refused;
+        case 0:
+            return draw_on_screen(entity);
+        case 1:
+            return queue_in_scrolls(entity);
+        case 2:
+            return 0;  // mode-7 planes draw their own processes
+        default:
+            return refused;
     }
 }
 

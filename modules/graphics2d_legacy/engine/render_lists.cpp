@@ -112,8 +112,8 @@ std::int32_t render_list_create(const char* name, std::uint32_t capacity, std::u
         engine_error(st.name + ": Error to create RENDER2DZOrder table");
         return -1;
     }
-    s.descriptors[static_cast<std::size_t>(id)] = {st.name.data(), capacity, grow_step, 0, capacity,
-                                                   st.entries.get(), st.zorder.get()};
+    s.descriptors[static_cast<std::size_t>(id)] = {st.name.data(), capacity,         grow_step,      0,
+                                                   capacity,       st.entries.get(), st.zorder.get()};
     s.current = id;
     ++s.root.count;
     ++s.root.next_id;

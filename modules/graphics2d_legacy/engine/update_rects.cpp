@@ -23,9 +23,7 @@ std::optional<UpdateRect> screen_box(const RenderRecord& record) {
     return UpdateRect{x0, y0, x1, y1, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-bool covers_screen(const UpdateRect& r) {
-    return r.width >= mode().width && r.height >= mode().height;
-}
+bool covers_screen(const UpdateRect& r) { return r.width >= mode().width && r.height >= mode().height; }
 
 // The box touches r when one of its left or right edges lies in r's columns or right beside them, and one of
 // its top or bottom edges likewise.

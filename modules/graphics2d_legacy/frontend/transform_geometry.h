@@ -58,9 +58,9 @@ std::array<QuadPoint, 2> quad_scale(Bitmap& source, const QuadTransform& transfo
 
 // The four-corner builders give the images of the source's top-left, top-right, bottom-left and bottom-right
 // corners, in that order.
-Quad quad_rotate(Bitmap& source, const QuadTransform& transform);        // position, angle, anchor, flags
-Quad quad_rotate_scale(Bitmap& source, const QuadTransform& transform);  // and size, order
-Quad quad_scale_shear(Bitmap& source, const QuadTransform& transform);   // position, size, shear, order, ...
+Quad quad_rotate(Bitmap& source, const QuadTransform& transform);              // position, angle, anchor, flags
+Quad quad_rotate_scale(Bitmap& source, const QuadTransform& transform);        // and size, order
+Quad quad_scale_shear(Bitmap& source, const QuadTransform& transform);         // position, size, shear, order, ...
 Quad quad_rotate_scale_shear(Bitmap& source, const QuadTransform& transform);  // every member
 
 // The corners by the builder that the transform needs, in cyclic order: the images of the source's top-left,

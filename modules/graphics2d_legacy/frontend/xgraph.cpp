@@ -12,8 +12,7 @@ constexpr std::int32_t flags_without_mirror = 0xfe;
 
 }  // namespace
 
-std::optional<XgraphChoice> pick_xgraph(script_ptr<std::int32_t> table, std::int32_t angle,
-                                        std::int32_t flags) {
+std::optional<XgraphChoice> pick_xgraph(script_ptr<std::int32_t> table, std::int32_t angle, std::int32_t flags) {
     const std::int32_t* words = table.get();
     if (!script_memory::owns(words, sizeof(std::int32_t))) return std::nullopt;
     const std::int32_t count = words[0];

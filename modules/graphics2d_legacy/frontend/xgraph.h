@@ -21,7 +21,6 @@ struct XgraphChoice {
 // The entry of `table` for `angle`: each entry covers an equal arc, the first one centred on angle 0. Nothing
 // when the count lies outside 1 .. 256 or the table is not script memory; the caller then draws or measures
 // nothing. The callers decide which of the three values they keep in the process.
-std::optional<XgraphChoice> pick_xgraph(script_ptr<std::int32_t> table, std::int32_t angle,
-                                        std::int32_t flags);
+std::optional<XgraphChoice> pick_xgraph(script_ptr<std::int32_t> table, std::int32_t angle, std::int32_t flags);
 
 }  // namespace qzv::graphics2d

@@ -27,8 +27,8 @@ std::int32_t test_blit(RenderRecord* r) {
         return 0;
     }
     const RenderEntity& e = r->entity;
-    const RegionBox box{e.transform.position.x, e.transform.position.x + r->source->width - 1,
-                        e.transform.position.y, e.transform.position.y + r->source->height - 1};
+    const RegionBox box{e.transform.position.x, e.transform.position.x + r->source->width - 1, e.transform.position.y,
+                        e.transform.position.y + r->source->height - 1};
     Bitmap& d = *r->destination;
     for (std::int32_t y = std::max(box.y0, 0); y <= std::min(box.y1, d.height - 1); ++y) {
         for (std::int32_t x = std::max(box.x0, 0); x <= std::min(box.x1, d.width - 1); ++x) {
@@ -283,12 +283,24 @@ TEST_F(RenderGraphicTest, ArgumentsAreCheckedInOrder) {
         {"source graph", [](RenderEntity& e) { e.asset.source.graph = -2; }, 110, 5, -2},
         {"target graph", [](RenderEntity& e) { e.asset.target.graph = 1256; }, 110, 5, 1256},
         {"onto itself", [](RenderEntity& e) { e.asset.target = e.asset.source; }, 0, 0, 0},
-        {"screen onto screen", [](RenderEntity& e) { e.asset.source = {-1, 1, 0}; }, 0, 0, 0},
-        {"ground onto ground", [](RenderEntity& e) { e.asset.source = {-1, 2, -1}; e.asset.target = {-1, 0, -1}; },
+        {"screen onto screen",
+         [](RenderEntity& e) {
+             e.asset.source = {-1, 1, 0};
+         },
+         0, 0, 0},
+        {"ground onto ground",
+         [](RenderEntity& e) {
+             e.asset.source = {-1, 2, -1};
+             e.asset.target = {-1, 0, -1};
+         },
          0, 0, 0},
         {"anchor", [](RenderEntity& e) { e.transform.set.anchor = 9; }, 117, 4, 9},
         {"region", [](RenderEntity& e) { e.visibility.region = 32; }, 108, 14, 32},
-        {"library", [](RenderEntity& e) { e.asset.source = {-1, 1, 5}; }, 111, 1, 1},
+        {"library",
+         [](RenderEntity& e) {
+             e.asset.source = {-1, 1, 5};
+         },
+         111, 1, 1},
         {"graphic", [](RenderEntity& e) { e.asset.source.graph = 1200; }, 121, 2, 1200},
         {"ctype", [](RenderEntity& e) { e.visibility.ctype = 3; }, 0, 0, 0},
         {"negative ctype", [](RenderEntity& e) { e.visibility.ctype = -1; }, 0, 0, 0},

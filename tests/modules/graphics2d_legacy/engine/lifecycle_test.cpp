@@ -24,12 +24,12 @@ TEST_F(LifecycleTest, ConstantsKeepTheirValues) {
         const char* name;
         std::int32_t value;
     };
-    for (const Case c : {Case{"m320x200", 320200}, Case{"m1024x768", 1024768}, Case{"m1280x1024", 12801024},
-                         Case{"mode_waitvsync", 8192}, Case{"renderer_driver_autodetect", -1},
-                         Case{"renderer_simd_autodetect", -1}, Case{"g_wide", 0}, Case{"g_width", 0},
-                         Case{"fx_grayscale", 1008}, Case{"fx_greyscale", 1008}, Case{"fx_advanced", 1073741823},
-                         Case{"transform_flags_nokey_hvmirror", 11}, Case{"no_restore", -1}, Case{"c_screen", 0},
-                         Case{"all_image", -1}, Case{"img_format_tga", 6}}) {
+    for (const Case c :
+         {Case{"m320x200", 320200}, Case{"m1024x768", 1024768}, Case{"m1280x1024", 12801024},
+          Case{"mode_waitvsync", 8192}, Case{"renderer_driver_autodetect", -1}, Case{"renderer_simd_autodetect", -1},
+          Case{"g_wide", 0}, Case{"g_width", 0}, Case{"fx_grayscale", 1008}, Case{"fx_greyscale", 1008},
+          Case{"fx_advanced", 1073741823}, Case{"transform_flags_nokey_hvmirror", 11}, Case{"no_restore", -1},
+          Case{"c_screen", 0}, Case{"all_image", -1}, Case{"img_format_tga", 6}}) {
         EXPECT_EQ(host->constant(c.name), c.value) << c.name;
     }
 }

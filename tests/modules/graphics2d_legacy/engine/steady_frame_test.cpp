@@ -2,23 +2,8 @@
 // new of the process is counted while frames run.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine_support.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "failing_allocation.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -35,12 +20,12 @@ TEST_F(SteadyFrameTest, AFrameWhoseListsStoppedGrowingAllocatesNothing) {
     }
     host->global<std::int32_t>("dump_type") = 0;
     host->global<std::int32_t>("restore_type") = 0;
-    const long start = allocations.load();
+    const std::size_t start = allocations_made();
     for (int i = 0; i < 3; ++i) host->frame();
-    EXPECT_GT(allocations.load() - start, 0);  // the list grew past its first capacity
-    const long before = allocations.load();
+    EXPECT_GT(allocations_made() - start, 0u);  // the list grew past its first capacity
+    const std::size_t before = allocations_made();
     for (int i = 0; i < 10; ++i) host->frame();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocations_made() - before, 0u);
 }
 
 }  // namespace

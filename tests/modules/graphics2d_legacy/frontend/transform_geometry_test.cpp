@@ -118,8 +118,8 @@ TEST(TransformGeometry, ScaleCornersComeOutOrderedForMirrorsAndNegativeSizes) {
         t.size = c.size;
         t.flags = c.flags;
         const auto [p0, p1] = quad_scale(s.bitmap, t);
-        const std::string what = std::to_string(c.size.x) + "/" + std::to_string(c.size.y) + " flags " +
-                                 std::to_string(c.flags);
+        const std::string what =
+            std::to_string(c.size.x) + "/" + std::to_string(c.size.y) + " flags " + std::to_string(c.flags);
         EXPECT_EQ(p0, c.p0) << what;
         EXPECT_EQ(p1, c.p1) << what;
         expect_quad(bounding_quad(s.bitmap, t), {{c.p0, {c.p1.x, c.p0.y}, c.p1, {c.p0.x, c.p1.y}}}, what);
@@ -209,12 +209,11 @@ TEST(TransformGeometry, TurnedShearedAndScaledCornersFollowTheMatrices) {
                             const Quad got = bounding_quad(s.bitmap, t);
                             for (std::size_t i = 0; i < 4; ++i) {
                                 const std::string what = "size " + std::to_string(size.x) + "/" +
-                                                         std::to_string(size.y) + " shear " +
-                                                         std::to_string(shear.x) + "/" + std::to_string(shear.y) +
-                                                         " angle " + std::to_string(angle) + " order " +
-                                                         std::to_string(order) + " anchor " + std::to_string(anchor) +
-                                                         " flags " + std::to_string(flags) + " corner " +
-                                                         std::to_string(i);
+                                                         std::to_string(size.y) + " shear " + std::to_string(shear.x) +
+                                                         "/" + std::to_string(shear.y) + " angle " +
+                                                         std::to_string(angle) + " order " + std::to_string(order) +
+                                                         " anchor " + std::to_string(anchor) + " flags " +
+                                                         std::to_string(flags) + " corner " + std::to_string(i);
                                 ASSERT_NEAR(got[i].x, want[i].x, 2e-3) << what;
                                 ASSERT_NEAR(got[i].y, want[i].y, 2e-3) << what;
                             }

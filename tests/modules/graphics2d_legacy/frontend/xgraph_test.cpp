@@ -24,10 +24,10 @@ TEST(Xgraph, PicksTheEntryOfTheArcThatTheAngleLiesIn) {
         XgraphChoice expected;
     };
     const Case cases[] = {
-        {100000, 0, {100000, 11, 1}},        // entry 1, mirrored
-        {350000, 1, {350000, 10, 0}},        // index 4 wraps to entry 0; the mirror bit goes
-        {-10000, 0, {350000, 10, 0}},        // written back as 350 degrees
-        {44999, 8, {44999, 10, 8}},          // the first arc ends half an arc past 0
+        {100000, 0, {100000, 11, 1}},  // entry 1, mirrored
+        {350000, 1, {350000, 10, 0}},  // index 4 wraps to entry 0; the mirror bit goes
+        {-10000, 0, {350000, 10, 0}},  // written back as 350 degrees
+        {44999, 8, {44999, 10, 8}},    // the first arc ends half an arc past 0
         {45000, 8, {45000, 11, 9}},
         {720000 + 180000, 0x1ff, {180000, 12, 0xfe}},  // bits above the low byte are cleared too
     };

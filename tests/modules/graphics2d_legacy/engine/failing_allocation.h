@@ -1,0 +1,16 @@
+// Counts every allocation of the process and makes one fail on demand, for the tests of what the engine does when memory runs out. Every
+// operator new of the test program and of the modules it loads goes through here.
+#pragma once
+
+#include <cstddef>
+
+namespace qzv::test {
+
+// The next allocation of exactly `bytes` bytes throws std::bad_alloc; later ones succeed again.
+void fail_allocation_of(std::size_t bytes);
+// True once the allocation that was asked to fail has failed.
+bool allocation_failed();
+// Allocations made so far, of every form.
+std::size_t allocations_made();
+
+}  // namespace qzv::test
