@@ -26,7 +26,7 @@ namespace qzv::graphics2d {
 
 using Palette = std::array<std::uint8_t, 768>;  // 256 x {r, g, b}
 // The 50 % mix of two palette entries: [a x 256 + b] is the entry nearest to the mean of a and b.
-using GhostTable = std::array<std::uint8_t, 256 * 256>;
+using GhostTable = std::array<std::uint8_t, std::size_t{256} * 256>;
 
 inline constexpr std::int32_t no_restore = -1;
 inline constexpr std::int32_t max_update_rects = 128;

@@ -25,7 +25,7 @@ std::int32_t cell_of(std::int32_t r, std::int32_t g, std::int32_t b) { return (r
 
 // The palette's entries by cell: each chain runs from the highest palette index down.
 struct PaletteHash {
-    std::array<std::int16_t, grid * grid * grid> head;
+    std::array<std::int16_t, std::size_t{grid} * grid * grid> head;
     std::array<std::int16_t, 256> next;
 
     explicit PaletteHash(const Palette& palette) {
@@ -97,12 +97,12 @@ std::uint8_t ghost_of(const Palette& palette, const PaletteHash& hash, std::int3
 
 void ghost_table_fill(const Palette& palette, GhostTable& table) {
     const PaletteHash hash(palette);
+    const auto pair = [&](std::int32_t a, std::int32_t b) -> std::uint8_t& {
+        return table[static_cast<std::size_t>(a) * 256 + static_cast<std::size_t>(b)];
+    };
     for (std::int32_t a = 255; a >= 0; --a) {
-        table[static_cast<std::size_t>(a * 256 + a)] = static_cast<std::uint8_t>(a);
-        for (std::int32_t b = 0; b < a; ++b) {
-            const std::uint8_t mix = ghost_of(palette, hash, a, b);
-            table[static_cast<std::size_t>(a * 256 + b)] = table[static_cast<std::size_t>(b * 256 + a)] = mix;
-        }
+        pair(a, a) = static_cast<std::uint8_t>(a);
+        for (std::int32_t b = 0; b < a; ++b) pair(a, b) = pair(b, a) = ghost_of(palette, hash, a, b);
     }
 }
 

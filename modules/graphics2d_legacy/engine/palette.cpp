@@ -7,7 +7,7 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t components_per_entry = 3;
+constexpr std::size_t components_per_entry = 3;
 constexpr std::int32_t first_choice = 1;   // nearest-colour searches never give entry 0 ...
 constexpr std::int32_t last_choice = 254;  // ... nor entry 255
 constexpr std::int32_t no_distance_yet = 999;
@@ -27,7 +27,7 @@ std::int32_t nearest_entry(const Palette& palette, std::int32_t r, std::int32_t 
     std::int32_t best = no_distance_yet;
     std::int32_t index = 0;
     for (std::int32_t i = first_choice; i <= last_choice; ++i) {
-        const std::uint8_t* c = &palette[static_cast<std::size_t>(i * components_per_entry)];
+        const std::uint8_t* c = &palette[static_cast<std::size_t>(i) * components_per_entry];
         const std::int32_t distance = std::abs(r - c[0]) + std::abs(g - c[1]) + std::abs(b - c[2]);
         if (distance < best) {
             best = distance;
@@ -42,7 +42,7 @@ std::int32_t nearest_entry(const Palette& palette, std::int32_t r, std::int32_t 
 std::int32_t palette_set_entry(std::int32_t index, std::int32_t r, std::int32_t g, std::int32_t b) {
     PaletteState& p = engine().palette;
     if (p.palettes == nullptr) return 0;
-    std::uint8_t* entry = &p.palettes->current[static_cast<std::size_t>((index & 0xff) * components_per_entry)];
+    std::uint8_t* entry = &p.palettes->current[static_cast<std::size_t>(index & 0xff) * components_per_entry];
     entry[0] = six_bit_component(r);
     entry[1] = six_bit_component(g);
     entry[2] = six_bit_component(b);
@@ -59,7 +59,7 @@ std::int32_t palette_remap_build(const std::uint8_t* palette) {
     if (palette == nullptr || palettes() == nullptr) return 0;
     std::array<std::uint8_t, 256>& remap = engine().palette.remap;
     for (std::int32_t i = 1; i < 256; ++i) {
-        const std::uint8_t* c = palette + static_cast<std::ptrdiff_t>(i * components_per_entry);
+        const std::uint8_t* c = palette + static_cast<std::size_t>(i) * components_per_entry;
         const auto component = [&](std::int32_t k) { return c[k] % six_bit_values * six_bit_scale; };
         remap[static_cast<std::size_t>(i)] =
             static_cast<std::uint8_t>(nearest_entry(palettes()->current, component(0), component(1), component(2)));

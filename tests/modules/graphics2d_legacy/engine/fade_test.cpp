@@ -162,7 +162,7 @@ protected:
     }
     std::uint32_t pixel(std::int32_t x, std::int32_t y) {
         const Bitmap& s = *services().screen;
-        const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
+        const auto* row = static_cast<const std::uint8_t*>(s.pixels) + std::ptrdiff_t{y} * s.pitch;
         return s.depth == 16 ? reinterpret_cast<const std::uint16_t*>(row)[x]
                              : reinterpret_cast<const std::uint32_t*>(row)[x];
     }

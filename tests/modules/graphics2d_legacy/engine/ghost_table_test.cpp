@@ -16,7 +16,10 @@ struct Colour6 {
     int r, g, b;
 };
 
-Colour6 colour6(const Palette& p, int i) { return {p[3 * i] / 4, p[3 * i + 1] / 4, p[3 * i + 2] / 4}; }
+Colour6 colour6(const Palette& p, int i) {
+    const std::size_t at = 3 * static_cast<std::size_t>(i);
+    return {p[at] / 4, p[at + 1] / 4, p[at + 2] / 4};
+}
 
 int squared_distance(Colour6 a, Colour6 b) {
     return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
@@ -65,12 +68,15 @@ std::unique_ptr<GhostTable> filled(const Palette& p) {
     return table;
 }
 
-int mix(const GhostTable& t, int a, int b) { return t[static_cast<std::size_t>(a * 256 + b)]; }
+int mix(const GhostTable& t, int a, int b) {
+    return t[256 * static_cast<std::size_t>(a) + static_cast<std::size_t>(b)];
+}
 
 void set(Palette& p, int i, int r, int g, int b) {
-    p[3 * i] = static_cast<std::uint8_t>(r);
-    p[3 * i + 1] = static_cast<std::uint8_t>(g);
-    p[3 * i + 2] = static_cast<std::uint8_t>(b);
+    const std::size_t at = 3 * static_cast<std::size_t>(i);
+    p[at] = static_cast<std::uint8_t>(r);
+    p[at + 1] = static_cast<std::uint8_t>(g);
+    p[at + 2] = static_cast<std::uint8_t>(b);
 }
 
 // Black everywhere but white at 255: the pair (0, 255) has the mean (31, 31, 31), in cell (3, 3, 3).

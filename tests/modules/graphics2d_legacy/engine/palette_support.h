@@ -20,7 +20,7 @@ protected:
         return p;
     }
     std::array<std::uint8_t, 3> entry(std::int32_t i) {
-        const std::uint8_t* p = current() + 3 * i;
+        const std::uint8_t* p = current() + 3 * static_cast<std::ptrdiff_t>(i);
         return {p[0], p[1], p[2]};
     }
 
