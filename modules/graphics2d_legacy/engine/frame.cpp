@@ -11,13 +11,12 @@
 #include "libraries.h"
 #include "regions.h"
 #include "render_lists.h"
-#include "update_rects.h"
 #include "transform_geometry.h"
+#include "update_rects.h"
 #include "xgraph.h"
 
 namespace qzv::graphics2d {
 namespace {
-
 
 enum class Ctype : std::int32_t { screen = 0, scroll = 1, mode7 = 2 };
 

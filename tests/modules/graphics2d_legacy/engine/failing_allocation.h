@@ -1,5 +1,5 @@
-// Counts every allocation of the process and makes one fail on demand, for the tests of what the engine does when memory runs out. Every
-// operator new of the test program and of the modules it loads goes through here.
+// Counts every allocation of the process and makes one fail on demand, for the tests of what the engine does when
+// memory runs out. Every operator new of the test program and of the modules it loads goes through here.
 #pragma once
 
 #include <cstddef>
