@@ -2,7 +2,6 @@
 #include "render_lists.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "engine.h"
@@ -45,9 +44,9 @@ bool grow_root() {
     return true;
 }
 
+// Null when the memory cannot be had, a count too large for any array included.
 template <class T>
 std::unique_ptr<T[]> zeroed(std::uint64_t count) {
-    if (count > SIZE_MAX / sizeof(T)) return nullptr;
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
 
@@ -70,8 +69,8 @@ bool grow_list(std::int32_t list) {
         engine_error(st.name + ": Error to resize RENDER2DZOrder table");
         return false;
     }
-    std::memcpy(entries.get(), d.entries, sizeof(RenderRecord) * d.capacity);
-    std::memcpy(zorder.get(), d.zorder, sizeof(RenderRecord*) * st.sorted);
+    std::copy_n(d.entries, d.capacity, entries.get());
+    std::copy_n(d.zorder, st.sorted, zorder.get());
     // A list that grows while it is being drawn keeps its old records and table alive until its next reset, so
     // the walk over the sorted table stays on memory that exists.
     st.retired.push_back(std::move(st.entries));

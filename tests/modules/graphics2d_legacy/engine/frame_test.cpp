@@ -89,8 +89,8 @@ TEST_F(FrameTest, OnlyLiveVisibleProcessesWithAGraphicAreDrawn) {
     const ProcessId status5 = process(0, 0);
     locals(status5).host.status = 5;
     host->frame();
-    std::vector<std::int32_t> owners;
-    for (const Drawn& d : drawn) owners.push_back(d.owner_process);
+    std::vector<std::int32_t> owners(drawn.size());
+    std::transform(drawn.begin(), drawn.end(), owners.begin(), [](const Drawn& d) { return d.owner_process; });
     EXPECT_THAT(owners, ::testing::UnorderedElementsAre(shown, status5));
     EXPECT_EQ(drawn[0].source, sprite);
     EXPECT_EQ(drawn[0].destination, services().screen);
