@@ -2,6 +2,10 @@
 // once a frame and at the end.
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine_support.h"
 #include "platform/display/memory_display.h"
 
@@ -17,6 +21,18 @@ TEST_F(LifecycleTest, PropertiesDependenciesAndHooks) {
     EXPECT_EQ(info.priority, 0x8000);
     EXPECT_THAT(info.dependencies, ::testing::ElementsAre("QZV_mod_stdmain", "QZV_mod_math"));
     EXPECT_THAT(info.hooks, ::testing::ElementsAre(HookKind::init, HookKind::frame, HookKind::shutdown));
+}
+
+// Every record in its order, as "signature -> return code", with " blocking" where the flag is set.
+TEST_F(LifecycleTest, FunctionRecordsInTheirOrder) {
+    std::vector<std::string> expected;
+    std::ifstream list(QZV_GRAPHICS2D_RECORDS);
+    for (std::string line; std::getline(list, line);) expected.push_back(line);
+    std::vector<std::string> registered;
+    for (const host::FunctionInfo& f : host->module(module_name).functions) {
+        registered.push_back(f.signature + " -> " + f.return_code + (f.blocking ? " blocking" : ""));
+    }
+    EXPECT_EQ(registered, expected);
 }
 
 TEST_F(LifecycleTest, ConstantsKeepTheirValues) {
