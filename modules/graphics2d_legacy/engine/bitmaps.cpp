@@ -72,6 +72,7 @@ bool registry_link(Bitmap* b) {
 }
 
 void registry_unlink(Bitmap* b) {
+    if (!engine_exists()) return;
     BitmapRegistry& r = engine().bitmaps.registry;
     if (b->previous != nullptr) {
         b->previous->next = b->next;
@@ -86,9 +87,11 @@ void registry_unlink(Bitmap* b) {
     --r.count;
 }
 
-// Links a finished record, or frees it when there is no registry.
-Bitmap* registered(Bitmap* b) {
+// Links a finished record, or frees what the constructor made when there is no registry: a block that was
+// handed over stays the caller's.
+Bitmap* registered(Bitmap* b, bool pixels_handed_over = false) {
     if (registry_link(b)) return b;
+    if (pixels_handed_over) b->pixels = nullptr;
     record_free(b);
     return nullptr;
 }
@@ -184,7 +187,7 @@ Bitmap* bitmap_new_from_pixels(std::int32_t type, std::int32_t width, std::int32
         b->pixels = pixels;  // taken over: it came from pixels_alloc
     }
     b->has_alpha = static_cast<std::uint8_t>(has_alpha);
-    return registered(b);
+    return registered(b, (copy & 0xff) == 0);
 }
 
 Bitmap* bitmap_new_view(std::int32_t width, std::int32_t height, std::int32_t depth) {

@@ -39,7 +39,7 @@ struct BitmapState {
 // render_lists.cpp
 struct RenderListState {
     struct Storage {
-        std::string name;
+        std::unique_ptr<char[]> name;  // stays where it is when the storage moves
         std::unique_ptr<RenderRecord[]> entries;
         std::unique_ptr<RenderRecord*[]> zorder;
         std::uint32_t sorted = 0;                              // records in the z-order table

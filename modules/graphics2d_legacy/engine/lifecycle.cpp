@@ -84,11 +84,21 @@ void bind_globals(Bindings& b) {
     b.mouse = reinterpret_cast<std::uint8_t*>(bind("mouse"));
 }
 
+// The one-off blits' argument block starts as an entity that draws the whole graphic, opaque.
+void blit_arguments_defaults(RenderRecord& r) {
+    r = {};
+    r.entity.asset.source.fnt = r.entity.asset.target.fnt = -1;
+    r.entity.visibility.visible = 1;
+    r.entity.transform.set.anchor = -1;
+    r.entity.fx.alpha = 255;
+}
+
 }  // namespace
 
 void graphics_init_hook() {
     engine_create();
     Engine& e = engine();
+    blit_arguments_defaults(e.frame.blit_arguments);
     HostSystem* system = host_api->host_system;
     mode().host_system = system;
     e.video.fullscreen = system != nullptr && system->fullscreen != nullptr ? *system->fullscreen : 0;

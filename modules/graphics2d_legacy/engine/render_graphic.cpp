@@ -1,5 +1,6 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
+#include "angle.h"
 #include "common/script/arith.h"
 #include "engine.h"
 #include "frame.h"
@@ -52,6 +53,7 @@ void fill(RenderRecord& record, const RenderEntity& entity, const RegionBox* cli
         e.transform.position.x = by_resolution(e.transform.position.x, res);
         e.transform.position.y = by_resolution(e.transform.position.y, res);
     }
+    e.transform.rotation.z %= full_turn;
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
@@ -109,6 +111,7 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     if (entity.visibility.visible == 0) return 0;
     if (auto error = check_graphic(source)) return *error;
     if (auto error = check_graphic(target)) return *error;
+    if (resolve(source) == resolve(target)) return refused;  // one bitmap stored under two codes
     switch (entity.visibility.ctype) {
         case 0:
             return draw_on_screen(entity);

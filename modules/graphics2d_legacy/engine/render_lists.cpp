@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "engine.h"
 
@@ -55,18 +56,18 @@ bool grow_list(std::int32_t list) {
     RenderListDescriptor& d = lists().descriptors[static_cast<std::size_t>(list)];
     RenderListState::Storage& st = lists().storage[static_cast<std::size_t>(list)];
     if (d.capacity >= list_limit) {
-        engine_error(st.name + ": RENDER2D list out of capacity");
+        engine_error(std::string(st.name.get()) + ": RENDER2D list out of capacity");
         return false;
     }
     const std::uint64_t capacity = std::min<std::uint64_t>(std::uint64_t{d.capacity} + d.grow_step, list_limit);
     auto entries = zeroed<RenderRecord>(capacity);
     if (!entries) {
-        engine_error(st.name + ": Error to resize RENDER2D list");
+        engine_error(std::string(st.name.get()) + ": Error to resize RENDER2D list");
         return false;
     }
     auto zorder = zeroed<RenderRecord*>(capacity);
     if (!zorder) {
-        engine_error(st.name + ": Error to resize RENDER2DZOrder table");
+        engine_error(std::string(st.name.get()) + ": Error to resize RENDER2DZOrder table");
         return false;
     }
     std::copy_n(d.entries, d.capacity, entries.get());
@@ -99,20 +100,22 @@ std::int32_t render_list_create(const char* name, std::uint32_t capacity, std::u
     if (s.root.count == s.root.capacity && !grow_root()) return -1;
     const std::int32_t id = s.root.next_id;
     RenderListState::Storage& st = s.storage[static_cast<std::size_t>(id)];
-    st.name = name;
+    const std::string text(name);
     st.entries = zeroed<RenderRecord>(capacity);
     if (!st.entries) {
-        engine_error(st.name + ": Error to create RENDER2D space");
+        engine_error(text + ": Error to create RENDER2D space");
         return -1;
     }
     st.zorder = zeroed<RenderRecord*>(capacity);
     if (!st.zorder) {
         st.entries.reset();
-        engine_error(st.name + ": Error to create RENDER2DZOrder table");
+        engine_error(text + ": Error to create RENDER2DZOrder table");
         return -1;
     }
-    s.descriptors[static_cast<std::size_t>(id)] = {st.name.data(), capacity,         grow_step,      0,
-                                                   capacity,       st.entries.get(), st.zorder.get()};
+    st.name = std::make_unique<char[]>(text.size() + 1);
+    std::copy(text.begin(), text.end(), st.name.get());
+    s.descriptors[static_cast<std::size_t>(id)] = {st.name.get(), capacity,         grow_step,      0,
+                                                   capacity,      st.entries.get(), st.zorder.get()};
     s.current = id;
     ++s.root.count;
     ++s.root.next_id;

@@ -1,6 +1,8 @@
 // Filling the graphics service table, its small state getters, and the slots that follow the depth.
 #include "services.h"
 
+#include <new>
+
 #include "bitmaps.h"
 #include "colour_replace.h"
 #include "engine.h"
@@ -108,7 +110,11 @@ bool fill_graphics_services() {
     fill_getters(s);
     fill_palette(s);
     s.bitmaps = &engine().bitmaps.registry;
-    render_lists_create();
+    try {
+        render_lists_create();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     s.render_lists = &engine().render_lists.root;
     return true;
 }

@@ -102,6 +102,14 @@ TEST_F(BitmapsTest, ClearWritesTheValueByDepth) {
     EXPECT_EQ(s.bitmap_clear(nullptr, 0, 0), 0);
 }
 
+TEST_F(BitmapsTest, GroundClearFillsTheGroundWithTheScreenColour) {
+    Bitmap& g = *services().ground;
+    services().bitmap_clear(&g, 9, 0);
+    EXPECT_EQ(services().ground_clear(), 1);
+    const auto* p = static_cast<const std::uint8_t*>(g.pixels);
+    EXPECT_EQ(std::vector<std::uint8_t>(p, p + g.byte_count), std::vector<std::uint8_t>(g.byte_count, 0));
+}
+
 TEST_F(BitmapsTest, FromPixelsCopiesOrTakesTheBlock) {
     GraphicsServices& s = services();
     std::uint32_t source[4] = {1, 2, 3, 4};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_support.h"
+#include "qzv/scroll_services.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -191,6 +192,19 @@ TEST_F(UpdateRectsTest, BoxesOneColumnApartStaySeparate) {
     EXPECT_EQ(cleared_in(11, 0, 20, 9), 100);
 }
 
+TEST_F(UpdateRectsTest, ABoxReachingPastBothSidesIsAppendedNotMerged) {
+    // 10..19 x 10..19, then 5..24 x 12..14: neither edge of the second lies in the first's columns, so the two
+    // stay apart although they overlap, and the corners of their bounding box are not cleared.
+    ASSERT_NE(graphic(1002, 20, 3, 1), nullptr);
+    const ProcessId wide = process(5, 12);
+    host->local<std::int32_t>(wide, "render.asset.source.graph") = 1002;
+    draw_then_clear({process(10, 10), wide});
+    EXPECT_EQ(cleared_in(10, 10, 19, 19), 100);
+    EXPECT_EQ(cleared_in(5, 12, 24, 14), 60);
+    EXPECT_EQ(cleared_in(5, 10, 9, 11), 0);
+    EXPECT_EQ(cleared_in(20, 15, 24, 19), 0);
+}
+
 TEST_F(UpdateRectsTest, BoxesAreCutToTheScreen) {
     // Off the right and bottom edges and beyond the corner: what remains on the screen is cleared, nothing past it.
     draw_then_clear({process(315, 195), process(-5, -5), process(400, 100)});
@@ -333,6 +347,36 @@ TEST_F(RenderGraphicTest, ArgumentsAreCheckedInOrder) {
     EXPECT_EQ(render(e).int_value, 0);
     host->frame();
     EXPECT_TRUE(drawn.empty());
+}
+
+// A scroll table of the test's own: scrolls 0, 1 and 2 are active, each with a list of one record.
+RenderRecord scroll_records[3];
+std::int32_t scroll_region_clip(std::int32_t scroll, std::int32_t cnumber, std::int32_t, RegionBox* box) {
+    if (scroll > 2 || (cnumber != 0 && (cnumber & (1 << scroll)) == 0)) return 0;
+    *box = {scroll, scroll + 10, 0, 20};
+    return 1;
+}
+RenderRecord* scroll_next_entry(std::int32_t scroll) { return scroll <= 2 ? &scroll_records[scroll] : nullptr; }
+
+TEST_F(RenderGraphicTest, ScrollPlanesGetARecordEachWithTheirClip) {
+    ScrollServices scrolls{};
+    scrolls.region_clip = scroll_region_clip;
+    scrolls.list_next_entry = scroll_next_entry;
+    services().scroll_services = &scrolls;
+    services().blit_scaled_sheared = test_blit;
+    for (RenderRecord& r : scroll_records) r = {};
+    RenderEntity e = entity();
+    e.visibility.ctype = 1;
+    e.visibility.cnumber = 5;  // scrolls 0 and 2
+    e.transform.shear = {5, 0};
+    EXPECT_EQ(render(e).int_value, 0);
+    services().scroll_services = nullptr;
+    EXPECT_EQ(scroll_records[0].own_clip, 1);
+    EXPECT_EQ(scroll_records[0].own_clip_box.x1, 10);
+    EXPECT_EQ(scroll_records[0].draw, &test_blit);
+    EXPECT_EQ(scroll_records[0].source, sprite);
+    EXPECT_EQ(scroll_records[1].draw, nullptr);  // not named by the mask
+    EXPECT_EQ(scroll_records[2].own_clip_box.x0, 2);
 }
 
 TEST_F(RenderGraphicTest, TheCallbackFollowsAngleScaleShearTiledAndBlock) {

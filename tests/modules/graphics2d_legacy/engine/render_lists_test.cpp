@@ -39,6 +39,7 @@ TEST_F(RenderListsTest, CreationRefusesBadArgumentsAndNumbersListsInOrder) {
     for (std::int32_t id = 1; id <= 4; ++id) EXPECT_EQ(s.render_list_create("L", 4, 4), id);
     EXPECT_EQ(s.render_lists->capacity, 8);
     EXPECT_EQ(s.render_lists->count, 5);
+    EXPECT_EQ(s.render_list_descriptor_get(0)->name, std::string("GRAPHICS2D"));  // the names stay put
     EXPECT_EQ(s.render_list_valid(-1), 0);
     EXPECT_EQ(s.render_list_valid(5), 0);
     EXPECT_EQ(s.render_list_valid(4), 1);
