@@ -121,7 +121,7 @@ void draw_list(std::int32_t list) {
 
 void fade_frame() {
     Engine& e = engine();
-    if (e.bindings.fading != nullptr && *e.bindings.fading != 0) {
+    if (fade_running()) {
         fade_step();
     } else if (mode().depth > 8 && !levels_unchanged()) {
         fade_apply();

@@ -86,9 +86,10 @@ TEST_F(BitmapsTest, ResizeKeepsOrRemakesThePixels) {
 TEST_F(BitmapsTest, ClearWritesTheValueByDepth) {
     GraphicsServices& s = services();
     Bitmap* b32 = s.bitmap_new(2, 3, 3, 32, 0);
-    s.bitmap_clear(b32, 0xff000000u, 0);
-    EXPECT_EQ(s.bitmap_clear(b32, 0x00abcdefu, 1), 1);
-    EXPECT_EQ(pixels32(*b32), std::vector<std::uint32_t>(9, 0xffabcdefu));
+    auto* p32 = static_cast<std::uint32_t*>(b32->pixels);
+    for (std::int32_t i = 0; i < 9; ++i) p32[i] = static_cast<std::uint32_t>(i * 0x20) << 24 | 0x123456u;
+    EXPECT_EQ(s.bitmap_clear(b32, 0x77abcdefu, 1), 1);  // every pixel keeps its own alpha byte
+    for (std::int32_t i = 0; i < 9; ++i) EXPECT_EQ(p32[i], static_cast<std::uint32_t>(i * 0x20) << 24 | 0xabcdefu);
     s.bitmap_clear(b32, 0x12345678u, 0);
     EXPECT_EQ(pixels32(*b32), std::vector<std::uint32_t>(9, 0x12345678u));
     Bitmap* b16 = s.bitmap_new(2, 3, 1, 16, 0);
