@@ -30,10 +30,9 @@ void eight_bit_tables_create() {
         palette_default_load();
     }
     p.ghost = make_table<GhostTable>();
-    if (p.ghost == nullptr) {
-        engine_error("ENGINE 2D: Error to Create GHOST table");
-    }
-    p.ghost_dirty = 1;  // filled when a transparency blit first asks for it
+    if (p.ghost == nullptr) engine_error("ENGINE 2D: Error to Create GHOST table");
+    p.ghost_dirty = 1;
+    ghost_table_refresh();  // made from the default palette; later changes reach it at the next transparency blit
     p.video = make_table<PaletteState::VideoTables>();
     if (p.video == nullptr) engine_error("ENGINE 2D: Error to Create DEPTH table");
     if (p.palettes != nullptr) palette_activate(p.palettes->current);
@@ -60,9 +59,6 @@ void ghost_table_refresh() {
     p.ghost_dirty = 0;
 }
 
-const GhostTable* ghost_table() {
-    ghost_table_refresh();
-    return engine().palette.ghost.get();
-}
+const GhostTable* ghost_table() { return engine().palette.ghost.get(); }
 
 }  // namespace qzv::graphics2d

@@ -17,7 +17,7 @@ void colour_tables_free();  // the shutdown
 
 // Rebuilds the GHOST table from the current palette when the palette changed since it was last built.
 void ghost_table_refresh();
-// The GHOST table, refreshed first; null without it.
+// The GHOST table as last built; a transparency blit refreshes it first. Null without it.
 const GhostTable* ghost_table();
 
 }  // namespace qzv::graphics2d
