@@ -87,14 +87,37 @@ TEST_F(FrameTest, OnlyLiveVisibleProcessesWithAGraphicAreDrawn) {
     host->local<std::int32_t>(glyph, "render.asset.source.fnt") = 0;  // no text module: no glyph
     const ProcessId on_ground = process(0, 0);
     host->local<std::int32_t>(on_ground, "render.asset.target.graph") = -1;
+    const ProcessId status4 = process(0, 0);
+    locals(status4).host.status = 4;
     const ProcessId status5 = process(0, 0);
     locals(status5).host.status = 5;
     host->frame();
     std::vector<std::int32_t> owners(drawn.size());
     std::transform(drawn.begin(), drawn.end(), owners.begin(), [](const Drawn& d) { return d.owner_process; });
-    EXPECT_THAT(owners, ::testing::UnorderedElementsAre(shown, status5));
+    EXPECT_THAT(owners, ::testing::UnorderedElementsAre(shown, status4, status5));
     EXPECT_EQ(drawn[0].source, sprite);
     EXPECT_EQ(drawn[0].destination, services().screen);
+}
+
+Bitmap* glyph_bitmap = nullptr;
+Bitmap* test_glyph(std::int32_t font, std::int32_t character) {
+    return font == 2 && character == 65 ? glyph_bitmap : nullptr;
+}
+
+TEST_F(FrameTest, AFontSourceDrawsTheTextModulesGlyph) {
+    glyph_bitmap = services().bitmap_new(2, 3, 3, 8, 1);
+    services().glyph_get = test_glyph;
+    const ProcessId p = process(0, 0);
+    host->local<std::int32_t>(p, "render.asset.source.fnt") = 2;
+    host->local<std::int32_t>(p, "render.asset.source.graph") = 65;
+    const ProcessId missing = process(0, 0);
+    host->local<std::int32_t>(missing, "render.asset.source.fnt") = 2;
+    host->local<std::int32_t>(missing, "render.asset.source.graph") = 66;
+    host->frame();
+    services().glyph_get = nullptr;
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].owner_process, p);
+    EXPECT_EQ(drawn[0].source, glyph_bitmap);
 }
 
 TEST_F(FrameTest, ProcessLocalsShapeTheRecord) {
