@@ -105,6 +105,9 @@ public:
 
     // The program window.
     virtual void show(bool shown) = 0;
+    // Puts the window's top-left corner at (x, y) on the desktop (negative where the window is larger than the
+    // desktop). In full screen the mode places the window, and this does nothing.
+    virtual void move_window(std::int32_t x, std::int32_t y) = 0;
     virtual void refresh() = 0;  // shows the last presented picture again
     // Tells the user something and waits for them where there is a screen; always written on stderr too.
     virtual void message_box(std::string_view text, std::string_view caption) = 0;

@@ -136,6 +136,10 @@ public:
 
     void show(bool shown) override { shown ? SDL_ShowWindow(window_.get()) : SDL_HideWindow(window_.get()); }
 
+    void move_window(std::int32_t x, std::int32_t y) override {
+        if (!settings().fullscreen) SDL_SetWindowPosition(window_.get(), x, y);
+    }
+
     void refresh() override {
         if (shows_picture_ && !lost_) draw();
     }

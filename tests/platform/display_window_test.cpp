@@ -217,6 +217,15 @@ TEST_F(DisplayWindow, AWindowShowsThePresentedPicturePixelForPixel) {
     EXPECT_FALSE(display_->minimised());
 }
 
+TEST_F(DisplayWindow, AWindowMovedShowsItsPictureThere) {
+    ASSERT_TRUE(display_->configure({160, 120, false, false, 0}));
+    display_->move_window(300, 200);
+    display_->show(true);
+    const auto where = present_and_find(known_picture(160, 120), "moved");
+    ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
+    EXPECT_EQ(*where, std::make_pair(300, 200));
+}
+
 TEST_F(DisplayWindow, FullScreenAtTheScreensModeCoversTheScreen) {
     bool listed[33] = {};
     for (const Mode& m : display_->modes()) {
