@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "buffer.h"
@@ -77,6 +78,8 @@ public:
 
     // Every mode that full screen can take, at 8, 16 and 32 bits (see modes.h), with its rate.
     virtual std::vector<Mode> modes() const = 0;
+    // The width and height of the machine's desktop, where the display knows them.
+    virtual std::optional<std::pair<std::int32_t, std::int32_t>> desktop_size() const { return std::nullopt; }
 
     // Makes or remakes the window or full-screen mode and the buffer. When it fails, the settings in force stay.
     // A display that is lost takes the settings, keeps them for recover(), and says device_lost.

@@ -232,6 +232,7 @@ TEST_F(DisplayWindow, FullScreenAtTheScreensModeCoversTheScreen) {
         if (m.width == screen_width && m.height == screen_height) listed[m.depth] = true;
     }
     ASSERT_TRUE(listed[8] && listed[16] && listed[32]) << "the screen's own mode is listed at every depth";
+    EXPECT_EQ(display_->desktop_size(), std::make_pair(screen_width, screen_height));
     ASSERT_TRUE(display_->configure({screen_width, screen_height, true, false, 0}));
     display_->show(true);
     const auto where = present_and_find(known_picture(screen_width, screen_height), "fullscreen");
