@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "colour_tables.h"
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
 #include "engine.h"
@@ -111,8 +110,8 @@ void apply_pair(const FlagPair& pair, std::int32_t flags) {
     if (std::int32_t value = 0; chosen(pair, flags, value)) pair.set(value);
 }
 
-// A pair that only counts when it changes its setting: the first member when it changes it, else the second.
-// True when the setting changed.
+// mode_change's pairs: the first member counts when it changes the setting, else the second. True when the setting
+// changed.
 bool apply_changing_pair(const FlagPair& pair, std::int32_t flags) {
     const std::int32_t current = pair.current();
     if ((flags & pair.first) != 0 && current != pair.first_value) {
