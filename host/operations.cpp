@@ -439,8 +439,9 @@ void install_operations(State& s) {
     p.process_exists = process_exists;
 
     HostSystem& h = s.system;
-    h.desktop_width = s.options.desktop_width;
-    h.desktop_height = s.options.desktop_height;
+    const auto desktop = s.display->desktop_size();
+    h.desktop_width = desktop ? desktop->first : s.options.desktop_width;
+    h.desktop_height = desktop ? desktop->second : s.options.desktop_height;
     h.desktop_depth = s.options.desktop_depth;
     h.fullscreen = &s.fullscreen;
     h.frame_rate = &s.frame_rate;

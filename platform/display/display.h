@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "buffer.h"
@@ -77,6 +78,8 @@ public:
 
     // Every mode that full screen can take, at 8, 16 and 32 bits (see modes.h), with its rate.
     virtual std::vector<Mode> modes() const = 0;
+    // The width and height of the machine's desktop, where the display knows them.
+    virtual std::optional<std::pair<std::int32_t, std::int32_t>> desktop_size() const { return std::nullopt; }
 
     // Makes or remakes the window or full-screen mode and the buffer. When it fails, the settings in force stay.
     // A display that is lost takes the settings, keeps them for recover(), and says device_lost.
@@ -105,6 +108,9 @@ public:
 
     // The program window.
     virtual void show(bool shown) = 0;
+    // Puts the window's top-left corner at (x, y) on the desktop (negative where the window is larger than the
+    // desktop). In full screen the mode places the window, and this does nothing.
+    virtual void move_window(std::int32_t x, std::int32_t y) = 0;
     virtual void refresh() = 0;  // shows the last presented picture again
     // Tells the user something and waits for them where there is a screen; always written on stderr too.
     virtual void message_box(std::string_view text, std::string_view caption) = 0;

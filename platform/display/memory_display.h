@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display.h"
@@ -44,6 +46,9 @@ public:
     bool lost() const override { return lost_; }
     Status recover() override;
     void show(bool shown) override { shown_ = shown; }
+    void move_window(std::int32_t x, std::int32_t y) override {
+        if (!settings().fullscreen) window_position_ = {x, y};
+    }
     void refresh() override { ++refreshes_; }
     void message_box(std::string_view text, std::string_view caption) override;
     std::optional<Event> next_event() override;
@@ -64,6 +69,8 @@ public:
     std::int32_t calls(Operation operation) const { return calls_[index(operation)]; }
     std::int32_t refreshes() const { return refreshes_; }
     bool shown() const { return shown_; }
+    // Where the window was last put; nothing before the first move.
+    const std::optional<std::pair<std::int32_t, std::int32_t>>& window_position() const { return window_position_; }
     const std::string& last_message() const { return last_message_; }
 
 protected:
@@ -89,6 +96,7 @@ private:
     bool lost_ = false;
     bool minimised_ = false;
     bool shown_ = false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> window_position_;
     std::string last_message_;
 };
 

@@ -68,6 +68,12 @@ public:
 
     std::vector<Mode> modes() const override { return modes_; }
 
+    std::optional<std::pair<std::int32_t, std::int32_t>> desktop_size() const override {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return std::nullopt;
+        return std::make_pair(desktop.w, desktop.h);
+    }
+
     Status configure(const Settings& settings) override {
         if (settings.fullscreen && !holds_size(modes_, settings.width, settings.height, settings.rate)) {
             return {Failure::unsupported_mode, "no such full-screen mode"};
@@ -135,6 +141,10 @@ public:
     }
 
     void show(bool shown) override { shown ? SDL_ShowWindow(window_.get()) : SDL_HideWindow(window_.get()); }
+
+    void move_window(std::int32_t x, std::int32_t y) override {
+        if (!settings().fullscreen) SDL_SetWindowPosition(window_.get(), x, y);
+    }
 
     void refresh() override {
         if (shows_picture_ && !lost_) draw();

@@ -217,12 +217,22 @@ TEST_F(DisplayWindow, AWindowShowsThePresentedPicturePixelForPixel) {
     EXPECT_FALSE(display_->minimised());
 }
 
+TEST_F(DisplayWindow, AWindowMovedShowsItsPictureThere) {
+    ASSERT_TRUE(display_->configure({160, 120, false, false, 0}));
+    display_->move_window(300, 200);
+    display_->show(true);
+    const auto where = present_and_find(known_picture(160, 120), "moved");
+    ASSERT_TRUE(where) << "the screenshot does not show the picture; see " << out_;
+    EXPECT_EQ(*where, std::make_pair(300, 200));
+}
+
 TEST_F(DisplayWindow, FullScreenAtTheScreensModeCoversTheScreen) {
     bool listed[33] = {};
     for (const Mode& m : display_->modes()) {
         if (m.width == screen_width && m.height == screen_height) listed[m.depth] = true;
     }
     ASSERT_TRUE(listed[8] && listed[16] && listed[32]) << "the screen's own mode is listed at every depth";
+    EXPECT_EQ(display_->desktop_size(), std::make_pair(screen_width, screen_height));
     ASSERT_TRUE(display_->configure({screen_width, screen_height, true, false, 0}));
     display_->show(true);
     const auto where = present_and_find(known_picture(screen_width, screen_height), "fullscreen");

@@ -275,5 +275,14 @@ TEST(MemoryDisplayWindow, EventsComeInOrderAndMinimisingIsSeen) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "game: Critical Error: the disk is full\n");
 }
 
+TEST_F(MemoryDisplayTest, AWindowIsPutWhereAskedAndFullScreenPlacesItItself) {
+    EXPECT_EQ(display.window_position(), std::nullopt);
+    display.move_window(-40, 100);
+    EXPECT_EQ(display.window_position(), std::make_pair(-40, 100));
+    ASSERT_TRUE(display.configure({640, 480, true, false, 0}));
+    display.move_window(7, 8);
+    EXPECT_EQ(display.window_position(), std::make_pair(-40, 100));
+}
+
 }  // namespace
 }  // namespace qzv::display

@@ -61,6 +61,7 @@ struct Options {
     std::vector<std::filesystem::path> module_dirs;
     // Frames wait for their time at the rate that host_set_fps asks; tests run unpaced.
     bool paced = false;
+    // The desktop's size where the display does not know it (the memory display).
     std::int32_t desktop_width = 1920;
     std::int32_t desktop_height = 1080;
     std::int32_t desktop_depth = 32;

@@ -210,14 +210,24 @@ std::int32_t bitmap_resize(Bitmap* bitmap, std::int32_t width, std::int32_t heig
     } else {
         void* fresh = pixels_alloc(bytes);
         if (fresh == nullptr) return 0;
-        pixels_free(bitmap->pixels);
-        bitmap->pixels = fresh;
-        set_geometry(*bitmap, width, height);
-        if ((recentre & 0xff) != 0)
-            bitmap->control_points[0] = {width >> 1, height >> 1, bitmap->control_points[0].defined};
+        bitmap_resize_onto(bitmap, width, height, fresh, recentre);
     }
     if ((clear & 0xff) != 0) bitmap_clear(bitmap, 0, 0);
     return 1;
+}
+
+void* bitmap_block_new(std::int32_t width, std::int32_t height, std::int32_t depth) {
+    if (!valid_size(width, height) || !valid_depth(depth)) return nullptr;
+    const std::int64_t bytes = byte_count_of(width, height, depth);
+    return bytes < 0 ? nullptr : pixels_alloc(bytes);
+}
+
+void bitmap_resize_onto(Bitmap* bitmap, std::int32_t width, std::int32_t height, void* block, std::int32_t recentre) {
+    pixels_free(bitmap->pixels);
+    bitmap->pixels = block;
+    set_geometry(*bitmap, width, height);
+    if ((recentre & 0xff) != 0)
+        bitmap->control_points[0] = {width >> 1, height >> 1, bitmap->control_points[0].defined};
 }
 
 std::int32_t bitmap_view_resize(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,

@@ -18,6 +18,11 @@ Bitmap* bitmap_new_from_pixels(std::int32_t type, std::int32_t width, std::int32
 Bitmap* bitmap_new_view(std::int32_t width, std::int32_t height, std::int32_t depth);
 std::int32_t bitmap_resize(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
                            std::int32_t clear);
+// A resize in two steps, for callers that must have every block before any bitmap changes: a zeroed block for a
+// width x height picture at `depth` (null when a bitmap cannot take that size, or without the memory), then the
+// resize onto it, which cannot fail. The bitmap takes the block and frees its former pixels.
+void* bitmap_block_new(std::int32_t width, std::int32_t height, std::int32_t depth);
+void bitmap_resize_onto(Bitmap* bitmap, std::int32_t width, std::int32_t height, void* block, std::int32_t recentre);
 std::int32_t bitmap_view_resize(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
                                 std::int32_t clear);
 void bitmap_destroy(Bitmap* bitmap);

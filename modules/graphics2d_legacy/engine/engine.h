@@ -176,9 +176,17 @@ struct VideoState {
     };
     VirtualRequest requested_virtual{};
     Bitmap* video_buffer = nullptr;  // the locked picture while a present runs; made by the first mode set
-    // The surface of the engine's own, FILTER size, rows packed, where the converters write when the display's
-    // buffer cannot be locked; empty while they write into the display's buffer.
-    std::vector<std::uint32_t> offscreen;
+    // The surface of the engine's own, of the FILTER size that it was made for, rows packed, where the converters
+    // write when the display's buffer cannot be locked; null while they write into the display's buffer. Made
+    // without throwing, so that a want of memory is a result.
+    struct Offscreen {
+        std::unique_ptr<std::uint32_t[]> pixels;
+        std::int32_t width = 0, height = 0;
+        std::size_t size() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+    };
+    Offscreen offscreen;
+    // The display was made anew while it was lost: the surfaces are decided again before the next present.
+    std::uint8_t surfaces_pending = 0;
     void (*present_callback)() = nullptr;
     present::Converter converter = nullptr;
     present::BackgroundRoutines background{};

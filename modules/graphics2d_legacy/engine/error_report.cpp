@@ -40,8 +40,12 @@ void write_report(const std::string& message) {
 
 }  // namespace
 
+std::string failure_message(std::string_view label, display::Failure failure) {
+    return "GRAPHICS2D: " + std::string(label) + ": " + display::describe(failure);
+}
+
 void report_error(std::string_view label, display::Failure failure) {
-    const std::string message = "GRAPHICS2D: " + std::string(label) + ": " + display::describe(failure);
+    const std::string message = failure_message(label, failure);
     const char* title = host_api->program_title != nullptr ? host_api->program_title() : "";
     const std::string caption = std::string(title != nullptr ? title : "") + ": Critical Error";
     write_report(message);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "colour_tables.h"
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
 #include "engine.h"
@@ -111,11 +110,17 @@ void apply_pair(const FlagPair& pair, std::int32_t flags) {
     if (std::int32_t value = 0; chosen(pair, flags, value)) pair.set(value);
 }
 
-// True when the setting changed.
+// mode_change's pairs: the first member counts when it changes the setting, else the second. True when the setting
+// changed.
 bool apply_changing_pair(const FlagPair& pair, std::int32_t flags) {
-    std::int32_t value = 0;
-    if (!chosen(pair, flags, value) || value == pair.current()) return false;
-    pair.set(value);
+    const std::int32_t current = pair.current();
+    if ((flags & pair.first) != 0 && current != pair.first_value) {
+        pair.set(pair.first_value);
+    } else if ((flags & pair.second) != 0 && current != pair.second_value) {
+        pair.set(pair.second_value);
+    } else {
+        return false;
+    }
     return true;
 }
 
@@ -196,15 +201,6 @@ struct ModeSnapshot {
     }
 };
 
-// What depends on the depth, made for DEPTH when it differs from the depth it was last made for.
-void rebuild_for_depth() {
-    if (mode().depth == mode().previous_depth) return;
-    engine_tables_build();
-    // The collision scratch bitmaps follow the depth too; they are made elsewhere.
-    select_screen_routine();
-    select_depth_services();
-}
-
 void fade_out_for_change() {
     if (services().fade_on_mode_change != 0) {
         fade_off_now();
@@ -214,23 +210,19 @@ void fade_out_for_change() {
     }
 }
 
-// The end of every mode change that may make a new screen: fade out, the depth's tables, the mode set, fade in.
-// A mode that could not be made puts the former one back, with its depth's tables. 1 when the mode was made.
-std::int32_t finish_mode_change(const ModeSnapshot& before) {
+// The end of every mode change that may make a new screen: fade out, the mode set with the depth's tables, fade
+// in. A mode that could not be made puts the former one back; its depth's tables were never touched.
+ModeOutcome finish_mode_change(const ModeSnapshot& before) {
     fade_out_for_change();
-    rebuild_for_depth();
-    const SetModeResult result = set_mode_applying();
-    if (result == SetModeResult::failed) {
-        const std::int32_t failed_depth = mode().depth;
-        before.restore();
-        mode().previous_depth = failed_depth;
-        rebuild_for_depth();
-    }
+    const ModeOutcome result = set_mode_applying(DepthWork::rebuild);
+    if (result == ModeOutcome::failed) before.restore();
     if (services().fade_on_mode_change != 0) fade_in_start();
     mode().mode_change = 0;
     mode().previous_depth = mode().depth;
-    return result == SetModeResult::done ? 1 : 0;
+    return result;
 }
+
+std::int32_t result_of(ModeOutcome outcome) { return outcome == ModeOutcome::done ? 1 : 0; }
 
 struct ModeRequest {
     std::int32_t width, height, depth, flags, rate, scale, scanline;
@@ -273,7 +265,7 @@ Result<std::int32_t> mode_set_request(const ModeRequest& r) {
     engine().video.device_reset = 0;
     m.filter_change = 0;
     m.mode_change = 1;
-    return finish_mode_change(before);
+    return result_of(finish_mode_change(before));
 }
 
 Result<std::int32_t> switch_virtual_off() {
@@ -287,7 +279,8 @@ Result<std::int32_t> switch_virtual_off() {
     mode().mode_is_virtual = 0;
     // The FILTER size follows the scale in force, so that a 2x converter never writes past the picture.
     set_filter_by_scale();
-    return finish_mode_change(before) == 1 ? 1 : 0;
+    // Whatever the mode set gives, unless the mode could not be had.
+    return finish_mode_change(before) == ModeOutcome::failed ? 0 : 1;
 }
 
 }  // namespace
@@ -351,6 +344,7 @@ Result<std::int32_t> mode_change_rate(std::int32_t flags, std::int32_t rate) {
     if (flags < 0 || rate < 0) return refused;
     VideoState& v = engine().video;
     VideoModeState& m = mode();
+    const ModeSnapshot before = ModeSnapshot::take();
     if (apply_changing_pair(type_pair, flags)) v.device_reset = 1;
     for (const FlagPair& pair : setting_pairs) apply_pair(pair, flags);
     if (apply_changing_pair(buffer_pair, flags)) v.device_reset = 1;
@@ -359,9 +353,10 @@ Result<std::int32_t> mode_change_rate(std::int32_t flags, std::int32_t rate) {
         if (m.type == type_fullscreen) v.device_reset = 1;
     }
     if (v.device_reset == 0) return 0;
-    const std::int32_t result = set_mode();
+    const ModeOutcome result = set_mode_applying();
+    if (result == ModeOutcome::failed) before.restore();
     v.device_reset = 0;
-    return result;
+    return result_of(result);
 }
 
 Result<std::int32_t> mode_change(std::int32_t flags) { return mode_change_rate(flags, mode().rate); }
@@ -397,10 +392,10 @@ Result<std::int32_t> mode_set_filter_rows(std::int32_t scale, std::int32_t scanl
         return 1;
     }
     set_filter_by_scale();
-    const SetModeResult result = set_mode_applying();
-    if (result == SetModeResult::failed) before.restore();
+    const ModeOutcome result = set_mode_applying();
+    if (result == ModeOutcome::failed) before.restore();
     m.filter_change = 0;
-    return result == SetModeResult::done ? 1 : 0;
+    return result_of(result);
 }
 
 Result<std::int32_t> mode_set_filter_scanline(std::int32_t scale, std::int32_t scanline) {
@@ -473,7 +468,7 @@ Result<std::int32_t> virtualresolution_set(std::int32_t width, std::int32_t heig
     mode().filter_change = 0;
     mode().mode_change = 1;
     apply_requested_virtual();
-    return finish_mode_change(before);
+    return result_of(finish_mode_change(before));
 }
 
 std::int32_t mode_get_width() { return mode().width; }

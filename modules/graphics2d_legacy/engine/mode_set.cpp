@@ -1,8 +1,10 @@
 // Mode set and restore: the video mode state made real, the surfaces and display with it, and the display made
 // again when the window comes back.
 #include <cstdint>
+#include <utility>
 
 #include "bitmaps.h"
+#include "colour_tables.h"
 #include "common/script/script_types.h"
 #include "engine.h"
 #include "palette.h"
@@ -10,6 +12,7 @@
 #include "qzv/input_services.h"
 #include "qzv/sound_services.h"
 #include "regions.h"
+#include "services.h"
 #include "video.h"
 
 namespace qzv::graphics2d {
@@ -29,57 +32,87 @@ void input_reattach() {
     if (const InputServices* in = input(); in != nullptr && in->reattach != nullptr) in->reattach();
 }
 
-// Resizes both surfaces in place; when the second cannot be had, the first goes back to its former size.
-bool resize_surfaces(std::int32_t w, std::int32_t h) {
-    GraphicsServices& s = services();
-    const std::int32_t ground_w = s.ground->width;
-    const std::int32_t ground_h = s.ground->height;
-    if (bitmap_resize(s.ground, w, h, recentre, clear) == 0) {
-        engine_error("Error to Resize Ground 2D Surface");
-        return false;
+// The surfaces of a new screen, had before either former one changes, so that a failure changes neither: at the
+// same depth new pixel blocks for the bitmaps in place (none when the size stays), at another depth new bitmaps.
+// What is not taken is freed.
+class NewSurfaces {
+public:
+    NewSurfaces() = default;
+    NewSurfaces(const NewSurfaces&) = delete;
+    NewSurfaces& operator=(const NewSurfaces&) = delete;
+    ~NewSurfaces() {
+        pixels_free(ground_block_);
+        pixels_free(screen_block_);
+        if (ground_ != nullptr) bitmap_destroy(ground_);
+        if (screen_ != nullptr) bitmap_destroy(screen_);
     }
-    if (bitmap_resize(s.screen, w, h, recentre, clear) == 0) {
-        engine_error("Error to Resize Screen 2D Surface");
-        (void)bitmap_resize(s.ground, ground_w, ground_h, recentre, clear);
-        return false;
-    }
-    return true;
-}
 
-// Makes both surfaces at the new depth before the former ones go.
-bool remake_surfaces(std::int32_t w, std::int32_t h, std::int32_t depth) {
-    GraphicsServices& s = services();
-    Bitmap* new_ground = bitmap_new(bitmap_type, w, h, depth, clear);
-    if (new_ground == nullptr) {
-        engine_error("Error to Create Ground 2D Surface");
-        return false;
+    // False after the report of the surface that could not be had.
+    bool make(std::int32_t w, std::int32_t h) {
+        const GraphicsServices& s = services();
+        const std::int32_t depth = mode().depth;
+        w_ = w;
+        h_ = h;
+        in_place_ = s.ground != nullptr && s.screen != nullptr && s.ground->depth == depth && s.screen->depth == depth;
+        if (in_place_) {
+            return block_for(*s.ground, ground_block_, "Error to Resize Ground 2D Surface") &&
+                   block_for(*s.screen, screen_block_, "Error to Resize Screen 2D Surface");
+        }
+        ground_ = bitmap_new(bitmap_type, w, h, depth, clear);
+        if (ground_ == nullptr) {
+            engine_error("Error to Create Ground 2D Surface");
+            return false;
+        }
+        screen_ = bitmap_new(bitmap_type, w, h, depth, clear);
+        if (screen_ == nullptr) {
+            engine_error("Error to Create Screen 2D Surface");
+            return false;
+        }
+        return true;
     }
-    Bitmap* new_screen = bitmap_new(bitmap_type, w, h, depth, clear);
-    if (new_screen == nullptr) {
-        engine_error("Error to Create Screen 2D Surface");
-        bitmap_destroy(new_ground);
-        return false;
-    }
-    if (s.ground != nullptr) bitmap_destroy(s.ground);
-    if (s.screen != nullptr) bitmap_destroy(s.screen);
-    s.ground = new_ground;
-    s.screen = new_screen;
-    return true;
-}
 
-// A new screen: its surfaces, region 0, and no update rectangles of the former screen.
-bool new_screen(std::int32_t w, std::int32_t h) {
-    const GraphicsServices& s = services();
-    const std::int32_t depth = mode().depth;
-    const bool same_depth =
-        s.ground != nullptr && s.screen != nullptr && s.ground->depth == depth && s.screen->depth == depth;
-    if (!(same_depth ? resize_surfaces(w, h) : remake_surfaces(w, h, depth))) return false;
-    region_set_screen(w, h);
-    FrameState& f = engine().frame;
-    f.update_count = 0;
-    f.full_update = 1;
-    return true;
-}
+    // The new screen in force: its surfaces, region 0, and no update rectangles of the former screen.
+    void take() {
+        GraphicsServices& s = services();
+        if (in_place_) {
+            resize_in_place(s.ground, ground_block_);
+            resize_in_place(s.screen, screen_block_);
+        } else {
+            if (s.ground != nullptr) bitmap_destroy(s.ground);
+            if (s.screen != nullptr) bitmap_destroy(s.screen);
+            s.ground = std::exchange(ground_, nullptr);
+            s.screen = std::exchange(screen_, nullptr);
+        }
+        region_set_screen(w_, h_);
+        FrameState& f = engine().frame;
+        f.update_count = 0;
+        f.full_update = 1;
+    }
+
+private:
+    bool block_for(const Bitmap& b, void*& block, const char* error) const {
+        if (b.width == w_ && b.height == h_ && b.pixels != nullptr) return true;
+        block = bitmap_block_new(w_, h_, b.depth);
+        if (block == nullptr) engine_error(error);
+        return block != nullptr;
+    }
+
+    // A new block is zero already; the pixels kept at the same size are cleared.
+    void resize_in_place(Bitmap* b, void*& block) const {
+        if (block == nullptr) {
+            bitmap_clear(b, 0, 0);
+        } else {
+            bitmap_resize_onto(b, w_, h_, std::exchange(block, nullptr), recentre);
+        }
+    }
+
+    std::int32_t w_ = 0, h_ = 0;
+    bool in_place_ = false;
+    void* ground_block_ = nullptr;
+    void* screen_block_ = nullptr;
+    Bitmap* ground_ = nullptr;
+    Bitmap* screen_ = nullptr;
+};
 
 bool video_buffer_made() {
     VideoState& v = engine().video;
@@ -90,10 +123,19 @@ bool video_buffer_made() {
     return v.video_buffer != nullptr;
 }
 
-bool create_device() {
+ModeOutcome create_device() {
     VideoState& v = engine().video;
     v.present_callback = present_windowed;
     return v.fullscreen != 0 ? create_fullscreen() : create_windowed();
+}
+
+// What depends on the depth, made for DEPTH when it differs from the depth it was last made for.
+void rebuild_for_depth() {
+    if (mode().depth == mode().previous_depth) return;
+    engine_tables_build();
+    // The collision scratch bitmaps follow the depth too; they are made elsewhere.
+    select_screen_routine();
+    select_depth_services();
 }
 
 // Centres the mouse on the picture after a new screen, or puts the system cursor where the mouse is after a
@@ -108,40 +150,50 @@ void focus_cursor() {
 
 }  // namespace
 
-SetModeResult set_mode_applying() {
+ModeOutcome set_mode_applying(DepthWork depth_work) {
     VideoState& v = engine().video;
     const VideoModeState& m = mode();
     const std::int32_t w = m.width;
     const std::int32_t h = m.height;
     const bool whole_screen_is_new = v.device_reset == 0 && m.filter_change == 0;
-    // Everything that can fail for want of memory comes first, so that a failure leaves all as it was.
+    // What can fail comes first: the memory of the tables and surfaces, then the display.
     VirtualTables tables;
-    if (m.mode_is_virtual != 0 && !allocate_virtual_tables(tables)) return SetModeResult::failed;
-    if (!video_buffer_made()) return SetModeResult::failed;
-    if (whole_screen_is_new && !new_screen(w, h)) return SetModeResult::failed;
+    if (m.mode_is_virtual != 0 && !allocate_virtual_tables(tables)) return ModeOutcome::failed;
+    if (!video_buffer_made()) return ModeOutcome::failed;
+    NewSurfaces surfaces;
+    if (whole_screen_is_new && !surfaces.make(w, h)) return ModeOutcome::failed;
+    const bool pausing = v.device_reset != 0 || v.fullscreen != 0;
+    if (pausing) sound_pause_all(1);
+    const ModeOutcome device = create_device();
+    if (device == ModeOutcome::failed) {
+        if (pausing) sound_pause_all(0);
+        return ModeOutcome::failed;
+    }
+
+    if (depth_work == DepthWork::rebuild) rebuild_for_depth();
+    if (whole_screen_is_new) surfaces.take();
     if (m.mode_is_virtual != 0) {
         commit_virtual_resolution(w, h, tables);
     } else {
         free_virtual_resolution();
     }
-
-    const bool pausing = v.device_reset != 0 || v.fullscreen != 0;
-    if (pausing) sound_pause_all(1);
-    const bool device = create_device();
     screen_color_convert();
     select_present_routine();
     if (engine().starting == 0) host_api->run_hooks(3);
-    if (device && prepare_surfaces("SetMode") &&
-        (v.device_reset != 0 || m.filter_change != 0 || m.mode_is_virtual != 0)) {
-        convert_whole_picture();
+    if (device == ModeOutcome::done) {
+        if (!prepare_surfaces()) {
+            report_error("CreateOffscreenPlainSurface (SetMode)", display::Failure::out_of_memory);
+        } else if (v.device_reset != 0 || m.filter_change != 0 || m.mode_is_virtual != 0) {
+            convert_whole_picture();
+        }
     }
     input_reattach();
     focus_cursor();
     if (pausing) sound_pause_all(0);
-    return device ? SetModeResult::done : SetModeResult::no_display;
+    return device;
 }
 
-std::int32_t set_mode() { return set_mode_applying() == SetModeResult::done ? 1 : 0; }
+std::int32_t set_mode() { return set_mode_applying() == ModeOutcome::done ? 1 : 0; }
 
 std::int32_t restore_mode() {
     VideoState& v = engine().video;
@@ -149,14 +201,18 @@ std::int32_t restore_mode() {
     if (mode().mode_change != 0 || v.device_reset != 0) return 1;
     if (v.video_buffer == nullptr) return 0;  // no mode was ever set
     if (v.fullscreen != 0) sound_pause_all(1);
-    const bool device = create_device();
+    const bool device = create_device() == ModeOutcome::done;
     if (device) {
         screen_color_convert();
         select_present_routine();
         if (mode().depth == 8 && engine().palette.palettes != nullptr) {
             palette_video_table_build(engine().palette.palettes->current);
         }
-        if (prepare_surfaces("RestoreMode")) convert_whole_picture();
+        if (prepare_surfaces()) {
+            convert_whole_picture();
+        } else {
+            report_error("CreateOffscreenPlainSurface (RestoreMode)", display::Failure::out_of_memory);
+        }
         input_reattach();
     }
     if (v.fullscreen != 0) sound_pause_all(0);

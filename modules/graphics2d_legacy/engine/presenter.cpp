@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "common/script/script_types.h"
 #include "engine.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr auto lock_retry_wait = std::chrono::milliseconds(10);
 constexpr std::int32_t video_depth = 32;
 constexpr std::int32_t buffer_copy = 1024;  // mode_buffercopy
+constexpr std::int32_t any_rate = 0;
 
 // The host's program window.
 const HostWindowTable* window() {
@@ -54,22 +56,38 @@ display::Area picture_area() {
     return {m.picture_x_offset, m.picture_y_offset, m.filter_width, m.filter_height};
 }
 
-// Configures the display; a lost display takes the settings and counts as made. Any other refusal is reported,
-// which ends the program.
-bool configure(const display::Settings& settings, std::string_view label) {
+// A size that the display has no memory for, or cannot take at all.
+bool refused_for_size(display::Failure failure) {
+    return failure == display::Failure::out_of_memory || failure == display::Failure::invalid_call;
+}
+
+// Asks the display for the settings. A lost display takes them, keeps them for its recovery and counts as made.
+display::Status apply_settings(const display::Settings& settings) {
     VideoState& v = engine().video;
-    v.settings = settings;
-    const display::Status status = v.display->configure(settings);
+    display::Status status = v.display->configure(settings);
     if (status.failure == display::Failure::device_lost) {
+        v.settings = settings;
         v.device_lost = 1;
-        return true;
+        return {};
     }
-    if (!status) {
+    if (status) {
+        v.settings = settings;
+        v.device_lost = 0;
+    }
+    return status;
+}
+
+// Configures the display while a mode is made. Once a device exists, a refusal of the size leaves it in force,
+// reported as the engine's own fault; any other refusal ends the program through the error report.
+ModeOutcome configure(const display::Settings& settings, std::string_view label) {
+    const display::Status status = apply_settings(settings);
+    if (status) return ModeOutcome::done;
+    if (engine().video.last_device.width != 0 && refused_for_size(status.failure)) {
+        engine_error(failure_message(label, status.failure));
+    } else {
         report_error(label, status.failure);
-        return false;
     }
-    v.device_lost = 0;
-    return true;
+    return ModeOutcome::failed;
 }
 
 // The last device mode and the vsync that took effect. The vsync counts only when the display was configured,
@@ -81,15 +99,20 @@ void record_device(const VideoState::DeviceMode& made, bool configured) {
     v.device_ready = 1;
 }
 
+// The engine's own surface as a picture.
+display::Picture offscreen_picture() {
+    const VideoState::Offscreen& o = engine().video.offscreen;
+    return {o.pixels.get(), o.width, o.height, o.width * 4};
+}
+
 // The surface that the converters write, locked for one conversion: the engine's own buffer when there is one,
 // else the display's picture.
 class Surface {
 public:
     Surface() {
         VideoState& v = engine().video;
-        const VideoModeState& m = mode();
-        if (!v.offscreen.empty()) {
-            picture_ = {v.offscreen.data(), m.filter_width, m.filter_height, m.filter_width * 4};
+        if (v.offscreen.pixels != nullptr) {
+            picture_ = offscreen_picture();
             return;
         }
         locked_.emplace(v.display->lock(picture_area()));
@@ -141,18 +164,24 @@ bool can_convert() {
 void refill() {
     VideoState& v = engine().video;
     (void)v.display->fill(fill_colour());
-    std::fill(v.offscreen.begin(), v.offscreen.end(), fill_colour());
+    std::fill_n(v.offscreen.pixels.get(), v.offscreen.size(), fill_colour());
     v.present_id = present::unknown_picture;
 }
 
-// A lost display is asked back; false while it stays lost or cannot be remade (the next frame tries again).
-// A display lost while it was being configured may come back with the former settings: it is asked again.
+// A lost display is asked back; false while it stays lost or cannot be remade, and the next frame tries again.
+// Nothing here reports: the frame is skipped and the display stays lost. A display that lost settings asked
+// for meanwhile (a new mode, a vsync) is given them again, and its surfaces are decided anew.
 bool recover() {
     VideoState& v = engine().video;
+    v.device_lost = 1;
     if (!v.display->recover()) return false;
     if (!(v.display->settings() == v.settings)) {
-        if (!configure(v.settings, v.settings.fullscreen ? "Reset (FULLSCREEN)" : "Reset (WINDOWED)")) return false;
-        if (v.device_lost != 0 || !prepare_surfaces("Present")) return false;
+        v.surfaces_pending = 1;
+        if (!v.display->configure(v.settings)) return false;
+    }
+    if (v.surfaces_pending != 0) {
+        if (!prepare_surfaces()) return false;
+        v.surfaces_pending = 0;
     }
     refill();
     v.device_lost = 0;
@@ -162,22 +191,23 @@ bool recover() {
 // The engine's own surface goes into the display's buffer at the picture offsets.
 bool copy_offscreen() {
     const VideoState& v = engine().video;
-    if (v.offscreen.empty()) return true;
+    if (v.offscreen.pixels == nullptr) return true;
     const display::Locked locked = v.display->lock(picture_area());
     if (!locked) return false;
     const display::Picture& to = locked.picture();
-    const std::int32_t width = mode().filter_width;
-    for (std::int32_t y = 0; y < to.height; ++y) {
-        std::copy_n(v.offscreen.data() + std::ptrdiff_t{y} * width, width, to.row(y));
+    const display::Picture from = offscreen_picture();
+    for (std::int32_t y = 0; y < std::min(to.height, from.height); ++y) {
+        std::copy_n(from.row(y), std::min(to.width, from.width), to.row(y));
     }
     return true;
 }
 
 }  // namespace
 
-bool create_windowed() {
+ModeOutcome create_windowed() {
     VideoState& v = engine().video;
     VideoModeState& m = mode();
+    const std::uint8_t was_ready = v.device_ready;
     v.device_ready = 0;
     m.mode_is_emulated = 0;
     m.real_width = 0;
@@ -185,11 +215,12 @@ bool create_windowed() {
     m.picture_x_offset = 0;
     m.picture_y_offset = 0;
     const HostSystem* system = host_api->host_system;
-    if (m.centre_window != 0 && system != nullptr) {
+    const bool centred = m.centre_window != 0 && system != nullptr;
+    if (centred) {
         m.window_x = (system->desktop_width - m.filter_width) >> 1;
         m.window_y = (system->desktop_height - m.filter_height) >> 1;
     }
-    if (v.display == nullptr) return false;
+    if (v.display == nullptr) return ModeOutcome::no_display;
     window_refresh();
     if (!v.display->minimised()) window_show();
     if (system != nullptr && system->desktop_depth < m.depth) {
@@ -203,18 +234,25 @@ bool create_windowed() {
     const bool configured = !(v.last_device == wanted);
     if (configured) {
         const char* label = v.last_device.width == 0 ? "CreateDevice (WINDOWED)" : "Reset (WINDOWED)";
-        if (!configure({m.filter_width, m.filter_height, false, engine().frame.vsync != 0, 0}, label)) return false;
+        if (configure({m.filter_width, m.filter_height, false, engine().frame.vsync != 0, 0}, label) ==
+            ModeOutcome::failed) {
+            v.device_ready = was_ready;
+            return ModeOutcome::failed;
+        }
     }
+    // Once sized, so that leaving full screen cannot put it elsewhere. A window not centred stays where it is.
+    if (centred) v.display->move_window(m.window_x, m.window_y);
     record_device(wanted, configured);
-    return true;
+    return ModeOutcome::done;
 }
 
-bool create_fullscreen() {
+ModeOutcome create_fullscreen() {
     VideoState& v = engine().video;
     VideoModeState& m = mode();
+    const std::uint8_t was_ready = v.device_ready;
     v.device_ready = 0;
     m.mode_is_emulated = 0;
-    if (v.display == nullptr) return false;
+    if (v.display == nullptr) return ModeOutcome::no_display;
     if (video_mode_exists(m.filter_width, m.filter_height, video_depth, m.rate) != 0) {
         m.picture_x_offset = 0;
         m.picture_y_offset = 0;
@@ -222,8 +260,8 @@ bool create_fullscreen() {
         m.real_height = m.filter_height;
     } else {
         if (!find_best_mode()) {
-            report_error("CreateDevice (FULLSCREEN: FindMode)", display::Failure::unsupported_mode);
-            return false;
+            report_error("CreateDevice (FULLSCREEN: FindMode)", display::Failure::unavailable);
+            return ModeOutcome::failed;
         }
         // The picture centred in the larger mode, rounded toward the top left.
         m.picture_x_offset = m.picture_x_offset_copy = (m.real_width - m.filter_width) >> 1;
@@ -241,18 +279,23 @@ bool create_fullscreen() {
         m.width = m.real_width;
         m.height = m.real_height;
         const char* label = v.last_device.width == 0 ? "CreateDevice (FULLSCREEN)" : "Reset (FULLSCREEN)";
-        const bool made = configure({m.real_width, m.real_height, true, engine().frame.vsync != 0, m.rate}, label);
+        // The rate only picks the mode: the display takes it at whatever rate it has.
+        const ModeOutcome made =
+            configure({m.real_width, m.real_height, true, engine().frame.vsync != 0, any_rate}, label);
         m.width = m.saved_width;
         m.height = m.saved_height;
-        if (!made) return false;
+        if (made == ModeOutcome::failed) {
+            v.device_ready = was_ready;
+            return ModeOutcome::failed;
+        }
         window_refresh();
         window_show();
     }
     record_device(wanted, configured);
-    return true;
+    return ModeOutcome::done;
 }
 
-bool prepare_surfaces(std::string_view caller) {
+bool prepare_surfaces() {
     VideoState& v = engine().video;
     v.offscreen = {};
     refill();
@@ -265,15 +308,12 @@ bool prepare_surfaces(std::string_view caller) {
         }
     }
     const VideoModeState& m = mode();
-    try {
-        v.offscreen.assign(static_cast<std::size_t>(m.filter_width) * static_cast<std::size_t>(m.filter_height),
-                           fill_colour());
-    } catch (const std::bad_alloc&) {
-        v.offscreen = {};
-        report_error("CreateOffscreenPlainSurface (" + std::string(caller) + ")", display::Failure::out_of_memory);
-        return false;
-    }
-    point_video_buffer({v.offscreen.data(), m.filter_width, m.filter_height, m.filter_width * 4});
+    VideoState::Offscreen made{nullptr, m.filter_width, m.filter_height};
+    made.pixels.reset(new (std::nothrow) std::uint32_t[made.size()]);
+    if (made.pixels == nullptr) return false;
+    std::fill_n(made.pixels.get(), made.size(), fill_colour());
+    v.offscreen = std::move(made);
+    point_video_buffer(offscreen_picture());
     return true;
 }
 
@@ -307,8 +347,10 @@ void present_windowed() {
     if (v.device_ready == 0 || !can_convert()) return;
     if ((v.device_lost != 0 || v.display->lost()) && !recover()) return;
     if (e.frame.vsync != v.last_vsync) {
+        // The wait stays in the settings asked for, so that a display that fails here is given it at its recovery.
         v.last_vsync = e.frame.vsync;
-        if (!v.display->set_vsync(v.last_vsync != 0)) {
+        v.settings.vsync = v.last_vsync != 0;
+        if (!v.display->set_vsync(v.settings.vsync)) {
             v.device_lost = 1;
             return;
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,14 +41,22 @@ bool listed_mode_size(std::int32_t code, std::int32_t& width, std::int32_t& heig
 
 // The presenter (presenter.cpp) --------------------------------------------------------------------------------
 
-// Make or remake the display for a window or for full screen as the mode state asks. False only without a
-// display, or after the error report when the display refused.
-bool create_windowed();
-bool create_fullscreen();
+// What making the mode real came to. `failed` is a real failure, after its report: memory that could not be had
+// (a surface, a table, or the display's buffer of a size that it refused), with all left as it was, so that the
+// caller puts the former mode state back.
+enum class ModeOutcome { done, no_display, failed };
+
+// Make or remake the display for a window or for full screen as the mode state asks. `no_display` without one.
+// A display that refuses a new size for want of memory, or as a size that it cannot take, leaves the former
+// device in force (`failed`); any other refusal, and any refusal of the first device, ends the program through
+// the error report.
+ModeOutcome create_windowed();
+ModeOutcome create_fullscreen();
 // Fills the display's buffer with the screen colour and decides where the converters write: the display's
 // buffer at the picture offsets or, when it cannot be locked twice, a buffer of the engine's own that is copied
-// in before each present. The next picture is converted whole.
-bool prepare_surfaces(std::string_view caller);
+// in before each present. The next picture is converted whole. False, with nothing reported, when that buffer
+// cannot be had.
+bool prepare_surfaces();
 // Converts the whole screen once into the surface, after the restore or clear of the whole screen (unless this
 // frame restores nothing). A surface that cannot be locked is skipped.
 void convert_whole_picture();
@@ -60,6 +69,8 @@ void present_windowed();
 // Writes the error report file, tells the user and ends the program with the failure's number. The report file
 // is skipped when it cannot be made.
 void report_error(std::string_view label, display::Failure failure);
+// The report's message: the label and the failure's text.
+std::string failure_message(std::string_view label, display::Failure failure);
 
 // Present selection (present_selection.cpp) --------------------------------------------------------------------
 
@@ -78,10 +89,12 @@ void free_virtual_resolution();
 
 // Mode set and restore (mode_set.cpp) --------------------------------------------------------------------------
 
-enum class SetModeResult { done, no_display, failed };
-// Makes the video mode state real. `failed` is a real failure (a surface or table that could not be had), after
-// its report, with the surfaces and tables left as they were; the caller puts the former mode back.
-SetModeResult set_mode_applying();
+// Whether a mode set also makes what depends on the depth (the colour tables, the colour-replace routine and the
+// depth services) for DEPTH, when it differs from the depth they were made for.
+enum class DepthWork { none, rebuild };
+// Makes the video mode state real. Everything that can fail comes first, the depth work after it, so that a
+// failure changes nothing.
+ModeOutcome set_mode_applying(DepthWork depth_work = DepthWork::none);
 // Service slots 0x24 and 0x28: 1 done, 0 otherwise.
 std::int32_t set_mode();
 std::int32_t restore_mode();

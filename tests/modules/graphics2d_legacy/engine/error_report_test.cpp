@@ -80,20 +80,21 @@ TEST_F(ErrorReport, TheFirstWindowThatCannotBeMadeEndsTheProgram) {
 
 TEST_F(ErrorReport, ALaterWindowIsAReset) {
     host->start();
-    display().fail(Operation::configure, Failure::invalid_call);
+    display().fail(Operation::configure, Failure::unavailable);
     EXPECT_EXIT((in_folder(), host->call("mode_set", 640, 480)),
-                ::testing::ExitedWithCode(static_cast<int>(Failure::invalid_call)),
-                "GRAPHICS2D: Reset \\(WINDOWED\\): Invalid call");
-    EXPECT_EQ(written(), report(640, 480, 8, 0, 0, "GRAPHICS2D: Reset (WINDOWED): Invalid call"));
+                ::testing::ExitedWithCode(static_cast<int>(Failure::unavailable)),
+                "GRAPHICS2D: Reset \\(WINDOWED\\): Unspecified error");
+    EXPECT_EQ(written(), report(640, 480, 8, 0, 0, "GRAPHICS2D: Reset (WINDOWED): Unspecified error"));
 }
 
+// No mode that holds the picture is an unspecified failure.
 TEST_F(ErrorReport, AFullScreenLargerThanEveryModeIsNotFound) {
     host->start();
     EXPECT_EXIT((in_folder(), host->call("mode_set", 2000, 1200, 32, mode_fullscreen)),
-                ::testing::ExitedWithCode(static_cast<int>(Failure::unsupported_mode)),
-                "GRAPHICS2D: CreateDevice \\(FULLSCREEN: FindMode\\): Display mode not available");
-    EXPECT_EQ(written(), report(2000, 1200, 32, 2000, 1200,
-                                "GRAPHICS2D: CreateDevice (FULLSCREEN: FindMode): Display mode not available"));
+                ::testing::ExitedWithCode(static_cast<int>(Failure::unavailable)),
+                "GRAPHICS2D: CreateDevice \\(FULLSCREEN: FindMode\\): Unspecified error");
+    EXPECT_EQ(written(),
+              report(2000, 1200, 32, 2000, 1200, "GRAPHICS2D: CreateDevice (FULLSCREEN: FindMode): Unspecified error"));
 }
 
 TEST_F(ErrorReport, AReportThatCannotBeWrittenStillEndsTheProgram) {

@@ -2,6 +2,7 @@
 // nothing, mode_change, the filter, the renderer, set_fps and the getters.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "video_support.h"
@@ -108,12 +109,13 @@ TEST_F(ModeFunctions, ModeChangeResetsTheDeviceOnlyWhenSomethingOfItChanged) {
     const RegionBox region = services().regions[0];
     const std::int32_t configures = display().calls(Operation::configure);
     EXPECT_EQ(call("mode_change", mode_window), 0);
-    EXPECT_EQ(call("mode_change", mode_window | mode_fullscreen), 0);  // the first of a pair wins
-    EXPECT_EQ(call("mode_change", 0, 70), 0);                          // a window has no rate
+    EXPECT_EQ(call("mode_change", 0, 70), 0);  // a window has no rate
     EXPECT_EQ(call("mode_get_rate"), 70);
+    EXPECT_EQ(call("mode_change", mode_buffercopy), 0);
     EXPECT_EQ(display().calls(Operation::configure), configures);
 
-    EXPECT_EQ(call("mode_change", mode_fullscreen, 0), 1);
+    // Of a pair, the member that changes something counts.
+    EXPECT_EQ(call("mode_change", mode_window | mode_fullscreen, 0), 1);
     EXPECT_EQ(shown(), (display::Settings{640, 480, true, false, 0}));
     EXPECT_EQ(call("mode_get_type"), 2);
     EXPECT_EQ(host->system().fullscreen[0], 1);
@@ -123,15 +125,54 @@ TEST_F(ModeFunctions, ModeChangeResetsTheDeviceOnlyWhenSomethingOfItChanged) {
     EXPECT_EQ(services().regions[0].y1, region.y1);
 
     // The buffer behaviour alone remakes nothing on the display.
-    EXPECT_EQ(call("mode_change", mode_bufferflip), 1);
+    EXPECT_EQ(call("mode_change", mode_buffercopy | mode_bufferflip), 1);
     EXPECT_EQ(call("mode_get_bufferbehaviour"), mode_bufferflip);
     EXPECT_EQ(display().calls(Operation::configure), configures + 1);
 
-    EXPECT_EQ(call("mode_change", mode_window), 1);
+    EXPECT_EQ(call("mode_change", mode_window | mode_fullscreen), 1);
     EXPECT_FALSE(shown().fullscreen);
     EXPECT_EQ(host->system().fullscreen[0], 0);
     EXPECT_EQ(call("mode_change", -1), int_min);
     EXPECT_EQ(call("mode_change", 0, -1), int_min);
+}
+
+// In full screen a new rate makes the mode again, though the display, which the rate never reaches, stays.
+TEST_F(ModeFunctions, ANewRateInFullScreenMakesTheModeAgain) {
+    ASSERT_EQ(call("mode_set", 640, 480, 32, mode_fullscreen | mode_donotfade), 1);
+    paint_screen();
+    host->global<std::int32_t>("dump_type") = 0;
+    host->frame();
+    host->frame();
+    static_cast<std::uint32_t*>(services().screen->pixels)[3] = 0x0a0b0c;
+    const std::int32_t configures = display().calls(Operation::configure);
+    const std::int32_t fills = display().calls(Operation::fill);
+    EXPECT_EQ(call("mode_change", 0, 75), 1);
+    EXPECT_EQ(call("mode_get_rate"), 75);
+    EXPECT_EQ(display().calls(Operation::configure), configures);
+    EXPECT_EQ(display().calls(Operation::fill), fills + 1);
+    EXPECT_EQ(shown().rate, 0);
+    host->frame();
+    EXPECT_EQ(display().last_presented().at(3, 0) & 0xffffffu, 0x0a0b0cu) << "converted whole";
+    EXPECT_EQ(call("mode_change", 0, 75), 0);
+}
+
+// Without the fade around mode changes, a fade that runs is ended at once, at its target: a bright colour of
+// the 8-bit screen shows black.
+TEST_F(ModeFunctions, AModeSetWithoutFadingEndsARunningFade) {
+    ASSERT_EQ(call("mode_set", 320, 200, 8, mode_donotfade), 1);
+    ASSERT_EQ(services().palette_set_entry(1, 63, 63, 63), 1);
+    ASSERT_EQ(call("fade", 0, 0, 0, 1), 1);
+    host->frame();
+    ASSERT_EQ(host->global<std::int32_t>("fading"), 1);
+    ASSERT_EQ(call("mode_set", 320, 240), 1);
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 0);
+    Bitmap& s = *services().screen;
+    for (std::int32_t y = 0; y < s.height; ++y) {
+        std::fill_n(static_cast<std::uint8_t*>(s.pixels) + std::ptrdiff_t{y} * s.pitch, s.width, std::uint8_t{1});
+    }
+    host->global<std::int32_t>("restore_type") = -1;
+    host->frame();
+    EXPECT_EQ(display().last_presented().at(0, 0) & 0xffffffu, 0u);
 }
 
 TEST_F(ModeFunctions, TheFilterDoublesTheDisplayOnlyBetweenNoScaleAndScaled) {
@@ -196,6 +237,30 @@ TEST_F(ModeFunctions, TheRendererTakesOnlyItsOwnValues) {
     EXPECT_EQ(call("mode_set_renderer", -1), 1);
     EXPECT_EQ(call("mode_get_renderer", 0), services().current_simd == 1 ? 2 : 1);
     EXPECT_EQ(call("mode_get_renderer", 2), int_min);
+}
+
+// Another module hears of every mode change after start-up, while the mode-change byte is set, with the new
+// screen already in the service table; a new renderer is a mode change too.
+TEST(ModeHooks, ClientsHearOfModeChangesAfterStartUpWithTheNewScreen) {
+    auto host = host_with({module_name, "QZV_test_mode_listener"});
+    host->start();
+    auto heard = [&](const char* name) { return host->global<std::int32_t>(name); };
+    ASSERT_EQ(host->call<std::int32_t>("mode_set", 320, 240), 1);
+    EXPECT_EQ(heard("mode_hooks"), 0) << "start-up lasts until the first frame, and its mode sets raise no hook";
+    host->frame();
+    ASSERT_EQ(host->call<std::int32_t>("mode_set", 640, 480, 16), 1);
+    EXPECT_EQ(heard("mode_hooks"), 1);
+    EXPECT_EQ(heard("mode_hook_change"), 1);
+    EXPECT_EQ(heard("mode_hook_width"), 640);
+    EXPECT_EQ(heard("mode_hook_depth"), 16);
+    ASSERT_EQ(host->call<std::int32_t>("mode_set_renderer", 1), 1);
+    EXPECT_EQ(heard("mode_hooks"), 2);
+    EXPECT_EQ(heard("mode_hook_change"), 0);
+    ASSERT_EQ(host->call<std::int32_t>("mode_change", mode_fullscreen), 1);
+    EXPECT_EQ(heard("mode_hooks"), 3);
+    EXPECT_EQ(heard("mode_hook_change"), 0);
+    EXPECT_EQ(host->call<std::int32_t>("mode_change", mode_fullscreen), 0);
+    EXPECT_EQ(heard("mode_hooks"), 3);
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> fps_asked;

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -111,9 +112,22 @@ TEST_F(ModeSet, RestoreConvertsTheWholePictureAgain) {
     EXPECT_EQ(display().last_presented().at(7, 0) & 0xffffffu, 0x010203u);
 }
 
+bool reported(const qzv::host::Host& host, const std::string& text) {
+    for (const auto& r : host.reports()) {
+        if (r.text == text) return true;
+    }
+    return false;
+}
+
 // In a child process whose memory is capped, the surfaces of a large mode cannot be had: the mode in force
-// stays, with its surfaces and its depth, and the result is 0. The child's exit status says what it found.
+// stays, with its surfaces, their pictures, its depth and the 8-bit palette, and the result is 0. The child's
+// exit status says what it found.
 std::int32_t large_mode_fails(qzv::host::Host& host, GraphicsServices& s, display::MemoryDisplay& shown) {
+    if (s.palette_set_entry(1, 63, 10, 20) != 1) return 20;
+    std::uint8_t* palette = nullptr;
+    if (s.palette_get(&palette) != 1) return 21;
+    const std::vector<std::uint8_t> game_palette(palette, palette + 768);
+    static_cast<std::uint8_t*>(s.ground->pixels)[5] = 7;
     std::ifstream statm("/proc/self/statm");
     std::uint64_t pages = 0;
     statm >> pages;
@@ -126,10 +140,16 @@ std::int32_t large_mode_fails(qzv::host::Host& host, GraphicsServices& s, displa
     if (host.call<std::int32_t>("mode_get_width") != 320 || host.call<std::int32_t>("mode_get_bpp") != 8) return 13;
     if (s.video_mode->previous_depth != 8 || s.regions[0].x1 != 319) return 14;
     if (shown.settings().width != 320) return 15;
+    if (s.palette_get(&palette) != 1 || !std::equal(game_palette.begin(), game_palette.end(), palette)) return 18;
     if (host.call<std::int32_t>("mode_set", 20000, 20000, 8) != 0 || screen->width != 320) return 16;
-    bool reported = false;
-    for (const auto& r : host.reports()) reported = reported || r.text == "Error to Resize Ground 2D Surface";
-    if (!reported) return 17;
+    if (!reported(host, "Error to Resize Ground 2D Surface")) return 17;
+    // Room for the ground's new pixels (144 MB), not for the screen's as well: the ground keeps its picture.
+    Bitmap* const ground = s.ground;
+    void* const ground_pixels = ground->pixels;
+    if (host.call<std::int32_t>("mode_set", 12000, 12000, 8) != 0) return 22;
+    if (!reported(host, "Error to Resize Screen 2D Surface")) return 23;
+    if (s.ground != ground || ground->width != 320 || ground->pixels != ground_pixels) return 24;
+    if (static_cast<std::uint8_t*>(ground->pixels)[5] != 7) return 25;
     host.frame();
     return 0;
 }

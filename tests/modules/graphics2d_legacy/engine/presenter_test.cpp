@@ -1,9 +1,11 @@
 // The presenter over the memory display: full screen at a mode of its own or centred in a larger one, a 2x
-// filter in full screen, a lost display, a display whose buffer cannot be locked, the window's events, and a
-// host without a display.
+// filter in full screen, a lost display and its recovery, a display that refuses a size or whose buffer cannot
+// be locked, the window's place and events, and a host without a display.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "video_support.h"
 
@@ -111,9 +113,122 @@ TEST_F(Presenter, AFailedVsyncChangeSkipsTheFrameAndTheNextOneIsWhole) {
     const std::int32_t presented = display().presented();
     host->frame();
     EXPECT_EQ(display().presented(), presented);
+    EXPECT_FALSE(display().settings().vsync);
     host->frame();
     EXPECT_EQ(display().presented(), presented + 1);
     EXPECT_EQ(display().last_presented().at(5, 0) & 0xffffffu, 0xabcdefu);
+    EXPECT_TRUE(display().settings().vsync) << "the recovery makes the display with the wait asked for";
+    EXPECT_EQ(call("mode_get_vsync"), 1);
+}
+
+TEST_F(Presenter, TheWaitForTheRefreshOutlivesALostDisplay) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    host->global<std::int32_t>("vsync") = 1;
+    host->frame();
+    ASSERT_TRUE(display().settings().vsync);
+    ASSERT_EQ(display().calls(Operation::set_vsync), 1);
+    display().lose_device();
+    host->frame();
+    EXPECT_FALSE(display().lost());
+    EXPECT_TRUE(display().settings().vsync);
+    // Lost while it was made at a new size, the display is given the new size with the wait.
+    display().fail(Operation::configure, Failure::device_lost);
+    ASSERT_EQ(call("mode_set", 640, 480), 1);
+    host->frame();
+    EXPECT_EQ(display().settings(), (display::Settings{640, 480, false, true, 0}));
+}
+
+// Once a device is made, a display that has no memory for a new size, or cannot take it, leaves the former mode
+// in force: the engine reports it as its own fault, the result is 0, and frames show the former mode.
+TEST_F(Presenter, ADisplayThatRefusesASizeLeavesTheFormerMode) {
+    struct Case {
+        const char* what;
+        Failure injected;  // none: the size itself is refused
+        std::vector<qzv::host::Argument> arguments;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"mode_set", Failure::out_of_memory, {640, 480}, "GRAPHICS2D: Reset (WINDOWED): Out of memory"},
+        {"mode_set", Failure::invalid_call, {640, 480, 16}, "GRAPHICS2D: Reset (WINDOWED): Invalid call"},
+        {"mode_change", Failure::out_of_memory, {mode_fullscreen}, "GRAPHICS2D: Reset (FULLSCREEN): Out of memory"},
+        {"mode_set_filter", Failure::out_of_memory, {1}, "GRAPHICS2D: Reset (WINDOWED): Out of memory"},
+        // Rows padded past 65535 pixels: more than INT32_MAX bytes for the display, though not for the screen.
+        {"mode_set", Failure::none, {65535, 8192, 8}, "GRAPHICS2D: Reset (WINDOWED): Invalid call"},
+        {"virtualresolution_set", Failure::none, {65535, 8192, 0, 1}, "GRAPHICS2D: Reset (WINDOWED): Invalid call"},
+    };
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    Bitmap* const screen = services().screen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.report);
+        host->clear_reports();
+        if (c.injected != Failure::none) display().fail(Operation::configure, c.injected);
+        EXPECT_EQ(host->call_with(c.what, c.arguments).int_value, 0);
+        EXPECT_EQ(call("mode_get_width"), 320);
+        EXPECT_EQ(call("mode_get_bpp"), 32);
+        EXPECT_EQ(call("mode_get_type"), 1);
+        EXPECT_EQ(call("mode_get_filter", 0), 0);
+        EXPECT_EQ(call("virtualresolution_is_emulated"), 0);
+        EXPECT_EQ(host->system().fullscreen[0], 0);
+        EXPECT_EQ(services().screen, screen);
+        EXPECT_EQ(screen->width, 320);
+        EXPECT_EQ(display().settings(), (display::Settings{320, 200, false, false, 0}));
+        EXPECT_THAT(host->reports(), ::testing::Contains(::testing::Field(&qzv::host::Report::text, c.report)));
+        paint_screen();
+        host->frame();
+        EXPECT_EQ(picture_mismatch(0, 0), "");
+    }
+}
+
+// The present path never reports: a display that cannot be made again while it recovers skips the frame and
+// stays lost until a later frame gets it back.
+TEST_F(Presenter, ARecoveryThatFailsSkipsTheFrameAndTriesAgain) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    display().fail(Operation::configure, Failure::device_lost);
+    ASSERT_EQ(call("mode_set", 640, 480), 1);
+    host->clear_reports();
+    display().fail(Operation::configure, Failure::unavailable);
+    const std::int32_t presented = display().presented();
+    host->frame();
+    EXPECT_EQ(display().presented(), presented);
+    EXPECT_TRUE(host->reports().empty());
+    host->frame();
+    EXPECT_EQ(display().presented(), presented + 1);
+    EXPECT_EQ(display().last_presented().width, 640);
+}
+
+// A centred window stands in the middle of the desktop (1920 x 1080 for the memory display); one that is not
+// centred stays where it is.
+TEST_F(Presenter, ACentredWindowIsPutInTheMiddleOfTheDesktop) {
+    EXPECT_EQ(display().window_position(), std::make_pair(800, 440));
+    ASSERT_EQ(call("mode_set", 320, 200, 8, 0, 1, 0), 1);  // the doubled picture is centred
+    EXPECT_EQ(display().window_position(), std::make_pair(640, 340));
+    EXPECT_EQ(mode().window_x, 640);
+    ASSERT_EQ(call("mode_set", 640, 480, 8, mode_donotcenterwindow), 1);
+    EXPECT_EQ(display().window_position(), std::make_pair(640, 340));
+    ASSERT_EQ(call("mode_set", 2000, 1200, 8, mode_centerwindow, 0, 0), 1);
+    EXPECT_EQ(display().window_position(), std::make_pair(-40, -60));
+}
+
+// RestoreMode makes the palette video table again from the program's palette: a fade stopped halfway no longer
+// shows, and the picture is converted whole.
+TEST_F(Presenter, RestoreBuildsTheEightBitVideoTableAgain) {
+    ASSERT_EQ(call("mode_set", 320, 200, 8, mode_donotfade), 1);
+    ASSERT_EQ(services().palette_set_entry(1, 63, 0, 0), 1);
+    Bitmap& s = *services().screen;
+    for (std::int32_t y = 0; y < s.height; ++y) {
+        std::fill_n(static_cast<std::uint8_t*>(s.pixels) + std::ptrdiff_t{y} * s.pitch, s.width, std::uint8_t{1});
+    }
+    host->global<std::int32_t>("restore_type") = -1;
+    host->global<std::int32_t>("dump_type") = 0;
+    ASSERT_EQ(call("fade", 50, 50, 50, 64), 1);
+    host->frame();
+    host->frame();
+    ASSERT_EQ(host->global<std::int32_t>("fading"), 0);
+    ASSERT_EQ(display().last_presented().at(0, 0) & 0xffffffu, 0x7e0000u);
+    EXPECT_EQ(services().restore_mode(), 1);
+    host->frame();
+    EXPECT_EQ(display().last_presented().at(0, 0) & 0xffffffu, 0xfc0000u);
+    EXPECT_EQ(display().last_presented().at(319, 199) & 0xffffffu, 0xfc0000u);
 }
 
 // A new palette changes every pixel of an 8-bit screen, though no rectangle names one: that frame is whole.
@@ -203,6 +318,10 @@ TEST(PresenterWithoutDisplay, SurfacesAreMadeAndPresentingIsSkipped) {
     EXPECT_EQ(memory.calls(Operation::configure), 0);
     EXPECT_EQ(memory.presented(), 0);
     EXPECT_EQ(s.restore_mode(), 0);
+    // Switching a virtual resolution off gives 1 whatever the mode set gave; switching it on gives that.
+    EXPECT_EQ(host->call<std::int32_t>("virtualresolution_set", 800, 600, 0, 1), 0);
+    EXPECT_EQ(host->call<std::int32_t>("virtualresolution_set", 0, 0, 0, 0), 1);
+    EXPECT_EQ(s.video_mode->mode_is_virtual, 0);
 }
 
 }  // namespace

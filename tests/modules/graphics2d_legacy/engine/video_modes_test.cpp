@@ -93,7 +93,7 @@ TEST_F(VideoModes, ARateAskedForPicksTheFirstModeAtLeastThatFast) {
     EXPECT_EQ(call("mode_get_rate"), 75);
     EXPECT_EQ(call("mode_get_realwidth"), 640);
     EXPECT_EQ(call("mode_is_emulated"), 1);
-    EXPECT_EQ(shown->settings(), (display::Settings{640, 480, true, false, 75}));
+    EXPECT_EQ(shown->settings(), (display::Settings{640, 480, true, false, 0}));  // the rate only picks the mode
     EXPECT_EQ(call("mode_exists", 640, 480, 32, 70), 0);
     EXPECT_EQ(call("mode_exists", 1366, 768, 8), 1);
 }

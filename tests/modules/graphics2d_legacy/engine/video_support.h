@@ -18,6 +18,8 @@ namespace qzv::test::graphics2d {
 // Mode flags and values as a game program writes them.
 inline constexpr std::int32_t mode_window = 1;
 inline constexpr std::int32_t mode_fullscreen = 2;
+inline constexpr std::int32_t mode_donotcenterwindow = 4;
+inline constexpr std::int32_t mode_centerwindow = 8;
 inline constexpr std::int32_t mode_centermouse = 32;
 inline constexpr std::int32_t mode_donotfade = 64;
 inline constexpr std::int32_t mode_buffercopy = 1024;
