@@ -201,22 +201,30 @@ struct ModeSnapshot {
     }
 };
 
-void fade_out_for_change() {
+// What happens to a fade around a change of mode.
+enum class RunningFade : std::uint8_t { ended, left };
+
+// True when the screen was faded out; the same test brings it back in, whatever the change did to the setting.
+bool fade_out_for_change(RunningFade running) {
     if (services().fade_on_mode_change != 0) {
         fade_off_now();
-    } else if (engine().bindings.fading != nullptr && *engine().bindings.fading != 0) {
+        return true;
+    }
+    if (running == RunningFade::ended && fade_running()) {
         engine().fade.speed = fade_speed_to_end;
         fade_step();
     }
+    return false;
 }
 
 // The end of every mode change that may make a new screen: fade out, the mode set with the depth's tables, fade
 // in. A mode that could not be made puts the former one back; its depth's tables were never touched.
-ModeOutcome finish_mode_change(const ModeSnapshot& before) {
-    fade_out_for_change();
+// A mode set ends a running fade when it does not fade itself; a change of the virtual resolution leaves it.
+ModeOutcome finish_mode_change(const ModeSnapshot& before, RunningFade running = RunningFade::ended) {
+    const bool faded = fade_out_for_change(running);
     const ModeOutcome result = set_mode_applying(DepthWork::rebuild);
     if (result == ModeOutcome::failed) before.restore();
-    if (services().fade_on_mode_change != 0) fade_in_start();
+    if (faded) fade_in_start();
     mode().mode_change = 0;
     mode().previous_depth = mode().depth;
     return result;
@@ -280,7 +288,7 @@ Result<std::int32_t> switch_virtual_off() {
     // The FILTER size follows the scale in force, so that a 2x converter never writes past the picture.
     set_filter_by_scale();
     // Whatever the mode set gives, unless the mode could not be had.
-    return finish_mode_change(before) == ModeOutcome::failed ? 0 : 1;
+    return finish_mode_change(before, RunningFade::left) == ModeOutcome::failed ? 0 : 1;
 }
 
 }  // namespace
@@ -468,7 +476,7 @@ Result<std::int32_t> virtualresolution_set(std::int32_t width, std::int32_t heig
     mode().filter_change = 0;
     mode().mode_change = 1;
     apply_requested_virtual();
-    return result_of(finish_mode_change(before));
+    return result_of(finish_mode_change(before, RunningFade::left));
 }
 
 std::int32_t mode_get_width() { return mode().width; }

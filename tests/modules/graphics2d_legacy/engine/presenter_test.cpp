@@ -179,6 +179,25 @@ TEST_F(Presenter, ADisplayThatRefusesASizeLeavesTheFormerMode) {
     }
 }
 
+// A refused mode that asked to fade brings the screen back in, though the fade setting goes back to the former
+// one; a virtual resolution leaves a running fade alone when it does not fade itself.
+TEST_F(Presenter, FadesAroundARefusedModeAndAVirtualResolution) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    display().fail(Operation::configure, Failure::out_of_memory);
+    EXPECT_EQ(call("mode_set", 640, 480, 32, host->constant("mode_fade")), 0);
+    EXPECT_EQ(services().fade_on_mode_change, 0);
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 1);  // fading back in
+    settle();
+    ASSERT_EQ(call("fade", 50, 50, 50, 1), 1);
+    host->frame();
+    EXPECT_EQ(call("virtualresolution_set", 640, 400, 0, 1), 1);
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 1);
+    EXPECT_EQ(call("virtualresolution_set", 0, 0, 0, 0), 1);
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 1);
+    EXPECT_EQ(call("mode_set", 320, 200), 1);  // a mode set ends it
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 0);
+}
+
 // The present path never reports: a display that cannot be made again while it recovers skips the frame and
 // stays lost until a later frame gets it back.
 TEST_F(Presenter, ARecoveryThatFailsSkipsTheFrameAndTriesAgain) {
