@@ -155,9 +155,11 @@ present::Frame frame_inputs() {
     return f;
 }
 
+// An 8-bit screen also needs its palette video tables, which a failed allocation may have left out.
 bool can_convert() {
     const VideoState& v = engine().video;
-    return v.display != nullptr && v.video_buffer != nullptr && v.converter != nullptr && screen() != nullptr;
+    const bool tables = screen() != nullptr && (screen()->depth != 8 || palette_video32() != nullptr);
+    return v.display != nullptr && v.video_buffer != nullptr && v.converter != nullptr && tables;
 }
 
 // After the display was reset or recovered its buffer holds nothing that the converters made.
