@@ -49,6 +49,29 @@ void math(qzv::host::Host& host) {
                 host.call<int>("rand", 1, 6));
 }
 
+// A screen set up, a region and a fade: the legacy 2D engine's core, with nothing drawn yet.
+void graphics(qzv::host::Host& host) {
+    std::printf("the engine starts at %dx%d, %d bits; the display lists %d modes at 8 bits\n",
+                host.call<int>("mode_get_width"), host.call<int>("mode_get_height"), host.call<int>("mode_get_bpp"),
+                host.global<std::int32_t>("num_video_modes"));
+    host.call<int>("mode_set", 640, 480, 32);
+    host.call<int>("mode_set_filter", host.constant("filter_scale_scale2x"));
+    std::printf("now %dx%d at %d bits, Scale2x: %dx%d reach the display\n", host.call<int>("mode_get_width"),
+                host.call<int>("mode_get_height"), host.call<int>("mode_get_bpp"), 2 * host.call<int>("mode_get_width"),
+                2 * host.call<int>("mode_get_height"));
+    host.call<int>("region_define", 1, 600, 400, 100, 100);
+    std::printf("region 1 spans %d..%d x %d..%d, past the screen: only region 0 is cut to it\n",
+                host.call<int>("region_get_x0", 1), host.call<int>("region_get_x1", 1),
+                host.call<int>("region_get_y0", 1), host.call<int>("region_get_y1", 1));
+    host.call<int>("fade", 0, 0, 0, 16);
+    int frames = 0;
+    while (host.global<std::int32_t>("fading") != 0) {
+        host.frame();
+        ++frames;
+    }
+    std::printf("a fade to black at speed 16 took %d frames\n", frames);
+}
+
 }  // namespace
 
 int main() {
@@ -56,8 +79,10 @@ int main() {
         qzv::host::Host host({.paced = true});
         host.load("QZV_mod_timers");
         host.load("QZV_mod_math");
+        host.load("QZV_mod_voruzari2Vizi");
         timers(host);
         math(host);
+        graphics(host);
     } catch (const qzv::host::Error& e) {
         std::fprintf(stderr, "showcase: %s\n", e.what());
         return 1;
