@@ -1,18 +1,11 @@
 // The SDL back end in a real window: an X server of its own, a known picture presented, and a screenshot that must
 // show it pixel for pixel. Skipped where Xvfb is not installed.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,9 +13,18 @@
 
 #include "platform/display/display.h"
 #include "platform/display/memory_display.h"
+#include "tests/support/virtual_screen.h"
 
 namespace qzv::display {
 namespace {
+
+using test::find;
+using test::on_path;
+using test::Rgb;
+using test::screenshot;
+using test::VirtualScreen;
+using test::write_pngs;
+using test::write_ppm;
 
 namespace fs = std::filesystem;
 
@@ -30,92 +32,6 @@ constexpr int screen_width = 800;
 constexpr int screen_height = 600;
 constexpr int attempts = 50;  // the server may take a moment to show what was presented
 constexpr auto between_attempts = std::chrono::milliseconds(100);
-
-std::optional<fs::path> on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
-        if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// An X server on a free display number, stopped when this goes away.
-class VirtualScreen {
-public:
-    explicit VirtualScreen(const fs::path& xvfb) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            dup2(quiet, STDERR_FILENO);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                  "-br", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualScreen() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    VirtualScreen(const VirtualScreen&) = delete;
-    VirtualScreen& operator=(const VirtualScreen&) = delete;
-
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-struct Rgb {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-void write_ppm(const fs::path& path, const Rgb& image) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << image.width << " " << image.height << "\n255\n";
-    for (std::uint32_t p : image.pixels) {
-        const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
-        out.write(rgb, 3);
-    }
-}
-
-std::optional<Rgb> read_ppm(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    Rgb image;
-    int max = 0;
-    if (!(in >> magic >> image.width >> image.height >> max) || magic != "P6" || max != 255) return std::nullopt;
-    in.get();
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (std::uint32_t& p : image.pixels) {
-        unsigned char rgb[3];
-        if (!in.read(reinterpret_cast<char*>(rgb), 3)) return std::nullopt;
-        p = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-    }
-    return image;
-}
-
-int run(const std::string& command) { return std::system(command.c_str()); }
 
 // Bands of colour that change along both axes, so that a shifted, scaled or channel-swapped copy cannot pass.
 Rgb known_picture(int width, int height) {
@@ -131,27 +47,13 @@ Rgb known_picture(int width, int height) {
     return image;
 }
 
-// Where `picture` stands whole in `screen`, if anywhere.
-std::optional<std::pair<int, int>> find(const Rgb& screen, const Rgb& picture) {
-    for (int oy = 0; oy + picture.height <= screen.height; ++oy) {
-        for (int ox = 0; ox + picture.width <= screen.width; ++ox) {
-            bool same = true;
-            for (int y = 0; y < picture.height && same; ++y) {
-                for (int x = 0; x < picture.width && same; ++x) same = screen.at(ox + x, oy + y) == picture.at(x, y);
-            }
-            if (same) return std::make_pair(ox, oy);
-        }
-    }
-    return std::nullopt;
-}
-
 class DisplayWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto xvfb = on_path("Xvfb");
         if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(on_path("import")) << "the screenshot needs ImageMagick's import";
-        server_.emplace(*xvfb);
+        server_.emplace(*xvfb, screen_width, screen_height);
         ASSERT_FALSE(server_->name().empty()) << "Xvfb did not start";
         setenv("DISPLAY", server_->name().c_str(), 1);
         Opened opened = open({.backend = Backend::sdl, .title = "display test"});
@@ -188,18 +90,10 @@ protected:
             while (display_->next_event()) {
             }
             std::this_thread::sleep_for(between_attempts);
-            if (run("import -display " + server_->name() + " -window root -depth 8 ppm:" + shot.string()) != 0)
-                continue;
-            screen = read_ppm(shot);
+            screen = screenshot(*server_, shot);
             if (screen) where = find(*screen, expected);
         }
-        // Pictures of both for a person to look at, where ImageMagick's convert is there.
-        if (access("/usr/bin/convert", X_OK) == 0) {
-            for (const fs::path& p : {drawn, shot}) {
-                fs::path png = p;
-                run("/usr/bin/convert " + p.string() + " " + png.replace_extension(".png").string());
-            }
-        }
+        write_pngs({drawn, shot});
         return where;
     }
 
