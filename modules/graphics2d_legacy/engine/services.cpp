@@ -4,6 +4,7 @@
 #include <new>
 
 #include "bitmaps.h"
+#include "blit.h"
 #include "colour_replace.h"
 #include "engine.h"
 #include "fade.h"
@@ -106,6 +107,7 @@ bool fill_graphics_services() {
     s.present = present_windowed;
     s.service_stub = service_stub;
     fill_bitmaps(s);
+    s.blit_rect = blit_rect;
     fill_lists_and_libraries(s);
     fill_getters(s);
     fill_palette(s);

@@ -1,0 +1,87 @@
+#include "blit_checks.h"
+
+#include <algorithm>
+
+#include "colour_tables.h"
+#include "engine.h"
+#include "platform/script_memory/script_memory.h"
+#include "regions.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+constexpr std::int32_t fx_alphacomposite_dst = 2;
+constexpr std::int32_t last_composite = 12;
+constexpr std::int32_t last_blend = 23;
+constexpr std::int32_t first_invert = 1001;
+constexpr std::int32_t last_scale = 1014;
+constexpr std::int32_t fx_advanced = 1073741823;
+constexpr std::int32_t fx_advanced_tint = 0;
+constexpr std::int32_t invert_row_offset = 977;  // fx_invert (1001) is row 24
+constexpr std::int32_t tint_row = 38;
+
+bool known_mode(std::int32_t m) {
+    return (m >= 0 && m <= last_blend && m != fx_alphacomposite_dst) || (m >= first_invert && m <= last_scale) ||
+           m == fx_advanced;
+}
+
+bool transparency(std::int32_t flags) { return (flags & 15) >= 4 && (flags & 15) <= 7; }
+
+}  // namespace
+
+Check check_blend(const RenderRecord& r, BlendRequest& request) {
+    const Bitmap& destination = *r.destination;
+    const RenderEntity::Fx& fx = r.entity.fx;
+    // A source of another depth would be read with the wrong pixel size, past its buffer when it is shallower.
+    if (r.source->depth != destination.depth) return Check::refused;
+    const bool eight = destination.depth == 8;
+    if ((mode().depth == 8 || eight) && fx.mode > last_composite) return Check::refused;
+    if (!known_mode(fx.mode)) return Check::refused;
+    if (fx.mode == fx_advanced && !fx.fxref) return Check::refused;
+    if ((mode().depth > 8 || !eight) && fx.alpha <= 0) return Check::refused;
+    if (eight && transparency(r.entity.transform.set.flags) && ghost_table() == nullptr) return Check::refused;
+    request.alpha = std::clamp(fx.alpha, 1, 255);
+    if (eight || fx.mode <= last_blend) {
+        request.row = fx.mode;
+    } else if (fx.mode <= last_scale) {
+        request.row = fx.mode - invert_row_offset;
+    } else {
+        request.row = tint_row;
+        const auto* tint = static_cast<const TintFx*>(fx.fxref.get());
+        if (!script_memory::owns(tint, sizeof(TintFx)) || tint->mode != fx_advanced_tint) return Check::silent;
+    }
+    return Check::accepted;
+}
+
+std::optional<RegionBox> clip_box(const RenderRecord& r) {
+    const Bitmap& d = *r.destination;
+    const std::int32_t capacity = region_capacity_get();
+    const std::int32_t region = std::clamp(r.entity.visibility.region, -1, capacity - 1);
+    RegionBox box{0, d.width - 1, 0, d.height - 1};
+    if (region != -1) {
+        if (r.own_clip != 0) {
+            box = r.own_clip_box;
+        } else if (region_defined_get(region) != 0) {
+            box = services().regions[region];
+        } else {
+            return std::nullopt;
+        }
+    }
+    return RegionBox{std::max(box.x0, 0), std::min(box.x1, d.width - 1), std::max(box.y0, 0),
+                     std::min(box.y1, d.height - 1)};
+}
+
+renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
+                           std::int32_t flags) {
+    const std::int32_t f = flags & 15;
+    const bool wide = destination.depth == 32;
+    return {.depth = destination.depth,
+            .row = request.row,
+            .column = f < 4 ? renderer::KeyColumn::key : f < 8 ? renderer::KeyColumn::transparency
+                                                               : renderer::KeyColumn::nokey,
+            .alpha = request.alpha,
+            .source_alpha = wide && source.has_alpha != 0,
+            .destination_alpha = wide && destination.has_alpha != 0};
+}
+
+}  // namespace qzv::graphics2d

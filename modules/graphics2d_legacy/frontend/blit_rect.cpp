@@ -1,0 +1,97 @@
+// blit_rect: the whole source, unscaled and unrotated, at the position minus its anchor, clipped to the clip box.
+#include <algorithm>
+
+#include "blit.h"
+#include "blit_checks.h"
+#include "colour_tables.h"
+#include "engine.h"
+#include "transform_geometry.h"
+#include "walk.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+constexpr std::int32_t refused_flags = 12;  // flags 12 .. 15 have no key column here
+
+// The source pixel placed at the position. Without an override a mirror turns ax into w - ax; the override's
+// point is mirrored within the picture.
+IntPair rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror) {
+    const std::int32_t w = source.width, h = source.height;
+    if (source.anchor_override != 0) {
+        const IntPair o = anchor_point(source, anchor);  // takes the override and clears it
+        return {hmirror ? (w - 1) - o.x : o.x, vmirror ? (h - 1) - o.y : o.y};
+    }
+    IntPair a = anchor_point(source, anchor);
+    if (hmirror) a.x = w - a.x;
+    if (vmirror) a.y = h - a.y;
+    return a;
+}
+
+std::int32_t refuse(RenderRecord& r) {
+    r.drawn = 0;
+    return 0;
+}
+
+// Writes the drawn box into the owner process's local block.
+void tell_owner(const RenderRecord& r) {
+    if (r.owner_process == 0) return;
+    auto& host = reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(
+                     static_cast<std::uint32_t>(r.owner_process)))->host;
+    host.drawn_x0 = r.drawn_box.x0;
+    host.drawn_y0 = r.drawn_box.y0;
+    host.drawn_x1 = r.drawn_box.x1;
+    host.drawn_y1 = r.drawn_box.y1;
+}
+
+}  // namespace
+
+std::int32_t blit_rect(RenderRecord* record) {
+    if (record == nullptr || record->source == nullptr || record->destination == nullptr) return 0;
+    RenderRecord& r = *record;
+    BlendRequest request;
+    switch (check_blend(r, request)) {
+        case Check::refused: return refuse(r);
+        case Check::silent: return 0;
+        case Check::accepted: break;
+    }
+    const std::int32_t flags = r.entity.transform.set.flags & 15;
+    const std::optional<RegionBox> clip = clip_box(r);
+    if (!clip) return 0;
+    Bitmap& source = *r.source;
+    const bool hmirror = (flags & 1) != 0, vmirror = (flags & 2) != 0;
+    const IntPair a = rect_anchor(source, r.entity.transform.set.anchor, hmirror, vmirror);
+    const std::int64_t w = source.width, h = source.height;
+    const std::int64_t x = std::int64_t{r.entity.transform.position.x} - a.x;
+    const std::int64_t y = std::int64_t{r.entity.transform.position.y} - a.y;
+    if (x + w - 1 < clip->x0 || x > clip->x1 || y + h - 1 < clip->y0 || y > clip->y1) return refuse(r);
+    if (flags >= refused_flags) return refuse(r);
+
+    const std::int64_t x0 = std::max<std::int64_t>(x, clip->x0), x1 = std::min<std::int64_t>(x + w - 1, clip->x1);
+    const std::int64_t y0 = std::max<std::int64_t>(y, clip->y0), y1 = std::min<std::int64_t>(y + h - 1, clip->y1);
+    if (x1 < x0 || y1 < y0) return refuse(r);
+    const auto lx = static_cast<std::int32_t>(x0 - x), ly = static_cast<std::int32_t>(y0 - y);
+    const renderer::RectWalk walk{.destination = r.destination,
+                                  .source = &source,
+                                  .dst_x = static_cast<std::int32_t>(x0),
+                                  .dst_y = static_cast<std::int32_t>(y0),
+                                  .width = static_cast<std::int32_t>(x1 - x0 + 1),
+                                  .height = static_cast<std::int32_t>(y1 - y0 + 1),
+                                  .src_x = hmirror ? source.width - 1 - lx : lx,
+                                  .src_y = vmirror ? source.height - 1 - ly : ly,
+                                  .hmirror = hmirror,
+                                  .vmirror = vmirror};
+    r.drawn_box = {walk.dst_x, walk.dst_x + walk.width - 1, walk.dst_y, walk.dst_y + walk.height - 1};
+    r.drawn = 1;
+
+    const renderer::Cell cell = kernel_cell(*r.destination, source, request, flags);
+    const renderer::RowKernel kernel = renderer::rect_kernel(cell);
+    if (kernel == nullptr) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
+    const GhostTable* ghost = ghost_table();
+    renderer::walk_rect(walk, kernel, {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr});
+    if (r.destination == ground()) engine().frame.ground_in_use = 1;
+    tell_owner(r);
+    return 1;
+}
+
+}  // namespace qzv::graphics2d

@@ -1,0 +1,34 @@
+// The renderer's row kernels: one call blends `count` source pixels into `count` destination pixels, left to
+// right, each pixel read when its step comes. Geometry feeds the rows; a kernel knows pixels and nothing else.
+#pragma once
+
+#include <cstdint>
+
+namespace qzv::graphics2d::renderer {
+
+// What a kernel may read besides the two rows.
+struct RowInputs {
+    std::int32_t alpha = 255;            // the blit alpha A, 1 .. 255
+    const std::uint8_t* ghost = nullptr;  // 8-bit transparency: [a x 256 + b], the palette index between a and b
+};
+
+using RowKernel = void (*)(void* destination, const void* source, std::int32_t count, const RowInputs& inputs);
+
+// Which pixels of the source count: 0 is the key (skipped), the transparency column mixes half and half with the
+// destination and skips the key too, the no-key column draws every pixel.
+enum class KeyColumn : std::uint8_t { key = 0, transparency = 1, nokey = 2 };
+
+// A blit's cell: everything that chooses its kernel.
+struct Cell {
+    std::int32_t depth = 32;         // of the destination, and of the source
+    std::int32_t row = 0;            // the blend mode's row: 0 solid, 1 src, 3 srcover, 4 .. 12 the composites
+    KeyColumn column = KeyColumn::key;
+    std::int32_t alpha = 255;        // 1 .. 255 at 16 and 32 bits; not used at 8
+    bool source_alpha = false;       // a 32-bit source whose alpha bytes are coverage
+    bool destination_alpha = false;  // a 32-bit destination whose alpha bytes are coverage
+};
+
+// The kernel of a rectangle blit's cell, or null for a cell whose blend mode has no kernel here.
+RowKernel rect_kernel(const Cell& cell);
+
+}  // namespace qzv::graphics2d::renderer

@@ -1,0 +1,239 @@
+// fx_solid: the copy, the keyed copy, the half-and-half transparency, and the weighted copies of a translucent blit
+// and of a source with its own alpha. The same members serve srcover and the transparency and no-key cells of the
+// composite rows.
+#include <cstdint>
+
+#include "arithmetic.h"
+#include "kernel.h"
+
+namespace qzv::graphics2d::renderer {
+namespace {
+
+// A rule is a pixel type, a skip test and the pixel it stores; row() runs it over a row in walk order.
+template <class Rule>
+void row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
+    using P = typename Rule::Pixel;
+    auto* d = static_cast<P*>(destination);
+    const auto* s = static_cast<const P*>(source);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!Rule::skip(s[i], d[i], in)) d[i] = Rule::apply(s[i], d[i], in);
+    }
+}
+
+template <class P>
+struct Copy {
+    using Pixel = P;
+    static bool skip(P, P, const RowInputs&) { return false; }
+    static P apply(P s, P, const RowInputs&) { return s; }
+};
+template <class P>
+struct KeyedCopy : Copy<P> {
+    static bool skip(P s, P, const RowInputs&) { return s == 0; }
+};
+
+struct Ghost8 : KeyedCopy<std::uint8_t> {
+    static std::uint8_t apply(std::uint8_t s, std::uint8_t d, const RowInputs& in) { return in.ghost[s * 256 + d]; }
+};
+
+// Each channel the mean of the two, their lowest bits dropped: no carry crosses channels.
+struct Half16 : KeyedCopy<std::uint16_t> {
+    static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs&) {
+        return static_cast<std::uint16_t>(((d & 0xF7DEu) + (s & 0xF7DEu)) >> 1);
+    }
+};
+
+// d.c + trunc(A (s.c - d.c) / 255) per field.
+template <bool Keyed>
+struct Blend16 {
+    using Pixel = std::uint16_t;
+    static bool skip(std::uint16_t s, std::uint16_t, const RowInputs&) { return Keyed && s == 0; }
+    static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs& in) {
+        const Rgb565 a = Rgb565::of(s), b = Rgb565::of(d);
+        const auto step = [&](std::int32_t sc, std::int32_t dc) { return dc + in.alpha * (sc - dc) / 255; };
+        return Rgb565{step(a.r, b.r), step(a.g, b.g), step(a.b, b.b)}.pixel();
+    }
+};
+
+// d.c + floor((s.c - d.c) w / 256) per colour channel; the alpha byte stored is 0.
+std::uint32_t blend32(std::uint32_t s, std::uint32_t d, std::int32_t w) {
+    std::uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+        const auto sc = static_cast<std::int32_t>(channel(s, c)), dc = static_cast<std::int32_t>(channel(d, c));
+        out |= static_cast<std::uint32_t>(dc + (((sc - dc) * w) >> 8)) << (8 * c);
+    }
+    return out;
+}
+
+// The source at weight a laid over a destination pixel of coverage d.a > 0.
+std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    const std::uint32_t da = alpha_of(d);
+    const std::uint32_t na = a + da - mul(da, a);
+    std::uint32_t out = na << 24;
+    for (int c = 0; c < 3; ++c) {
+        out |= div(mul(channel(s, c), a) + mul(mul(channel(d, c), da), 255 - a), na) << (8 * c);
+    }
+    return out;
+}
+
+// Opaque copies into a destination whose alpha bytes are coverage store full coverage.
+template <bool Keyed>
+struct CopyOntoAlpha32 {
+    using Pixel = std::uint32_t;
+    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return Keyed && s == 0; }
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t, const RowInputs&) { return s | 0xFF000000u; }
+};
+
+struct Half32 : KeyedCopy<std::uint32_t> {
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
+        return ((s & 0xFEFEFEu) + (d & 0xFEFEFEu)) >> 1;
+    }
+};
+
+// Half transparent over a destination with coverage.
+struct Half32OntoAlpha : KeyedCopy<std::uint32_t> {
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
+        const std::uint32_t da = alpha_of(d);
+        if (da == 0) return s | 0x80000000u;
+        const std::uint32_t na = ((255 - da) >> 1) + da;
+        std::uint32_t out = na << 24;
+        for (int c = 0; c < 3; ++c) {
+            out |= ((((channel(d, c) + 1) * da) >> 9) + (channel(s, c) >> 1)) * 255 / na << (8 * c);
+        }
+        return out;
+    }
+};
+
+template <bool Keyed>
+struct Blend32 {
+    using Pixel = std::uint32_t;
+    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return Keyed && s == 0; }
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
+        return blend32(s, d, in.alpha);
+    }
+};
+
+template <bool Keyed>
+struct Blend32OntoAlpha : Blend32<Keyed> {
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
+        const auto a = static_cast<std::uint32_t>(in.alpha);
+        return alpha_of(d) == 0 ? s | a << 24 : over(s, d, a);
+    }
+};
+
+// A source with coverage: transparent pixels are skipped and opaque ones copied whole.
+struct SourceAlpha32 {
+    using Pixel = std::uint32_t;
+    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return alpha_of(s) == 0; }
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
+        return alpha_of(s) == 255 ? s : blend32(s, d, static_cast<std::int32_t>(alpha_of(s)));
+    }
+};
+struct SourceAlpha32OntoAlpha : SourceAlpha32 {
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
+        if (alpha_of(s) == 255 || alpha_of(d) == 0) return s;
+        return over(s, d, alpha_of(s));
+    }
+};
+
+// A source with coverage at a blit alpha below 255: the weight is mul(A, s.a).
+std::uint32_t weight(std::uint32_t s, const RowInputs& in) {
+    return mul(static_cast<std::uint32_t>(in.alpha), alpha_of(s));
+}
+struct WeightedSourceAlpha32 {
+    using Pixel = std::uint32_t;
+    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs& in) { return weight(s, in) == 0; }
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
+        return blend32(s, d, static_cast<std::int32_t>(weight(s, in)));
+    }
+};
+// Only a source alpha of 0 is skipped here: a weight of 0 still runs the over step.
+struct WeightedSourceAlpha32OntoAlpha {
+    using Pixel = std::uint32_t;
+    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return alpha_of(s) == 0; }
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
+        const std::uint32_t a = weight(s, in);
+        return alpha_of(d) == 0 ? (s & 0xFFFFFFu) | a << 24 : over(s, d, a);
+    }
+};
+
+// Transparency of a source with coverage: half its alpha, rounded up; no key.
+std::uint32_t half_weight(std::uint32_t s) { return (alpha_of(s) + 1) >> 1; }
+struct HalfSourceAlpha32 : Copy<std::uint32_t> {
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
+        return blend32(s, d, static_cast<std::int32_t>(half_weight(s)));
+    }
+};
+struct HalfSourceAlpha32OntoAlpha : Copy<std::uint32_t> {
+    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
+        const std::uint32_t a = half_weight(s), da = alpha_of(d);
+        return (da + a - mul(da, a)) << 24 | blend32(s, d, static_cast<std::int32_t>(a));
+    }
+};
+
+RowKernel solid8(KeyColumn column) {
+    switch (column) {
+        case KeyColumn::key: return row<KeyedCopy<std::uint8_t>>;
+        case KeyColumn::transparency: return row<Ghost8>;
+        case KeyColumn::nokey: return row<Copy<std::uint8_t>>;
+    }
+    return nullptr;
+}
+
+RowKernel solid16(KeyColumn column, bool translucent) {
+    if (column == KeyColumn::transparency) return row<Half16>;
+    if (translucent) return column == KeyColumn::key ? row<Blend16<true>> : row<Blend16<false>>;
+    return column == KeyColumn::key ? row<KeyedCopy<std::uint16_t>> : row<Copy<std::uint16_t>>;
+}
+
+// Every transparency blit of such a source, at any blit alpha, takes the half-weight member.
+RowKernel solid32_source_alpha(const Cell& c) {
+    if (c.column == KeyColumn::transparency) {
+        return c.destination_alpha ? row<HalfSourceAlpha32OntoAlpha> : row<HalfSourceAlpha32>;
+    }
+    if (c.alpha < 255) return c.destination_alpha ? row<WeightedSourceAlpha32OntoAlpha> : row<WeightedSourceAlpha32>;
+    return c.destination_alpha ? row<SourceAlpha32OntoAlpha> : row<SourceAlpha32>;
+}
+
+RowKernel solid32(const Cell& c) {
+    const bool key = c.column == KeyColumn::key;
+    if (c.column == KeyColumn::transparency) return c.destination_alpha ? row<Half32OntoAlpha> : row<Half32>;
+    if (c.alpha < 255) {
+        if (c.destination_alpha) return key ? row<Blend32OntoAlpha<true>> : row<Blend32OntoAlpha<false>>;
+        return key ? row<Blend32<true>> : row<Blend32<false>>;
+    }
+    if (c.destination_alpha) return key ? row<CopyOntoAlpha32<true>> : row<CopyOntoAlpha32<false>>;
+    return key ? row<KeyedCopy<std::uint32_t>> : row<Copy<std::uint32_t>>;
+}
+
+constexpr std::int32_t row_solid = 0;
+constexpr std::int32_t row_src = 1;
+constexpr std::int32_t row_srcover = 3;
+constexpr std::int32_t last_composite_row = 12;
+
+// The cells that the solid members fill: srcover and solid whole; the transparency cells of every row at 8
+// bits (at 16 and 32 bits transparency is always the solid member); the no-key cells of the composite rows; and,
+// for a source with coverage at a blit alpha below 255, every cell but the composites' own.
+bool solid_cell(const Cell& c) {
+    if (c.row == row_solid || c.row == row_srcover) return true;
+    if (c.row < row_src || c.row > last_composite_row || c.row == 2) return false;
+    if (c.column == KeyColumn::transparency) return true;
+    if (c.row == row_src) return false;
+    if (c.column == KeyColumn::nokey) return true;
+    return false;
+}
+
+}  // namespace
+
+RowKernel rect_kernel(const Cell& c) {
+    // At 16 and 32 bits a transparency blit takes the solid member of the alpha-255 table, whatever the mode.
+    const bool transparency_anywhere = c.depth != 8 && c.column == KeyColumn::transparency;
+    if (!transparency_anywhere && !solid_cell(c)) return nullptr;
+    switch (c.depth) {
+        case 8: return solid8(c.column);
+        case 16: return solid16(c.column, c.alpha < 255);
+        case 32: return c.source_alpha ? solid32_source_alpha(c) : solid32(c);
+        default: return nullptr;
+    }
+}
+
+}  // namespace qzv::graphics2d::renderer

@@ -1,0 +1,159 @@
+// blit_rect through the host: where a graphic lands, how it is clipped and mirrored, and which requests it refuses.
+#include <gmock/gmock.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "engine_support.h"
+
+namespace qzv::test::graphics2d {
+namespace {
+
+constexpr std::int32_t mode_donotfade = 64;
+
+class BlitRectTest : public Engine {
+protected:
+    void SetUp() override {
+        Engine::SetUp();
+        ASSERT_EQ(host->call("mode_set", 320, 200, 32, mode_donotfade), 1);
+        services().bitmap_clear(services().ground, 0, 0);
+    }
+
+    // A w x h graphic of library 0 whose pixel (x, y) is 0x00yyxx + 1, so that every pixel is its own and none is
+    // the key.
+    Bitmap* numbered(std::int32_t code, std::int32_t w, std::int32_t h) {
+        Bitmap* b = graphic(code, w, h);
+        auto* p = static_cast<std::uint32_t*>(b->pixels);
+        for (std::int32_t y = 0; y < h; ++y) {
+            for (std::int32_t x = 0; x < w; ++x) p[y * w + x] = static_cast<std::uint32_t>(y << 8 | x) + 1;
+        }
+        return b;
+    }
+
+    RenderRecord record(Bitmap* source, std::int32_t x, std::int32_t y) {
+        RenderRecord r{};
+        r.entity.asset.source.fnt = r.entity.asset.target.fnt = -1;
+        r.entity.visibility.visible = 1;
+        r.entity.transform.set.anchor = 0;
+        r.entity.transform.position = {x, y, 0};
+        r.entity.fx.alpha = 255;
+        r.source = source;
+        r.destination = services().ground;
+        return r;
+    }
+
+    std::uint32_t ground_at(std::int32_t x, std::int32_t y) {
+        const Bitmap& g = *services().ground;
+        return static_cast<const std::uint32_t*>(g.pixels)[y * g.width + x];
+    }
+};
+
+TEST_F(BlitRectTest, AGraphicLandsAtItsPositionMinusItsAnchor) {
+    Bitmap* s = numbered(1000, 10, 6);
+    RenderRecord r = record(s, 5, 5);
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(r.drawn, 1);
+    EXPECT_EQ(r.drawn_box.x0, 5);
+    EXPECT_EQ(r.drawn_box.x1, 14);
+    EXPECT_EQ(r.drawn_box.y0, 5);
+    EXPECT_EQ(r.drawn_box.y1, 10);
+    EXPECT_EQ(ground_at(5, 5), 1u);
+    EXPECT_EQ(ground_at(14, 10), (5u << 8 | 9u) + 1);
+    EXPECT_EQ(ground_at(15, 10), 0u);
+}
+
+TEST_F(BlitRectTest, TheCentreAnchorAndItsMirror) {
+    Bitmap* s = numbered(1000, 9, 9);
+    RenderRecord r = record(s, 50, 50);
+    r.entity.transform.set.anchor = 4;
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(ground_at(50, 50), (4u << 8 | 4u) + 1);
+    r.entity.transform.set.flags = 1;
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(r.drawn_box.x0, 45);  // w - ax: one column further left than the unmirrored picture
+    EXPECT_EQ(ground_at(45, 46), (0u << 8 | 8u) + 1);
+}
+
+TEST_F(BlitRectTest, ClippedAtTheLeftEdgeWithAMirror) {
+    Bitmap* s = numbered(1000, 10, 2);
+    RenderRecord r = record(s, 7, 0);  // mirrored, anchor 0 moves to w: the picture starts at -3
+    r.entity.transform.set.flags = 1;
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(r.drawn_box.x0, 0);
+    EXPECT_EQ(r.drawn_box.x1, 6);
+    EXPECT_EQ(ground_at(0, 0), (0u << 8 | 6u) + 1);  // source column w - 4
+    EXPECT_EQ(ground_at(6, 1), (1u << 8 | 0u) + 1);
+}
+
+TEST_F(BlitRectTest, RegionsClipAndUndefinedOnesDrawNothing) {
+    Bitmap* s = numbered(1000, 10, 10);
+    ASSERT_EQ(host->call("region_define", 31, 0, 0, 4, 4), 1);
+    RenderRecord r = record(s, 0, 0);
+    r.entity.visibility.region = 40;  // the last region, 31
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(r.drawn_box.x1, 3);
+    r.entity.visibility.region = -5;  // the whole destination
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(r.drawn_box.x1, 9);
+    r.entity.visibility.region = 7;  // not defined: nothing, and the flag stays
+    EXPECT_EQ(services().blit_rect(&r), 0);
+    EXPECT_EQ(r.drawn, 1);
+}
+
+TEST_F(BlitRectTest, RefusedRequestsClearTheDrawnFlag) {
+    Bitmap* s = numbered(1000, 4, 4);
+    Bitmap* shallow = services().bitmap_new(2, 4, 4, 8, 1);
+    struct Case {
+        const char* what;
+        void (*change)(RenderRecord&, Bitmap*);
+    };
+    const Case cases[] = {
+        {"flags 12", [](RenderRecord& r, Bitmap*) { r.entity.transform.set.flags = 12; }},
+        {"alpha 0", [](RenderRecord& r, Bitmap*) { r.entity.fx.alpha = 0; }},
+        {"mode dst", [](RenderRecord& r, Bitmap*) { r.entity.fx.mode = 2; }},
+        {"mode 24", [](RenderRecord& r, Bitmap*) { r.entity.fx.mode = 24; }},
+        {"mode 1015", [](RenderRecord& r, Bitmap*) { r.entity.fx.mode = 1015; }},
+        {"off the clip box", [](RenderRecord& r, Bitmap*) { r.entity.transform.position.x = 400; }},
+        {"a position past the int range", [](RenderRecord& r, Bitmap*) { r.entity.transform.position.x = INT_MIN; }},
+        {"a source of another depth", [](RenderRecord& r, Bitmap* b) { r.source = b; }},
+    };
+    for (const Case& c : cases) {
+        RenderRecord r = record(s, 0, 0);
+        r.drawn = 1;
+        c.change(r, shallow);
+        EXPECT_EQ(services().blit_rect(&r), 0) << c.what;
+        EXPECT_EQ(r.drawn, 0) << c.what;
+    }
+    EXPECT_EQ(services().blit_rect(nullptr), 0);
+}
+
+TEST_F(BlitRectTest, TheOwnerProcessLearnsTheDrawnBox) {
+    Bitmap* s = numbered(1000, 3, 2);
+    const ProcessId p = host->spawn(1);
+    RenderRecord r = record(s, 7, 8);
+    r.owner_process = p;
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    const auto& words = reinterpret_cast<const GraphicsLocals*>(static_cast<std::uintptr_t>(p))->host;
+    EXPECT_EQ(words.drawn_x0, 7);
+    EXPECT_EQ(words.drawn_y0, 8);
+    EXPECT_EQ(words.drawn_x1, 9);
+    EXPECT_EQ(words.drawn_y1, 9);
+}
+
+TEST_F(BlitRectTest, AProcessIsDrawnOnTheScreenWithTheFrame) {
+    numbered(1000, 4, 4);
+    const ProcessId p = host->spawn(1);
+    host->local<std::int32_t>(p, "render.asset.source.graph") = 1000;
+    host->local<std::int32_t>(p, "render.transform.set.anchor") = 0;
+    host->local<std::int32_t>(p, "render.transform.position.x") = 20;
+    host->local<std::int32_t>(p, "render.transform.position.y") = 30;
+    host->global<std::int32_t>("restore_type") = -1;
+    host->frame();
+    const Bitmap& screen = *services().screen;
+    EXPECT_EQ(static_cast<const std::uint32_t*>(screen.pixels)[30 * screen.width + 20], 1u);
+    EXPECT_EQ(static_cast<const std::uint32_t*>(screen.pixels)[33 * screen.width + 23], (3u << 8 | 3u) + 1);
+}
+
+}  // namespace
+}  // namespace qzv::test::graphics2d

@@ -1,0 +1,128 @@
+// Every fx_solid cell against a per-pixel reading of its rule, written apart from the kernels, over random
+// pixels and rows of every width up to 19. A row of n pixels must give what n single pixels give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "kernel.h"
+
+namespace qzv::test::renderer {
+namespace {
+
+using namespace qzv::graphics2d::renderer;
+
+std::uint32_t m(std::uint32_t x, std::uint32_t y) { return x * y / 255; }
+std::uint32_t dv(std::uint32_t x, std::uint32_t v) { return v == 0 || 255 * x / v > 255 ? 0 : 255 * x / v; }
+std::uint32_t ch(std::uint32_t p, int shift) { return p >> shift & 255; }
+
+std::uint32_t mix32(std::uint32_t s, std::uint32_t d, std::int32_t a) {
+    std::uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const auto sc = static_cast<std::int32_t>(ch(s, shift)), dc = static_cast<std::int32_t>(ch(d, shift));
+        const std::int32_t v = dc + static_cast<std::int32_t>(std::floor((sc - dc) * a / 256.0));
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+std::uint32_t lay_over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    const std::uint32_t da = d >> 24, na = a + da - m(da, a);
+    std::uint32_t out = na << 24;
+    for (int shift : {0, 8, 16}) out |= dv(m(ch(s, shift), a) + m(m(ch(d, shift), da), 255 - a), na) << shift;
+    return out;
+}
+
+// The rule of each cell, pixel by pixel: the value stored, or d when the pixel is left.
+std::uint32_t reference(const Cell& c, std::uint32_t s, std::uint32_t d) {
+    const bool key = c.column == KeyColumn::key, transp = c.column == KeyColumn::transparency;
+    const std::uint32_t A = static_cast<std::uint32_t>(c.alpha), sa = s >> 24, da = d >> 24;
+    if (c.depth == 16) {
+        if ((key || transp) && s == 0) return d;
+        if (transp) return ((d & 0xF7DE) + (s & 0xF7DE)) >> 1;
+        if (A == 255) return s;
+        const auto f = [&](int shift, int mask) {
+            const auto sc = static_cast<std::int32_t>(s >> shift & mask), dc = static_cast<std::int32_t>(d >> shift & mask);
+            return static_cast<std::uint32_t>(dc + static_cast<std::int32_t>(A) * (sc - dc) / 255) << shift;
+        };
+        return f(11, 31) | f(5, 63) | f(0, 31);
+    }
+    if (c.source_alpha) {
+        if (transp) {
+            const std::uint32_t a = (sa + 1) / 2;
+            const std::uint32_t colour = mix32(s, d, static_cast<std::int32_t>(a));
+            return c.destination_alpha ? (da + a - m(da, a)) << 24 | colour : colour;
+        }
+        if (A == 255) {
+            if (sa == 0) return d;
+            if (sa == 255) return s;
+            if (!c.destination_alpha) return mix32(s, d, static_cast<std::int32_t>(sa));
+            return da == 0 ? s : lay_over(s, d, sa);
+        }
+        const std::uint32_t a = m(A, sa);
+        if (!c.destination_alpha) return a == 0 ? d : mix32(s, d, static_cast<std::int32_t>(a));
+        if (sa == 0) return d;
+        return da == 0 ? (s & 0xFFFFFF) | a << 24 : lay_over(s, d, a);
+    }
+    if ((key || transp) && s == 0) return d;
+    if (transp) {
+        if (!c.destination_alpha) return ((s & 0xFEFEFE) + (d & 0xFEFEFE)) >> 1;
+        if (da == 0) return s | 0x80000000u;
+        const std::uint32_t na = (255 - da) / 2 + da;
+        std::uint32_t out = na << 24;
+        for (int shift : {0, 8, 16}) out |= (((ch(d, shift) + 1) * da >> 9) + ch(s, shift) / 2) * 255 / na << shift;
+        return out;
+    }
+    if (A == 255) return c.destination_alpha ? s | 0xFF000000u : s;
+    if (!c.destination_alpha) return mix32(s, d, static_cast<std::int32_t>(A));
+    return da == 0 ? s | A << 24 : lay_over(s, d, A);
+}
+
+TEST(SolidReference, EveryCellMatchesItsRule) {
+    std::mt19937 random(7);
+    // Pixels that hit the rules' edges often: 0, opaque and clear alpha bytes, and anything.
+    const auto pixel = [&](int depth) -> std::uint32_t {
+        const std::uint32_t r = random();
+        switch (r % 6) {
+            case 0: return 0;
+            case 1: return depth == 16 ? 0xFFFF : 0xFF000000u | (r >> 8 & 0xFFFFFF);
+            case 2: return depth == 16 ? r >> 16 : r >> 8 & 0xFFFFFF;
+            case 3: return depth == 16 ? r >> 16 : 0x01000000u | (r >> 8 & 0xFFFFFF);
+            default: return depth == 16 ? random() & 0xFFFF : random();
+        }
+    };
+    for (int depth : {16, 32}) {
+        for (KeyColumn column : {KeyColumn::key, KeyColumn::transparency, KeyColumn::nokey}) {
+            for (std::int32_t alpha : {1, 2, 77, 128, 254, 255}) {
+                for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
+                    const Cell cell{depth, 0, column, alpha, (variant & 1) != 0, (variant & 2) != 0};
+                    const RowKernel kernel = rect_kernel(cell);
+                    ASSERT_NE(kernel, nullptr);
+                    for (std::int32_t width = 1; width <= 19; ++width) {
+                        std::vector<std::uint32_t> s(static_cast<std::size_t>(width)), d(s.size()), want(s.size());
+                        for (std::size_t i = 0; i < s.size(); ++i) {
+                            s[i] = pixel(depth);
+                            d[i] = pixel(depth);
+                            want[i] = reference(cell, s[i], d[i]);
+                        }
+                        const RowInputs in{alpha, nullptr};
+                        if (depth == 16) {
+                            std::vector<std::uint16_t> s16(s.begin(), s.end()), d16(d.begin(), d.end());
+                            kernel(d16.data(), s16.data(), width, in);
+                            d.assign(d16.begin(), d16.end());
+                        } else {
+                            kernel(d.data(), s.data(), width, in);
+                        }
+                        ASSERT_EQ(d, want) << "depth " << depth << " column " << static_cast<int>(column) << " alpha "
+                                           << alpha << " variant " << variant << " width " << width;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qzv::test::renderer
