@@ -77,8 +77,9 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
     const bool wide = destination.depth == 32;
     return {.depth = destination.depth,
             .row = request.row,
-            .column = f < 4 ? renderer::KeyColumn::key : f < 8 ? renderer::KeyColumn::transparency
-                                                               : renderer::KeyColumn::nokey,
+            .column = f < 4   ? renderer::KeyColumn::key
+                      : f < 8 ? renderer::KeyColumn::transparency
+                              : renderer::KeyColumn::nokey,
             .alpha = request.alpha,
             .source_alpha = wide && source.has_alpha != 0,
             .destination_alpha = wide && destination.has_alpha != 0};

@@ -35,8 +35,9 @@ std::int32_t refuse(RenderRecord& r) {
 // Writes the drawn box into the owner process's local block.
 void tell_owner(const RenderRecord& r) {
     if (r.owner_process == 0) return;
-    auto& host = reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(
-                     static_cast<std::uint32_t>(r.owner_process)))->host;
+    auto& host =
+        reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(r.owner_process)))
+            ->host;
     host.drawn_x0 = r.drawn_box.x0;
     host.drawn_y0 = r.drawn_box.y0;
     host.drawn_x1 = r.drawn_box.x1;
@@ -50,9 +51,12 @@ std::int32_t blit_rect(RenderRecord* record) {
     RenderRecord& r = *record;
     BlendRequest request;
     switch (check_blend(r, request)) {
-        case Check::refused: return refuse(r);
-        case Check::silent: return 0;
-        case Check::accepted: break;
+        case Check::refused:
+            return refuse(r);
+        case Check::silent:
+            return 0;
+        case Check::accepted:
+            break;
     }
     const std::int32_t flags = r.entity.transform.set.flags & 15;
     const std::optional<RegionBox> clip = clip_box(r);

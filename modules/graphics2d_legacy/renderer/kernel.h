@@ -8,7 +8,7 @@ namespace qzv::graphics2d::renderer {
 
 // What a kernel may read besides the two rows.
 struct RowInputs {
-    std::int32_t alpha = 255;            // the blit alpha A, 1 .. 255
+    std::int32_t alpha = 255;             // the blit alpha A, 1 .. 255
     const std::uint8_t* ghost = nullptr;  // 8-bit transparency: [a x 256 + b], the palette index between a and b
 };
 
@@ -20,8 +20,8 @@ enum class KeyColumn : std::uint8_t { key = 0, transparency = 1, nokey = 2 };
 
 // A blit's cell: everything that chooses its kernel.
 struct Cell {
-    std::int32_t depth = 32;         // of the destination, and of the source
-    std::int32_t row = 0;            // the blend mode's row: 0 solid, 1 src, 3 srcover, 4 .. 12 the composites
+    std::int32_t depth = 32;  // of the destination, and of the source
+    std::int32_t row = 0;     // the blend mode's row: 0 solid, 1 src, 3 srcover, 4 .. 12 the composites
     KeyColumn column = KeyColumn::key;
     std::int32_t alpha = 255;        // 1 .. 255 at 16 and 32 bits; not used at 8
     bool source_alpha = false;       // a 32-bit source whose alpha bytes are coverage

@@ -172,9 +172,12 @@ struct HalfSourceAlpha32OntoAlpha : Copy<std::uint32_t> {
 
 RowKernel solid8(KeyColumn column) {
     switch (column) {
-        case KeyColumn::key: return row<KeyedCopy<std::uint8_t>>;
-        case KeyColumn::transparency: return row<Ghost8>;
-        case KeyColumn::nokey: return row<Copy<std::uint8_t>>;
+        case KeyColumn::key:
+            return row<KeyedCopy<std::uint8_t>>;
+        case KeyColumn::transparency:
+            return row<Ghost8>;
+        case KeyColumn::nokey:
+            return row<Copy<std::uint8_t>>;
     }
     return nullptr;
 }
@@ -229,10 +232,14 @@ RowKernel rect_kernel(const Cell& c) {
     const bool transparency_anywhere = c.depth != 8 && c.column == KeyColumn::transparency;
     if (!transparency_anywhere && !solid_cell(c)) return nullptr;
     switch (c.depth) {
-        case 8: return solid8(c.column);
-        case 16: return solid16(c.column, c.alpha < 255);
-        case 32: return c.source_alpha ? solid32_source_alpha(c) : solid32(c);
-        default: return nullptr;
+        case 8:
+            return solid8(c.column);
+        case 16:
+            return solid16(c.column, c.alpha < 255);
+        case 32:
+            return c.source_alpha ? solid32_source_alpha(c) : solid32(c);
+        default:
+            return nullptr;
     }
 }
 

@@ -44,7 +44,8 @@ std::uint32_t reference(const Cell& c, std::uint32_t s, std::uint32_t d) {
         if (transp) return ((d & 0xF7DE) + (s & 0xF7DE)) >> 1;
         if (A == 255) return s;
         const auto f = [&](int shift, int mask) {
-            const auto sc = static_cast<std::int32_t>(s >> shift & mask), dc = static_cast<std::int32_t>(d >> shift & mask);
+            const auto sc = static_cast<std::int32_t>(s >> shift & mask),
+                       dc = static_cast<std::int32_t>(d >> shift & mask);
             return static_cast<std::uint32_t>(dc + static_cast<std::int32_t>(A) * (sc - dc) / 255) << shift;
         };
         return f(11, 31) | f(5, 63) | f(0, 31);
@@ -86,11 +87,16 @@ TEST(SolidReference, EveryCellMatchesItsRule) {
     const auto pixel = [&](int depth) -> std::uint32_t {
         const std::uint32_t r = random();
         switch (r % 6) {
-            case 0: return 0;
-            case 1: return depth == 16 ? 0xFFFF : 0xFF000000u | (r >> 8 & 0xFFFFFF);
-            case 2: return depth == 16 ? r >> 16 : r >> 8 & 0xFFFFFF;
-            case 3: return depth == 16 ? r >> 16 : 0x01000000u | (r >> 8 & 0xFFFFFF);
-            default: return depth == 16 ? random() & 0xFFFF : random();
+            case 0:
+                return 0;
+            case 1:
+                return depth == 16 ? 0xFFFF : 0xFF000000u | (r >> 8 & 0xFFFFFF);
+            case 2:
+                return depth == 16 ? r >> 16 : r >> 8 & 0xFFFFFF;
+            case 3:
+                return depth == 16 ? r >> 16 : 0x01000000u | (r >> 8 & 0xFFFFFF);
+            default:
+                return depth == 16 ? random() & 0xFFFF : random();
         }
     };
     for (int depth : {16, 32}) {
