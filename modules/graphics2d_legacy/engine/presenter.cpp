@@ -179,7 +179,18 @@ bool recover() {
     if (!v.display->recover()) return false;
     if (!(v.display->settings() == v.settings)) {
         v.surfaces_pending = 1;
-        if (!v.display->configure(v.settings)) return false;
+        const display::Status status = v.display->configure(v.settings);
+        if (!status) {
+            // A wait for the refresh that the display refuses is dropped, so that frames are shown again; a size
+            // is asked for again at the next frame.
+            display::Settings held = v.display->settings();
+            held.vsync = v.settings.vsync;
+            if (status.failure != display::Failure::device_lost && held == v.settings) {
+                v.settings.vsync = v.display->settings().vsync;
+                v.last_vsync = v.settings.vsync ? 1 : 0;
+            }
+            return false;
+        }
     }
     if (v.surfaces_pending != 0) {
         if (!prepare_surfaces()) return false;
@@ -242,8 +253,9 @@ ModeOutcome create_windowed() {
             return ModeOutcome::failed;
         }
     }
-    // Once sized, so that leaving full screen cannot put it elsewhere. A window not centred stays where it is.
-    if (centred) v.display->move_window(m.window_x, m.window_y);
+    // Once sized, so that leaving full screen cannot put it elsewhere; a window that kept its size stays where the
+    // user put it, and one not centred stays where it is.
+    if (centred && configured) v.display->move_window(m.window_x, m.window_y);
     record_device(wanted, configured);
     return ModeOutcome::done;
 }
@@ -352,9 +364,14 @@ void present_windowed() {
         // The wait stays in the settings asked for, so that a display that fails here is given it at its recovery.
         v.last_vsync = e.frame.vsync;
         v.settings.vsync = v.last_vsync != 0;
-        if (!v.display->set_vsync(v.settings.vsync)) {
+        const display::Status status = v.display->set_vsync(v.settings.vsync);
+        if (status.failure == display::Failure::device_lost) {
             v.device_lost = 1;
             return;
+        }
+        if (!status) {  // refused: the display keeps its wait, and the frame is shown all the same
+            v.settings.vsync = v.display->settings().vsync;
+            v.last_vsync = v.settings.vsync ? 1 : 0;
         }
         refill();
     }

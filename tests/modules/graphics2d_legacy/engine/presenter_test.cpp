@@ -228,6 +228,38 @@ TEST_F(Presenter, ACentredWindowIsPutInTheMiddleOfTheDesktop) {
     EXPECT_EQ(display().window_position(), std::make_pair(-40, -60));
 }
 
+// A window that keeps its size stays where the user moved it, through a restore and a mode set of the same size.
+TEST_F(Presenter, AWindowThatKeepsItsSizeStaysWhereItWasMoved) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    display().move_window(5, 5);
+    EXPECT_EQ(services().restore_mode(), 1);
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    EXPECT_EQ(display().window_position(), std::make_pair(5, 5));
+}
+
+// A wait for the refresh that the display refuses never stops the frames: the frame is shown with the former
+// wait, and the next one asks again.
+TEST_F(Presenter, ARefusedVsyncIsDroppedAndFramesGoOn) {
+    ASSERT_EQ(call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    display().fail(Operation::set_vsync, Failure::unavailable);
+    host->global<std::int32_t>("vsync") = 1;
+    const std::int32_t presented = display().presented();
+    host->frame();
+    host->frame();
+    EXPECT_EQ(display().presented(), presented + 2);
+    EXPECT_TRUE(display().settings().vsync);  // taken at the second frame
+    // Lost while changing it, and then refused again and again when it comes back: one frame is skipped.
+    host->global<std::int32_t>("vsync") = 0;
+    host->frame();
+    display().fail(Operation::set_vsync, Failure::device_lost);
+    host->global<std::int32_t>("vsync") = 1;
+    host->frame();
+    display().fail(Operation::configure, Failure::unavailable, 1000);
+    const std::int32_t before = display().presented();
+    for (int i = 0; i < 5; ++i) host->frame();
+    EXPECT_GE(display().presented(), before + 3);
+}
+
 // RestoreMode makes the palette video table again from the program's palette: a fade stopped halfway no longer
 // shows, and the picture is converted whole.
 TEST_F(Presenter, RestoreBuildsTheEightBitVideoTableAgain) {
