@@ -108,6 +108,7 @@ bool fill_graphics_services() {
     s.service_stub = service_stub;
     fill_bitmaps(s);
     s.blit_rect = blit_rect;
+    s.blit_block = blit_block;
     fill_lists_and_libraries(s);
     fill_getters(s);
     fill_palette(s);

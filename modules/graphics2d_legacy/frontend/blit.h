@@ -9,5 +9,6 @@
 namespace qzv::graphics2d {
 
 std::int32_t blit_rect(RenderRecord* record);
+std::int32_t blit_block(RenderRecord* record);
 
 }  // namespace qzv::graphics2d

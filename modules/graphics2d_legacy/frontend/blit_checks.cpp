@@ -85,4 +85,21 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
             .destination_alpha = wide && destination.has_alpha != 0};
 }
 
+std::int32_t refuse(RenderRecord& r) {
+    r.drawn = 0;
+    return 0;
+}
+
+std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
+                            std::int32_t flags) {
+    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags);
+    const renderer::RowKernel kernel = renderer::rect_kernel(cell);
+    if (kernel == nullptr) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
+    const GhostTable* ghost = ghost_table();
+    renderer::walk_rect(walk, kernel, {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr});
+    if (r.destination == ground()) engine().frame.ground_in_use = 1;
+    return 1;
+}
+
 }  // namespace qzv::graphics2d

@@ -1,5 +1,5 @@
-// What every blit front-end checks and works out before it places a picture: the blend mode and alpha that the
-// destination can take, the clip box, and the kernel cell.
+// What every blit front-end checks and works out before it places a picture (the blend mode and alpha that the
+// destination can take, the clip box, the kernel cell), and the drawing of a placed rectangle.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "kernel.h"
 #include "qzv/render.h"
+#include "walk.h"
 
 namespace qzv::graphics2d {
 
@@ -28,5 +29,13 @@ std::optional<RegionBox> clip_box(const RenderRecord& record);
 // The kernel cell of a blit by the destination, the source and the request.
 renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
                            std::int32_t flags);
+
+// Clears the drawn flag and gives 0: what every refusal after the first checks does.
+std::int32_t refuse(RenderRecord& record);
+
+// Draws the placed rectangle through the kernel of its cell: 1, or 0 with the drawn flag cleared when the
+// blend mode has no kernel. Marks the ground as drawn into.
+std::int32_t draw_rectangle(RenderRecord& record, const renderer::RectWalk& walk, const BlendRequest& request,
+                            std::int32_t flags);
 
 }  // namespace qzv::graphics2d

@@ -3,10 +3,8 @@
 
 #include "blit.h"
 #include "blit_checks.h"
-#include "colour_tables.h"
 #include "engine.h"
 #include "transform_geometry.h"
-#include "walk.h"
 
 namespace qzv::graphics2d {
 namespace {
@@ -25,11 +23,6 @@ IntPair rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmir
     if (hmirror) a.x = w - a.x;
     if (vmirror) a.y = h - a.y;
     return a;
-}
-
-std::int32_t refuse(RenderRecord& r) {
-    r.drawn = 0;
-    return 0;
 }
 
 // Writes the drawn box into the owner process's local block.
@@ -87,13 +80,7 @@ std::int32_t blit_rect(RenderRecord* record) {
     r.drawn_box = {walk.dst_x, walk.dst_x + walk.width - 1, walk.dst_y, walk.dst_y + walk.height - 1};
     r.drawn = 1;
 
-    const renderer::Cell cell = kernel_cell(*r.destination, source, request, flags);
-    const renderer::RowKernel kernel = renderer::rect_kernel(cell);
-    if (kernel == nullptr) return refuse(r);  // a blend mode that has no kernel yet draws nothing
-    if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
-    const GhostTable* ghost = ghost_table();
-    renderer::walk_rect(walk, kernel, {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr});
-    if (r.destination == ground()) engine().frame.ground_in_use = 1;
+    if (draw_rectangle(r, walk, request, flags) == 0) return 0;
     tell_owner(r);
     return 1;
 }

@@ -1,4 +1,5 @@
-// blit_rect through the host: where a graphic lands, how it is clipped and mirrored, and which requests it refuses.
+// blit_rect and blit_block through the host: where a graphic lands, how it is clipped and mirrored, and which
+// requests they refuse.
 #include <gmock/gmock.h>
 
 #include <climits>
@@ -153,6 +154,69 @@ TEST_F(BlitRectTest, AProcessIsDrawnOnTheScreenWithTheFrame) {
     const Bitmap& screen = *services().screen;
     EXPECT_EQ(static_cast<const std::uint32_t*>(screen.pixels)[30 * screen.width + 20], 1u);
     EXPECT_EQ(static_cast<const std::uint32_t*>(screen.pixels)[33 * screen.width + 23], (3u << 8 | 3u) + 1);
+}
+
+RenderRecord block(RenderRecord r, std::int32_t sx, std::int32_t sy, std::int32_t tx, std::int32_t ty, std::int32_t w,
+                   std::int32_t h) {
+    r.entity.transform.block = {1, {sx, sy}, {tx, ty}, w, h};
+    return r;
+}
+
+TEST_F(BlitRectTest, ABlockIsCutFromTheSourceAndPlacedInTheClipBox) {
+    Bitmap* s = numbered(1000, 20, 10);
+    ASSERT_EQ(host->call("region_define", 1, 100, 50, 50, 50), 1);
+    RenderRecord r = block(record(s, 0, 0), 2, 3, 5, 6, 4, 2);
+    r.entity.visibility.region = 1;
+    ASSERT_EQ(services().blit_block(&r), 1);
+    EXPECT_EQ(r.drawn, 1);
+    EXPECT_EQ(r.drawn_box.x0, 105);  // the box really drawn
+    EXPECT_EQ(r.drawn_box.x1, 108);
+    EXPECT_EQ(r.drawn_box.y0, 56);
+    EXPECT_EQ(r.drawn_box.y1, 57);
+    EXPECT_EQ(ground_at(105, 56), (3u << 8 | 2u) + 1);
+    EXPECT_EQ(ground_at(108, 57), (4u << 8 | 5u) + 1);
+    EXPECT_EQ(ground_at(109, 57), 0u);
+}
+
+TEST_F(BlitRectTest, ABlockHangingOffTheClipBoxLosesItsLeftColumns) {
+    Bitmap* s = numbered(1000, 20, 10);
+    RenderRecord r = block(record(s, 0, 0), 3, 0, -4, 0, 10, 1);
+    ASSERT_EQ(services().blit_block(&r), 1);
+    EXPECT_EQ(r.drawn_box.x0, 0);
+    EXPECT_EQ(r.drawn_box.x1, 5);                    // 6 columns
+    EXPECT_EQ(ground_at(0, 0), (0u << 8 | 7u) + 1);  // from source column 3 + 4
+}
+
+TEST_F(BlitRectTest, ABlockFromTheMirroredPicture) {
+    Bitmap* s = numbered(1000, 20, 10);
+    RenderRecord r = block(record(s, 0, 0), 0, 0, 0, 0, 3, 1);
+    r.entity.transform.set.flags = 1;
+    ASSERT_EQ(services().blit_block(&r), 1);
+    EXPECT_EQ(ground_at(0, 0), (0u << 8 | 19u) + 1);
+    EXPECT_EQ(ground_at(2, 0), (0u << 8 | 17u) + 1);
+}
+
+TEST_F(BlitRectTest, BlocksThatCopyNothingAreRefused) {
+    Bitmap* s = numbered(1000, 20, 10);
+    struct Case {
+        const char* what;
+        RenderRecord r;
+    };
+    const Case cases[] = {
+        {"source x past the source", block(record(s, 0, 0), 25, 0, 0, 0, 4, 4)},
+        {"width 0", block(record(s, 0, 0), 0, 0, 0, 0, 0, 4)},
+        {"target past the clip box", block(record(s, 0, 0), 0, 0, 400, 0, 4, 4)},
+        {"target far left", block(record(s, 0, 0), 0, 0, INT_MIN, 0, 4, 4)},
+    };
+    for (Case c : cases) {
+        c.r.drawn = 1;
+        EXPECT_EQ(services().blit_block(&c.r), 0) << c.what;
+        EXPECT_EQ(c.r.drawn, 0) << c.what;
+    }
+    RenderRecord flagged = block(record(s, 0, 0), 0, 0, 0, 0, 4, 4);
+    flagged.entity.transform.set.flags = 12;
+    EXPECT_EQ(services().blit_block(&flagged), 0);
+    EXPECT_EQ(services().blit_block(nullptr), 0);
 }
 
 }  // namespace
