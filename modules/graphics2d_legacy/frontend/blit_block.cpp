@@ -51,24 +51,16 @@ std::int32_t blit_block(RenderRecord* record) {
     RenderRecord& r = *record;
     const RenderEntity::Transform::Block& block = r.entity.transform.block;
     if (r.source == nullptr || r.destination == nullptr || block.width <= 0 || block.height <= 0) return refuse(r);
-    BlendRequest request;
-    switch (check_blend(r, request)) {
-        case Check::refused:
-            return refuse(r);
-        case Check::silent:
-            return 0;
-        case Check::accepted:
-            break;
-    }
-    const std::int32_t flags = r.entity.transform.set.flags & 15;
-    const std::optional<RegionBox> clip = clip_box(r);
-    if (!clip) return 0;
+    const std::optional<Prepared> prepared = prepare(r);
+    if (!prepared) return 0;
+    const std::int32_t flags = prepared->flags;
+    const RegionBox& clip = prepared->clip;
     Bitmap& source = *r.source;
     const IntPair a = block_anchor(source, r.entity.transform.set.anchor, block.width, block.height);
     const std::optional<Span> x =
-        place(std::int64_t{block.target.x} - a.x, block.source.x, block.width, source.width, clip->x0, clip->x1);
+        place(std::int64_t{block.target.x} - a.x, block.source.x, block.width, source.width, clip.x0, clip.x1);
     const std::optional<Span> y =
-        place(std::int64_t{block.target.y} - a.y, block.source.y, block.height, source.height, clip->y0, clip->y1);
+        place(std::int64_t{block.target.y} - a.y, block.source.y, block.height, source.height, clip.y0, clip.y1);
     if (!x || !y || flags >= refused_flags) return refuse(r);
     const bool hmirror = (flags & 1) != 0, vmirror = (flags & 2) != 0;
     // The block is cut from the mirrored picture: its first walked pixel counts from the far edge.
@@ -85,7 +77,7 @@ std::int32_t blit_block(RenderRecord* record) {
     // The box really drawn, so that the update rectangles cover it.
     r.drawn_box = {walk.dst_x, walk.dst_x + walk.width - 1, walk.dst_y, walk.dst_y + walk.height - 1};
     r.drawn = 1;
-    return draw_rectangle(r, walk, request, flags);
+    return draw_rectangle(r, walk, prepared->request, flags);
 }
 
 }  // namespace qzv::graphics2d

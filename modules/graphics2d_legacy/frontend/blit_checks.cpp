@@ -27,8 +27,10 @@ bool known_mode(std::int32_t m) {
 
 bool transparency(std::int32_t flags) { return (flags & 15) >= 4 && (flags & 15) <= 7; }
 
-}  // namespace
+// Refused requests clear the drawn flag; a silent one (nothing to draw with) leaves it.
+enum class Check : std::uint8_t { accepted, refused, silent };
 
+// The mode, alpha and depth tests shared by every front-end.
 Check check_blend(const RenderRecord& r, BlendRequest& request) {
     const Bitmap& destination = *r.destination;
     const RenderEntity::Fx& fx = r.entity.fx;
@@ -53,6 +55,7 @@ Check check_blend(const RenderRecord& r, BlendRequest& request) {
     return Check::accepted;
 }
 
+// The clip box inside the destination for the record's region, or nothing when the region is not defined.
 std::optional<RegionBox> clip_box(const RenderRecord& r) {
     const Bitmap& d = *r.destination;
     const std::int32_t capacity = region_capacity_get();
@@ -71,6 +74,8 @@ std::optional<RegionBox> clip_box(const RenderRecord& r) {
                      std::min(box.y1, d.height - 1)};
 }
 
+}  // namespace
+
 renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
                            std::int32_t flags) {
     const std::int32_t f = flags & 15;
@@ -83,6 +88,24 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
             .alpha = request.alpha,
             .source_alpha = wide && source.has_alpha != 0,
             .destination_alpha = wide && destination.has_alpha != 0};
+}
+
+std::optional<Prepared> prepare(RenderRecord& r) {
+    Prepared p;
+    switch (check_blend(r, p.request)) {
+        case Check::refused:
+            refuse(r);
+            return std::nullopt;
+        case Check::silent:
+            return std::nullopt;
+        case Check::accepted:
+            break;
+    }
+    p.flags = r.entity.transform.set.flags & 15;
+    const std::optional<RegionBox> clip = clip_box(r);
+    if (!clip) return std::nullopt;
+    p.clip = *clip;
+    return p;
 }
 
 std::int32_t refuse(RenderRecord& r) {

@@ -17,14 +17,16 @@ struct BlendRequest {
     std::int32_t alpha = 255;
 };
 
-enum class Check : std::uint8_t { accepted, refused, silent };
+// A request that passed the shared checks: its blend, its transform flags (& 15) and its clip box.
+struct Prepared {
+    BlendRequest request;
+    std::int32_t flags = 0;
+    RegionBox clip{};
+};
 
-// The mode, alpha and depth tests shared by every front-end. `refused` clears the drawn flag; `silent` (nothing
-// to draw with) leaves it.
-Check check_blend(const RenderRecord& record, BlendRequest& request);
-
-// The clip box inside the destination for the record's region, or nothing when the region is not defined.
-std::optional<RegionBox> clip_box(const RenderRecord& record);
+// The shared checks and the clip box of a record whose bitmaps are there. Nothing when the blit draws nothing:
+// the drawn flag is cleared for a refused blend and left for one with nothing to draw with or an undefined region.
+std::optional<Prepared> prepare(RenderRecord& record);
 
 // The kernel cell of a blit by the destination, the source and the request.
 renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
