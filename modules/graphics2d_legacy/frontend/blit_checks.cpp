@@ -116,7 +116,7 @@ std::int32_t refuse(RenderRecord& r) {
 std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
                             std::int32_t flags) {
     const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags);
-    const renderer::RowKernel kernel = renderer::rect_kernel(cell);
+    const renderer::RowKernel kernel = renderer::row_kernel(cell);
     if (kernel == nullptr) return refuse(r);  // a blend mode that has no kernel yet draws nothing
     if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
     const GhostTable* ghost = ghost_table();

@@ -18,6 +18,10 @@ using RowKernel = void (*)(void* destination, const void* source, std::int32_t c
 // destination and skips the key too, the no-key column draws every pixel.
 enum class KeyColumn : std::uint8_t { key = 0, transparency = 1, nokey = 2 };
 
+// How the source pixels reach the kernel: a rectangle's own rows, a scaled or an affine walk gathered into a row,
+// or a tiled fill's segments. The pixel rules are the same; a few cells choose another member.
+enum class Geometry : std::uint8_t { rect, scaled, affine, tiled };
+
 // A blit's cell: everything that chooses its kernel.
 struct Cell {
     std::int32_t depth = 32;  // of the destination, and of the source
@@ -26,9 +30,11 @@ struct Cell {
     std::int32_t alpha = 255;        // 1 .. 255 at 16 and 32 bits; not used at 8
     bool source_alpha = false;       // a 32-bit source whose alpha bytes are coverage
     bool destination_alpha = false;  // a 32-bit destination whose alpha bytes are coverage
+    Geometry geometry = Geometry::rect;
 };
 
-// The kernel of a rectangle blit's cell, or null for a cell whose blend mode has no kernel here.
-RowKernel rect_kernel(const Cell& cell);
+// The kernel of a blit's cell, or null for a cell whose blend mode has no kernel here. The one place that knows
+// which member stands in which cell.
+RowKernel row_kernel(const Cell& cell);
 
 }  // namespace qzv::graphics2d::renderer

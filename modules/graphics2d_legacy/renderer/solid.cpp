@@ -5,6 +5,7 @@
 
 #include "arithmetic.h"
 #include "kernel.h"
+#include "members.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -208,29 +209,9 @@ RowKernel solid32(const Cell& c) {
     return key ? row<KeyedCopy<std::uint32_t>> : row<Copy<std::uint32_t>>;
 }
 
-constexpr std::int32_t row_solid = 0;
-constexpr std::int32_t row_src = 1;
-constexpr std::int32_t row_srcover = 3;
-constexpr std::int32_t last_composite_row = 12;
-
-// The cells that the solid members fill: srcover and solid whole; the transparency cells of every row at 8
-// bits (at 16 and 32 bits transparency is always the solid member); the no-key cells of the composite rows; and,
-// for a source with coverage at a blit alpha below 255, every cell but the composites' own.
-bool solid_cell(const Cell& c) {
-    if (c.row == row_solid || c.row == row_srcover) return true;
-    if (c.row < row_src || c.row > last_composite_row || c.row == 2) return false;
-    if (c.column == KeyColumn::transparency) return true;
-    if (c.row == row_src) return false;
-    if (c.column == KeyColumn::nokey) return true;
-    return false;
-}
-
 }  // namespace
 
-RowKernel rect_kernel(const Cell& c) {
-    // At 16 and 32 bits a transparency blit takes the solid member of the alpha-255 table, whatever the mode.
-    const bool transparency_anywhere = c.depth != 8 && c.column == KeyColumn::transparency;
-    if (!transparency_anywhere && !solid_cell(c)) return nullptr;
+RowKernel solid_member(const Cell& c) {
     switch (c.depth) {
         case 8:
             return solid8(c.column);

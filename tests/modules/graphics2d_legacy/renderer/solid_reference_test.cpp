@@ -104,7 +104,7 @@ TEST(SolidReference, EveryCellMatchesItsRule) {
             for (std::int32_t alpha : {1, 2, 77, 128, 254, 255}) {
                 for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
                     const Cell cell{depth, 0, column, alpha, (variant & 1) != 0, (variant & 2) != 0};
-                    const RowKernel kernel = rect_kernel(cell);
+                    const RowKernel kernel = row_kernel(cell);
                     ASSERT_NE(kernel, nullptr);
                     for (std::int32_t width = 1; width <= 19; ++width) {
                         std::vector<std::uint32_t> s(static_cast<std::size_t>(width)), d(s.size()), want(s.size());

@@ -15,7 +15,7 @@ using namespace qzv::graphics2d::renderer;
 
 // One pixel through a cell's kernel.
 std::uint32_t draw(const Cell& cell, std::uint32_t s, std::uint32_t d, const std::uint8_t* ghost = nullptr) {
-    const RowKernel k = rect_kernel(cell);
+    const RowKernel k = row_kernel(cell);
     EXPECT_NE(k, nullptr);
     if (k == nullptr) return 0xdeadbeef;
     const RowInputs in{cell.alpha, ghost};
@@ -118,7 +118,7 @@ TEST(Solid, OnlyTheSolidCellsHaveKernels) {
         {2, nokey, 32, false}, {13, transp, 16, true}, {13, key, 32, false}, {38, transp, 32, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rect_kernel({c.depth, c.row, c.column, 255, false, false}) != nullptr, c.expected)
+        EXPECT_EQ(row_kernel({c.depth, c.row, c.column, 255, false, false}) != nullptr, c.expected)
             << "row " << c.row << " depth " << c.depth;
     }
 }

@@ -27,7 +27,7 @@ struct Picture {
     std::uint32_t& at(std::int32_t x, std::int32_t y) { return pixels[static_cast<std::size_t>(y) * bitmap.width + x]; }
 };
 
-const RowKernel copy = rect_kernel({32, 0, KeyColumn::nokey, 255, false, false});
+const RowKernel copy = row_kernel({32, 0, KeyColumn::nokey, 255, false, false});
 
 TEST(Walk, EveryWidthAndMirrorMatchesAPlainWalk) {
     for (std::int32_t width = 1; width <= 17; ++width) {
