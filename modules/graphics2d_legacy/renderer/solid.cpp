@@ -6,31 +6,11 @@
 #include "arithmetic.h"
 #include "kernel.h"
 #include "members.h"
+#include "mixes.h"
+#include "rules.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
-
-// A rule is a pixel type, a skip test and the pixel it stores; row() runs it over a row in walk order.
-template <class Rule>
-void row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
-    using P = typename Rule::Pixel;
-    auto* d = static_cast<P*>(destination);
-    const auto* s = static_cast<const P*>(source);
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (!Rule::skip(s[i], d[i], in)) d[i] = Rule::apply(s[i], d[i], in);
-    }
-}
-
-template <class P>
-struct Copy {
-    using Pixel = P;
-    static bool skip(P, P, const RowInputs&) { return false; }
-    static P apply(P s, P, const RowInputs&) { return s; }
-};
-template <class P>
-struct KeyedCopy : Copy<P> {
-    static bool skip(P s, P, const RowInputs&) { return s == 0; }
-};
 
 struct Ghost8 : KeyedCopy<std::uint8_t> {
     static std::uint8_t apply(std::uint8_t s, std::uint8_t d, const RowInputs& in) { return in.ghost[s * 256 + d]; }
@@ -54,27 +34,6 @@ struct Blend16 {
         return Rgb565{step(a.r, b.r), step(a.g, b.g), step(a.b, b.b)}.pixel();
     }
 };
-
-// d.c + floor((s.c - d.c) w / 256) per colour channel; the alpha byte stored is 0.
-std::uint32_t blend32(std::uint32_t s, std::uint32_t d, std::int32_t w) {
-    std::uint32_t out = 0;
-    for (int c = 0; c < 3; ++c) {
-        const auto sc = static_cast<std::int32_t>(channel(s, c)), dc = static_cast<std::int32_t>(channel(d, c));
-        out |= static_cast<std::uint32_t>(dc + (((sc - dc) * w) >> 8)) << (8 * c);
-    }
-    return out;
-}
-
-// The source at weight a laid over a destination pixel of coverage d.a > 0.
-std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
-    const std::uint32_t da = alpha_of(d);
-    const std::uint32_t na = a + da - mul(da, a);
-    std::uint32_t out = na << 24;
-    for (int c = 0; c < 3; ++c) {
-        out |= div(mul(channel(s, c), a) + mul(mul(channel(d, c), da), 255 - a), na) << (8 * c);
-    }
-    return out;
-}
 
 // Opaque copies into a destination whose alpha bytes are coverage store full coverage.
 template <bool Keyed>
