@@ -77,7 +77,7 @@ std::optional<RegionBox> clip_box(const RenderRecord& r) {
 }  // namespace
 
 renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
-                           std::int32_t flags) {
+                           std::int32_t flags, renderer::Geometry geometry) {
     const std::int32_t f = flags & 15;
     const bool wide = destination.depth == 32;
     return {.depth = destination.depth,
@@ -87,7 +87,8 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
                               : renderer::KeyColumn::nokey,
             .alpha = request.alpha,
             .source_alpha = wide && source.has_alpha != 0,
-            .destination_alpha = wide && destination.has_alpha != 0};
+            .destination_alpha = wide && destination.has_alpha != 0,
+            .geometry = geometry};
 }
 
 std::optional<Prepared> prepare(RenderRecord& r) {
@@ -113,15 +114,26 @@ std::int32_t refuse(RenderRecord& r) {
     return 0;
 }
 
-std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
-                            std::int32_t flags) {
-    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags);
+std::optional<Drawing> drawing_for(const RenderRecord& r, const BlendRequest& request, std::int32_t flags,
+                                   renderer::Geometry geometry) {
+    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
     const renderer::RowKernel kernel = renderer::row_kernel(cell);
-    if (kernel == nullptr) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (kernel == nullptr) return std::nullopt;
     if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
     const GhostTable* ghost = ghost_table();
-    renderer::walk_rect(walk, kernel, {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr});
+    return Drawing{kernel, {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr}};
+}
+
+void note_ground(const RenderRecord& r) {
     if (r.destination == ground()) engine().frame.ground_in_use = 1;
+}
+
+std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
+                            std::int32_t flags) {
+    const std::optional<Drawing> drawing = drawing_for(r, request, flags, renderer::Geometry::rect);
+    if (!drawing) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    renderer::walk_rect(walk, drawing->kernel, drawing->inputs);
+    note_ground(r);
     return 1;
 }
 

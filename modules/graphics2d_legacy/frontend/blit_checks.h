@@ -28,9 +28,23 @@ struct Prepared {
 // the drawn flag is cleared for a refused blend and left for one with nothing to draw with or an undefined region.
 std::optional<Prepared> prepare(RenderRecord& record);
 
-// The kernel cell of a blit by the destination, the source and the request.
+// The kernel cell of a blit by the destination, the source, the request and the geometry.
 renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
-                           std::int32_t flags);
+                           std::int32_t flags, renderer::Geometry geometry);
+
+// A blit's kernel and what it reads besides the rows.
+struct Drawing {
+    renderer::RowKernel kernel = nullptr;
+    renderer::RowInputs inputs;
+};
+
+// The kernel of the record's cell, with the GHOST table made fresh for an 8-bit transparency blit; nothing when
+// the blend mode has no kernel.
+std::optional<Drawing> drawing_for(const RenderRecord& record, const BlendRequest& request, std::int32_t flags,
+                                   renderer::Geometry geometry);
+
+// Marks the ground as drawn into when it is the record's destination.
+void note_ground(const RenderRecord& record);
 
 // Clears the drawn flag and gives 0: what every refusal after the first checks does.
 std::int32_t refuse(RenderRecord& record);
