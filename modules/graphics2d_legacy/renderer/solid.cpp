@@ -171,7 +171,7 @@ RowKernel solid32(const Cell& c) {
     if (c.destination_alpha) {
         return vectorised(key ? Vectorised::keyed_copy32_onto_alpha : Vectorised::copy32_onto_alpha);
     }
-    return key ? vectorised(Vectorised::keyed_copy32) : copy_row<std::uint32_t>;
+    return vectorised(key ? Vectorised::keyed_copy32 : Vectorised::copy32);
 }
 
 }  // namespace

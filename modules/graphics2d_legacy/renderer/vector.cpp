@@ -73,6 +73,15 @@ V alpha_of(V p) {
 }
 
 template <class P>
+struct Copy {
+    using Pixel = P;
+    template <class D>
+    static Vec<D> apply(D, Vec<D> s, Vec<D>, const RowInputs&) {
+        return s;
+    }
+};
+
+template <class P>
 struct KeyedCopy {
     using Pixel = P;
     template <class D>
@@ -138,6 +147,7 @@ struct WeightedSourceAlpha32 {
 #define QZV_VECTOR_MEMBER(name, rule) \
     void name(void* d, const void* s, std::int32_t n, const RowInputs& in) { vector_row<rule>(d, s, n, in); }
 
+QZV_VECTOR_MEMBER(Copy32, Copy<std::uint32_t>)
 QZV_VECTOR_MEMBER(KeyedCopy8, KeyedCopy<std::uint8_t>)
 QZV_VECTOR_MEMBER(KeyedCopy16, KeyedCopy<std::uint16_t>)
 QZV_VECTOR_MEMBER(KeyedCopy32, KeyedCopy<std::uint32_t>)
@@ -157,6 +167,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace qzv::graphics2d::renderer {
 
+HWY_EXPORT(Copy32);
 HWY_EXPORT(KeyedCopy8);
 HWY_EXPORT(KeyedCopy16);
 HWY_EXPORT(KeyedCopy32);
@@ -184,6 +195,8 @@ void choose_target() {
 RowKernel vectorised(Vectorised member) {
     choose_target();
     switch (member) {
+        case Vectorised::copy32:
+            return &HWY_DYNAMIC_DISPATCH(Copy32);
         case Vectorised::keyed_copy8:
             return &HWY_DYNAMIC_DISPATCH(KeyedCopy8);
         case Vectorised::keyed_copy16:

@@ -10,6 +10,7 @@
 namespace qzv::graphics2d::renderer {
 
 enum class Vectorised : std::uint8_t {
+    copy32,
     keyed_copy8,  // s = 0 leaves d, else d = s
     keyed_copy16,
     keyed_copy32,
