@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "kernel.h"
 #include "vector.h"
@@ -19,7 +20,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Runs a rule over a row: whole vectors from the left, and the row's last whole vector, computed from the
 // untouched destination before the others and stored after them, so that no pixel is read after it was written
-// and no partial vector is needed. A row narrower than one vector goes a pixel at a time.
+// and no partial vector is needed. A row narrower than one vector goes a pixel at a time. Where a rule draws no
+// pixel of a vector, the destination is neither read nor written there; where the source alone decides the
+// result, the destination is written without being read, so that the fetch of a far row stalls nothing.
 template <class Rule>
 void vector_row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
     using P = typename Rule::Pixel;
@@ -36,12 +39,58 @@ void vector_row(void* destination, const void* source, std::int32_t count, const
         return;
     }
     const std::size_t last = n - lanes;
-    const auto tail = Rule::apply(tag, hn::LoadU(tag, s + last), hn::LoadU(tag, d + last), in);
+    const auto tail_source = hn::LoadU(tag, s + last);
+    const auto result = [&](hn::Vec<decltype(tag)> source_vector, std::size_t i) {
+        const bool read = !Rule::source_decides(tag, source_vector, in);
+        return Rule::apply(tag, source_vector, read ? hn::LoadU(tag, d + i) : source_vector, in);
+    };
+    const bool tail_drawn = !Rule::draws_none(tag, tail_source, in);
+    const auto tail = tail_drawn ? result(tail_source, last) : tail_source;
     for (std::size_t i = 0; i < last; i += lanes) {
-        hn::StoreU(Rule::apply(tag, hn::LoadU(tag, s + i), hn::LoadU(tag, d + i), in), tag, d + i);
+        const auto source_vector = hn::LoadU(tag, s + i);
+        if (!Rule::draws_none(tag, source_vector, in)) hn::StoreU(result(source_vector, i), tag, d + i);
     }
-    hn::StoreU(tail, tag, d + last);
+    if (tail_drawn) hn::StoreU(tail, tag, d + last);
 }
+
+// What a rule tells the row about a vector of source pixels: whether it draws none of them, and whether their
+// result depends on the source alone.
+struct Copies {  // every pixel, from the source alone
+    template <class D, class V>
+    static bool draws_none(D, V, const RowInputs&) {
+        return false;
+    }
+    template <class D, class V>
+    static bool source_decides(D, V, const RowInputs&) {
+        return true;
+    }
+};
+struct CopiesButKey {
+    template <class D, class V>
+    static bool draws_none(D tag, V s, const RowInputs&) {
+        return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
+    }
+    template <class D, class V>
+    static bool source_decides(D tag, V s, const RowInputs&) {
+        return hn::AllFalse(tag, hn::Eq(s, hn::Zero(tag)));
+    }
+};
+struct Mixes {  // every pixel, with the destination
+    template <class D, class V>
+    static bool draws_none(D, V, const RowInputs&) {
+        return false;
+    }
+    template <class D, class V>
+    static bool source_decides(D, V, const RowInputs&) {
+        return false;
+    }
+};
+struct MixesButKey : Mixes {
+    template <class D, class V>
+    static bool draws_none(D tag, V s, const RowInputs& in) {
+        return CopiesButKey::draws_none(tag, s, in);
+    }
+};
 
 template <class D>
 using Vec = hn::Vec<D>;
@@ -73,7 +122,7 @@ V alpha_of(V p) {
 }
 
 template <class P>
-struct Copy {
+struct Copy : Copies {
     using Pixel = P;
     template <class D>
     static Vec<D> apply(D, Vec<D> s, Vec<D>, const RowInputs&) {
@@ -82,7 +131,7 @@ struct Copy {
 };
 
 template <class P>
-struct KeyedCopy {
+struct KeyedCopy : CopiesButKey {
     using Pixel = P;
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
@@ -90,7 +139,7 @@ struct KeyedCopy {
     }
 };
 
-struct KeyedCopyOntoAlpha32 {
+struct KeyedCopyOntoAlpha32 : CopiesButKey {
     using Pixel = std::uint32_t;
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
@@ -98,7 +147,7 @@ struct KeyedCopyOntoAlpha32 {
     }
 };
 
-struct CopyOntoAlpha32 {
+struct CopyOntoAlpha32 : Copies {
     using Pixel = std::uint32_t;
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D>, const RowInputs&) {
@@ -107,7 +156,7 @@ struct CopyOntoAlpha32 {
 };
 
 template <bool Keyed>
-struct Blend32 {
+struct Blend32 : std::conditional_t<Keyed, MixesButKey, Mixes> {
     using Pixel = std::uint32_t;
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
@@ -118,28 +167,38 @@ struct Blend32 {
 };
 
 // Sprites are mostly wholly opaque or wholly transparent: such a vector needs no mix.
-struct SourceAlpha32 {
+struct SourceAlpha32 : Mixes {
     using Pixel = std::uint32_t;
+    template <class D>
+    static bool draws_none(D tag, Vec<D> s, const RowInputs&) {
+        return hn::AllTrue(tag, hn::Eq(alpha_of(s), hn::Zero(tag)));
+    }
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
         const auto a = alpha_of(s);
         const auto clear = hn::Eq(a, hn::Zero(tag));
         const auto opaque = hn::Eq(a, hn::Set(tag, 255u));
         if (hn::AllTrue(tag, opaque)) return s;
-        if (hn::AllTrue(tag, clear)) return d;
         const auto mixed = hn::IfThenElse(opaque, s, mix32(tag, s, d, both_halves(a)));
         return hn::IfThenElse(clear, d, mixed);
     }
 };
 
 // mul(A, s.a) = A s.a / 255, which is (x 0x8081) >> 23 for any x below 65536.
-struct WeightedSourceAlpha32 {
+struct WeightedSourceAlpha32 : Mixes {
     using Pixel = std::uint32_t;
     template <class D>
-    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+    static Vec<D> weight(D tag, Vec<D> s, const RowInputs& in) {
         const auto product = hn::Mul(alpha_of(s), hn::Set(tag, static_cast<std::uint32_t>(in.alpha)));
-        const auto w = hn::ShiftRight<23>(hn::Mul(product, hn::Set(tag, 0x8081u)));
-        if (hn::AllTrue(tag, hn::Eq(w, hn::Zero(tag)))) return d;
+        return hn::ShiftRight<23>(hn::Mul(product, hn::Set(tag, 0x8081u)));
+    }
+    template <class D>
+    static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
+        return hn::AllTrue(tag, hn::Eq(weight(tag, s, in), hn::Zero(tag)));
+    }
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto w = weight(tag, s, in);
         return hn::IfThenElse(hn::Eq(w, hn::Zero(tag)), d, mix32(tag, s, d, both_halves(w)));
     }
 };
