@@ -455,8 +455,8 @@ std::vector<std::uint32_t> expected_copy(const Bitmap& ground, const Bitmap& gra
     for (std::int32_t j = 0; j < c.height; ++j) {
         for (std::int32_t i = 0; i < c.width; ++i) {
             const std::int64_t sx = c.box.x0 + ((i * step_x) >> 8), sy = c.box.y0 + ((j * step_y) >> 8);
-            out[static_cast<std::size_t>((c.y + j) * graph.width + c.x + i)] =
-                from[static_cast<std::size_t>(sy * ground.width + sx)];
+            out[static_cast<std::size_t>(c.y + j) * static_cast<std::size_t>(graph.width) +
+                static_cast<std::size_t>(c.x + i)] = from[static_cast<std::size_t>(sy * ground.width + sx)];
         }
     }
     return out;
