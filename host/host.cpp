@@ -159,6 +159,8 @@ Argument::Argument(Borrowed b) : borrowed(&b.value) {
     if (b.value.code.empty()) code = "T(" + b.value.type + ")";
 }
 Argument::Argument(const Pointer& v) : code(v.code), word(v.address), element_size(v.element_size) {}
+Argument::Argument(BorrowedPointer p)
+    : word(p.value.address), element_size(p.value.element_size), borrowed_pointer(&p.value) {}
 
 // Host.
 
@@ -226,12 +228,17 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     const std::size_t open = function.find('(');
     const bool by_signature = open != std::string_view::npos;
     const std::string_view name = function.substr(0, open);
-    auto found = s.functions.find(name);
-    if (found == s.functions.end()) throw Error("no function named '" + std::string(name) + "'");
+    // A game calls the same function again and again: the last name looked up is kept with its function.
+    if (s.last_function == nullptr || name != s.last_name) {
+        auto found = s.functions.find(name);
+        if (found == s.functions.end()) throw Error("no function named '" + std::string(name) + "'");
+        s.last_name = name;
+        s.last_function = &found->second;
+    }
 
-    // Every code the same and no default: no other signature can match as well, as none is a duplicate. A
-    // game calls the same signature again and again, so the last pick is tried first.
-    Function& overloads = found->second;
+    // Every code the same and no default: no other signature can match as well, as none is a duplicate. The
+    // last pick is tried first.
+    Function& overloads = *s.last_function;
     const Overload* best = nullptr;
     int best_score = -1;
     bool tie = false;
@@ -254,9 +261,9 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
         }
     }
     // Only a failed call lists the candidates: building the list on every call would cost more than most calls.
-    auto candidates = [&found] {
+    auto candidates = [&overloads] {
         std::string list;
-        for (const Overload& o : found->second.overloads) list += (list.empty() ? "" : ", ") + o.text;
+        for (const Overload& o : overloads.overloads) list += (list.empty() ? "" : ", ") + o.text;
         return list;
     };
     if (best == nullptr || best_score < 0) {
@@ -308,6 +315,7 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     for (std::size_t i = 0; i < params.size(); ++i) {
         Slot slot;
         slot.code = params[i].code;
+        slot.pointee_size = best->pointee_sizes[i];
         if (i >= args.size()) {
             slot.word = default_word(params[i]);
         } else if (Argument& a = args[i]; a.text) {

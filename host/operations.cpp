@@ -53,7 +53,9 @@ std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.wo
 void* pointer(const char* operation, std::size_t size) {
     Slot* s = take(operation);
     if (s == nullptr) return scratch();
-    if (size == 0) {
+    if (size == 0 && s->pointee_size > 0) {
+        size = static_cast<std::size_t>(s->pointee_size);
+    } else if (size == 0) {
         const TypeDef* type = st().types.find(struct_type_of(s->code));
         size = type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s->element_size, 1);
     }

@@ -44,7 +44,8 @@ struct NameHash {
 
 struct Overload {
     Signature signature;
-    std::vector<std::int32_t> struct_sizes;  // by parameter: the byte size of a T(type), else 0; known at registration
+    std::vector<std::int32_t> struct_sizes;   // by parameter: the byte size of a T(type), else 0; known at registration
+    std::vector<std::int32_t> pointee_sizes;  // by parameter: the byte size of the type of a TP(type), else 0
     std::string text;
     std::string return_code;
     CallResult::Kind result_kind = CallResult::Kind::int_;  // what the return code asks for
@@ -66,6 +67,7 @@ struct Slot {
     std::uint64_t word = 0;
     void* bytes = nullptr;
     std::int32_t element_size = 0;
+    std::int32_t pointee_size = 0;  // of a TP(type) parameter, else 0
 };
 
 struct Frame {
@@ -119,6 +121,8 @@ struct State {
     std::map<std::string, ConstantValue, std::less<>> constants;
     // Hashed, since every call looks its function up by name.
     std::unordered_map<std::string, Function, NameHash, std::equal_to<>> functions;
+    std::string last_name;  // the function that the last call by name looked up
+    Function* last_function = nullptr;
 
     bool started = false;
     std::uint8_t* global_memory = nullptr;

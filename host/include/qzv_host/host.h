@@ -113,12 +113,22 @@ struct Argument {
     // the members above.
     const Struct* borrowed = nullptr;
 
+    // A pointer that `Host::call` passes without copying its code, for the same reason.
+    const Pointer* borrowed_pointer = nullptr;
+
     struct Borrowed {
         const Struct& value;
     };
     explicit Argument(Borrowed b);
+    struct BorrowedPointer {
+        const Pointer& value;
+    };
+    explicit Argument(BorrowedPointer p);
 
-    std::string_view code_view() const { return borrowed != nullptr && code.empty() ? borrowed->code : code; }
+    std::string_view code_view() const {
+        if (borrowed_pointer != nullptr) return borrowed_pointer->code;
+        return borrowed != nullptr && code.empty() ? borrowed->code : code;
+    }
     std::span<const std::byte> bytes_view() const { return borrowed != nullptr ? borrowed->bytes : bytes; }
 
     Argument(std::int32_t v);        // NOLINT(google-explicit-constructor): arguments read as values
@@ -238,11 +248,14 @@ public:
     display::Display& display();
 
 private:
-    // A struct argument of `call` is borrowed, since it outlives the call; anything else becomes an Argument.
+    // A struct or pointer argument of `call` is borrowed, since it outlives the call; anything else becomes an
+    // Argument.
     template <class A>
     static Argument argument(A&& a) {
         if constexpr (std::is_same_v<std::remove_cvref_t<A>, Struct>) {
             return Argument(Argument::Borrowed{a});
+        } else if constexpr (std::is_same_v<std::remove_cvref_t<A>, Pointer>) {
+            return Argument(Argument::BorrowedPointer{a});
         } else {
             return Argument(std::forward<A>(a));
         }

@@ -1,4 +1,5 @@
-// Colour replace for a depth (service slot 0x114). The SIMD renderer's routine does the same.
+// Colour replace (service slot 0x114): every pixel of a bitmap equal to one value becomes another, by the bitmap's
+// own depth, whatever the screen's.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 namespace qzv::graphics2d {
 
 using ColourReplace = void (*)(Bitmap* bitmap, std::uint32_t old_value, std::uint32_t new_value);
-ColourReplace colour_replace_for(std::int32_t depth);
+
+// A null bitmap, one without pixels and one of an unknown depth are left alone.
+void colour_replace(Bitmap* bitmap, std::uint32_t old_value, std::uint32_t new_value);
 
 }  // namespace qzv::graphics2d

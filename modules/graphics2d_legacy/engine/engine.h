@@ -45,6 +45,7 @@ struct RenderListState {
         std::uint32_t sorted = 0;                              // records in the z-order table
         std::vector<std::unique_ptr<RenderRecord[]>> retired;  // outgrown while drawn; freed at the reset
         std::vector<std::unique_ptr<RenderRecord*[]>> retired_zorder;
+        std::vector<std::uint64_t> sort_keys;  // the z-order sort's scratch, kept between frames
     };
     RenderListRoot root{};                          // published in slot 0x1a4
     std::vector<RenderListDescriptor> descriptors;  // root.descriptors

@@ -4,6 +4,8 @@
 #include "common/script/binding.h"
 #include "fade.h"
 #include "frame.h"
+#include "graphic_puts.h"
+#include "ground_copy.h"
 #include "libraries.h"
 #include "lifecycle.h"
 #include "regions.h"
@@ -22,8 +24,26 @@ constexpr auto functions = std::array{
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
     script<region_is_out>("out_region").legacy(),
+    script<ground_put>("put").legacy(),
+    script<ground_put_centred>("put_screen").legacy(),
     script<set_fps>("set_fps"),
     script<mode_set_code>("set_mode").legacy().blocking(),
+    script<ground_xput>("xput").legacy(),
+
+    // ground_*.
+    script<ground_put_centred>("ground_put"),
+    script<ground_put>("ground_put"),
+    script<ground_xput>("ground_xput"),
+    script<ground_copy>("ground_copy"),
+    script<ground_get>("ground_get"),
+
+    // The map drawing functions.
+    script<map_block_copy>("map_block_copy"),
+    script<map_block_copy_two_files>("map_block_copy"),
+    script<map_put>("map_put"),
+    script<map_put_two_files>("map_put"),
+    script<map_xput>("map_xput"),
+    script<map_xput_two_files>("map_xput"),
 
     // screen_*.
     script<screen_fade>("screen_fade"),

@@ -149,20 +149,36 @@ std::int32_t render_list_store_copy(std::int32_t index, const RenderRecord* reco
     return index;
 }
 
+// Highest z first; equal z in the order queued, which is the order of the records in the array. A record's key
+// is its z turned so that the highest comes first, above its index: sorting the keys reads no record twice.
 void render_list_zsort(std::int32_t list) {
     RenderListDescriptor* d = find(list);
     if (d == nullptr) return;
     lists().current = list;
+    RenderListState::Storage& st = lists().storage[static_cast<std::size_t>(list)];
     RenderRecord** first = d->zorder;
-    for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[i];
-    // Highest z first; equal z in the order queued, which is the order of the records in the array.
-    std::sort(first, first + d->count, [](const RenderRecord* a, const RenderRecord* b) {
-        if (a->entity.transform.position.z != b->entity.transform.position.z) {
-            return a->entity.transform.position.z > b->entity.transform.position.z;
+    try {
+        st.sort_keys.resize(d->count);
+    } catch (const std::bad_alloc&) {
+        st.sort_keys.clear();
+    }
+    if (st.sort_keys.size() == d->count) {
+        for (std::uint32_t i = 0; i < d->count; ++i) {
+            const auto z = static_cast<std::uint32_t>(d->entries[i].entity.transform.position.z);
+            st.sort_keys[i] = std::uint64_t{~(z ^ 0x80000000u)} << 32 | i;
         }
-        return a < b;
-    });
-    lists().storage[static_cast<std::size_t>(list)].sorted = d->count;
+        std::sort(st.sort_keys.begin(), st.sort_keys.end());
+        for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[st.sort_keys[i] & 0xffffffffu];
+    } else {  // no memory for the keys: the same order, more slowly
+        for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[i];
+        std::sort(first, first + d->count, [](const RenderRecord* a, const RenderRecord* b) {
+            if (a->entity.transform.position.z != b->entity.transform.position.z) {
+                return a->entity.transform.position.z > b->entity.transform.position.z;
+            }
+            return a < b;
+        });
+    }
+    st.sorted = d->count;
 }
 
 void render_list_reset(std::int32_t list) {

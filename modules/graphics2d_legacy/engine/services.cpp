@@ -123,7 +123,7 @@ bool fill_graphics_services() {
     return true;
 }
 
-void select_screen_routine() { services().colour_replace = colour_replace_for(mode().depth); }
+void select_screen_routine() { services().colour_replace = colour_replace; }
 
 void select_depth_services() {
     const std::int32_t depth = mode().depth;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "kernel.h"
 
@@ -16,6 +17,12 @@ void row(void* destination, const void* source, std::int32_t count, const RowInp
     for (std::int32_t i = 0; i < count; ++i) {
         if (!Rule::skip(s[i], d[i], in)) d[i] = Rule::apply(s[i], d[i], in);
     }
+}
+
+// The plain copy, in bulk. A bitmap drawn onto itself comes a pixel at a time, which may be the pixel itself.
+template <class P>
+void copy_row(void* destination, const void* source, std::int32_t count, const RowInputs&) {
+    std::memmove(destination, source, static_cast<std::size_t>(count) * sizeof(P));
 }
 
 template <class P>

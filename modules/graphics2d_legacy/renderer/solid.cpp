@@ -8,6 +8,7 @@
 #include "members.h"
 #include "mixes.h"
 #include "rules.h"
+#include "vector.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -133,11 +134,11 @@ struct HalfSourceAlpha32OntoAlpha : Copy<std::uint32_t> {
 RowKernel solid8(KeyColumn column) {
     switch (column) {
         case KeyColumn::key:
-            return row<KeyedCopy<std::uint8_t>>;
+            return vectorised(Vectorised::keyed_copy8);
         case KeyColumn::transparency:
             return row<Ghost8>;
         case KeyColumn::nokey:
-            return row<Copy<std::uint8_t>>;
+            return copy_row<std::uint8_t>;
     }
     return nullptr;
 }
@@ -145,7 +146,7 @@ RowKernel solid8(KeyColumn column) {
 RowKernel solid16(KeyColumn column, bool translucent) {
     if (column == KeyColumn::transparency) return row<Half16>;
     if (translucent) return column == KeyColumn::key ? row<Blend16<true>> : row<Blend16<false>>;
-    return column == KeyColumn::key ? row<KeyedCopy<std::uint16_t>> : row<Copy<std::uint16_t>>;
+    return column == KeyColumn::key ? vectorised(Vectorised::keyed_copy16) : copy_row<std::uint16_t>;
 }
 
 // Every transparency blit of such a source, at any blit alpha, takes the half-weight member.
@@ -153,8 +154,11 @@ RowKernel solid32_source_alpha(const Cell& c) {
     if (c.column == KeyColumn::transparency) {
         return c.destination_alpha ? row<HalfSourceAlpha32OntoAlpha> : row<HalfSourceAlpha32>;
     }
-    if (c.alpha < 255) return c.destination_alpha ? row<WeightedSourceAlpha32OntoAlpha> : row<WeightedSourceAlpha32>;
-    return c.destination_alpha ? row<SourceAlpha32OntoAlpha> : row<SourceAlpha32>;
+    if (c.alpha < 255) {
+        return c.destination_alpha ? row<WeightedSourceAlpha32OntoAlpha>
+                                   : vectorised(Vectorised::weighted_source_alpha32);
+    }
+    return c.destination_alpha ? row<SourceAlpha32OntoAlpha> : vectorised(Vectorised::source_alpha32);
 }
 
 RowKernel solid32(const Cell& c) {
@@ -162,10 +166,12 @@ RowKernel solid32(const Cell& c) {
     if (c.column == KeyColumn::transparency) return c.destination_alpha ? row<Half32OntoAlpha> : row<Half32>;
     if (c.alpha < 255) {
         if (c.destination_alpha) return key ? row<Blend32OntoAlpha<true>> : row<Blend32OntoAlpha<false>>;
-        return key ? row<Blend32<true>> : row<Blend32<false>>;
+        return vectorised(key ? Vectorised::keyed_blend32 : Vectorised::blend32);
     }
-    if (c.destination_alpha) return key ? row<CopyOntoAlpha32<true>> : row<CopyOntoAlpha32<false>>;
-    return key ? row<KeyedCopy<std::uint32_t>> : row<Copy<std::uint32_t>>;
+    if (c.destination_alpha) {
+        return vectorised(key ? Vectorised::keyed_copy32_onto_alpha : Vectorised::copy32_onto_alpha);
+    }
+    return vectorised(key ? Vectorised::keyed_copy32 : Vectorised::copy32);
 }
 
 }  // namespace

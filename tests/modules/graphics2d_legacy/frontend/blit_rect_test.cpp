@@ -2,6 +2,7 @@
 // requests they refuse.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -154,6 +155,134 @@ TEST_F(BlitRectTest, AProcessIsDrawnOnTheScreenWithTheFrame) {
     const Bitmap& screen = *services().screen;
     EXPECT_EQ(static_cast<const std::uint32_t*>(screen.pixels)[30 * screen.width + 20], 1u);
     EXPECT_EQ(static_cast<const std::uint32_t*>(screen.pixels)[33 * screen.width + 23], (3u << 8 | 3u) + 1);
+}
+
+// A 32-bit pixel written (a, r, g, b).
+constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+TEST_F(BlitRectTest, CompositeModesDrawInEveryClass) {
+    constexpr std::int32_t xor_ = 12, srcout = 7, dstatop = 10, srcatop = 9, dstover = 4, src = 1, dstout = 8,
+                           srcin = 5, dstin = 6;
+    struct Case {
+        const char* what;
+        std::int32_t depth, mode, alpha;
+        bool source_alpha, destination_alpha;
+        std::array<std::uint32_t, 3> s, d, want;
+    };
+    const std::uint32_t white = 0x00FFFFFF, key = 0;
+    const Case cases[] = {
+        {"8 xor", 8, xor_, 100, false, false, {5, 0, 5}, {7, 7, 0}, {0, 7, 5}},
+        {"16 srcout", 16, srcout, 255, false, false, {0x1234, 0, 0x1234}, {0xFFFF, 0xFFFF, 0}, {0, 0, 0x1234}},
+        {"16 alpha dstatop",
+         16,
+         dstatop,
+         128,
+         false,
+         false,
+         {0xFFFF, 0xFFFF, 0},
+         {0, 0xFFFF, 0x1234},
+         {0x7BEF, 0x7BEF, 0}},
+        {"32 srcatop",
+         32,
+         srcatop,
+         255,
+         false,
+         false,
+         {argb(0, 0x12, 0x34, 0x56), 1, key},
+         {argb(255, 0, 0, 0), 0, 9},
+         {argb(0, 0x12, 0x34, 0x56), 0, 9}},
+        {"32 onto alpha dstover",
+         32,
+         dstover,
+         255,
+         false,
+         true,
+         {argb(0, 100, 200, 50), 1, key},
+         {argb(128, 200, 100, 100), argb(255, 1, 2, 3), argb(0, 9, 9, 9)},
+         {argb(255, 150, 150, 75), argb(255, 1, 2, 3), argb(0, 9, 9, 9)}},
+        {"32 alpha dstatop",
+         32,
+         dstatop,
+         128,
+         false,
+         false,
+         {argb(0, 200, 100, 50), argb(0, 200, 100, 50), key},
+         {0, argb(0, 10, 20, 30), 9},
+         {argb(0, 100, 50, 25), argb(0, 5, 10, 15), 0}},
+        {"32 alpha onto alpha xor",
+         32,
+         xor_,
+         128,
+         false,
+         true,
+         {white, white, key},
+         {argb(255, 1, 2, 3), argb(128, 255, 0, 255), 9},
+         {argb(127, 1, 2, 3), argb(128, 251, 125, 251), 9}},
+        {"srcalpha src",
+         32,
+         src,
+         255,
+         true,
+         false,
+         {argb(128, 255, 0, 0), argb(0, 255, 255, 255), argb(255, 1, 2, 3)},
+         {9, 9, 9},
+         {argb(0, 128, 0, 0), 0, argb(0, 1, 2, 3)}},
+        {"srcalpha onto alpha dstout",
+         32,
+         dstout,
+         255,
+         true,
+         true,
+         {argb(128, 0, 0, 0), argb(255, 0, 0, 0), argb(0, 255, 255, 255)},
+         {argb(255, 1, 2, 3), argb(255, 1, 2, 3), argb(255, 1, 2, 3)},
+         {argb(127, 1, 2, 3), argb(0, 1, 2, 3), argb(255, 1, 2, 3)}},
+        {"srcalpha alpha srcin",
+         32,
+         srcin,
+         128,
+         true,
+         false,
+         {argb(255, 200, 100, 50), argb(255, 200, 100, 50), argb(0, 200, 100, 50)},
+         {1, 0, 1},
+         {argb(0, 100, 50, 25), 0, 0}},
+        {"srcalpha alpha onto alpha dstin",
+         32,
+         dstin,
+         128,
+         true,
+         true,
+         {argb(255, 0, 0, 0), argb(2, 0, 0, 0), white},
+         {argb(255, 1, 2, 3), argb(255, 1, 2, 3), argb(255, 1, 2, 3)},
+         {argb(128, 1, 2, 3), argb(1, 1, 2, 3), 0}},
+    };
+    for (const Case& c : cases) {
+        const auto bitmap = [&](const std::array<std::uint32_t, 3>& pixels, bool alpha) {
+            std::array<std::uint8_t, 12> bytes{};
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                std::memcpy(bytes.data() + i * static_cast<std::size_t>(c.depth / 8), &pixels[i],
+                            static_cast<std::size_t>(c.depth / 8));
+            }
+            return services().bitmap_new_from_pixels(bitmap_type, 3, 1, c.depth, alpha ? 1 : 0, 1, bytes.data());
+        };
+        Bitmap* source = bitmap(c.s, c.source_alpha);
+        Bitmap* destination = bitmap(c.d, c.destination_alpha);
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(destination, nullptr);
+        RenderRecord r = record(source, 0, 0);
+        r.destination = destination;
+        r.entity.fx.mode = c.mode;
+        r.entity.fx.alpha = c.alpha;
+        ASSERT_EQ(services().blit_rect(&r), 1) << c.what;
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            std::uint32_t got = 0;
+            std::memcpy(
+                &got, static_cast<const std::uint8_t*>(destination->pixels) + i * static_cast<std::size_t>(c.depth / 8),
+                static_cast<std::size_t>(c.depth / 8));
+            EXPECT_EQ(got, c.want[i]) << c.what << ", pixel " << i;
+        }
+    }
 }
 
 RenderRecord block(RenderRecord r, std::int32_t sx, std::int32_t sy, std::int32_t tx, std::int32_t ty, std::int32_t w,

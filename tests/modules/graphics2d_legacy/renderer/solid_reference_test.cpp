@@ -1,13 +1,18 @@
 // Every fx_solid cell against a per-pixel reading of its rule, written apart from the kernels, over random
-// pixels and rows of every width up to 19. A row of n pixels must give what n single pixels give.
+// pixels and rows of every width up to 19 and around the vector sizes, on every vector target that the processor
+// has. A row of n pixels must give what n single pixels give.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "kernel.h"
+#include "vector.h"
 
 namespace qzv::test::renderer {
 namespace {
@@ -81,53 +86,82 @@ std::uint32_t reference(const Cell& c, std::uint32_t s, std::uint32_t d) {
     return da == 0 ? s | A << 24 : lay_over(s, d, A);
 }
 
-TEST(SolidReference, EveryCellMatchesItsRule) {
-    std::mt19937 random(7);
-    // Pixels that hit the rules' edges often: 0, opaque and clear alpha bytes, and anything.
-    const auto pixel = [&](int depth) -> std::uint32_t {
-        const std::uint32_t r = random();
-        switch (r % 6) {
+// Pixels that hit the rules' edges often: 0, opaque and clear alpha bytes, and anything. A row of one kind
+// throughout, as a sprite's inside or outside is, takes the vectors' shortcuts.
+class Pixels {
+public:
+    std::uint32_t next(int depth, int kind) {
+        const std::uint32_t r = random_();
+        switch (kind < 0 ? r % 6 : static_cast<std::uint32_t>(kind)) {
             case 0:
                 return 0;
             case 1:
-                return depth == 16 ? 0xFFFF : 0xFF000000u | (r >> 8 & 0xFFFFFF);
+                return depth == 8 ? r & 255 : depth == 16 ? 0xFFFF : 0xFF000000u | (r >> 8 & 0xFFFFFF);
             case 2:
-                return depth == 16 ? r >> 16 : r >> 8 & 0xFFFFFF;
+                return depth == 8 ? r >> 8 & 255 : depth == 16 ? r >> 16 : r >> 8 & 0xFFFFFF;
             case 3:
-                return depth == 16 ? r >> 16 : 0x01000000u | (r >> 8 & 0xFFFFFF);
+                return depth == 8 ? 1 : depth == 16 ? r >> 16 : 0x01000000u | (r >> 8 & 0xFFFFFF);
             default:
-                return depth == 16 ? random() & 0xFFFF : random();
+                return depth == 8 ? random_() & 255 : depth == 16 ? random_() & 0xFFFF : random_();
         }
-    };
-    for (int depth : {16, 32}) {
+    }
+    int row_kind() { return static_cast<int>(random_() % 8) - 4; }  // mixed half the time
+
+private:
+    std::mt19937 random_{7};
+};
+
+template <class P>
+void run(RowKernel kernel, std::vector<std::uint32_t>& d, const std::vector<std::uint32_t>& s, const RowInputs& in) {
+    std::vector<P> s_n(s.begin(), s.end()), d_n(d.begin(), d.end());
+    kernel(d_n.data(), s_n.data(), static_cast<std::int32_t>(d.size()), in);
+    d.assign(d_n.begin(), d_n.end());
+}
+
+void check_every_cell(Pixels& pixels) {
+    const std::int32_t widths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                   13, 14, 15, 16, 17, 18, 19, 31, 33, 63, 65, 129};
+    for (int depth : {8, 16, 32}) {
         for (KeyColumn column : {KeyColumn::key, KeyColumn::transparency, KeyColumn::nokey}) {
+            if (depth == 8 && column == KeyColumn::transparency) continue;  // the GHOST table has its own test
             for (std::int32_t alpha : {1, 2, 77, 128, 254, 255}) {
                 for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
                     const Cell cell{depth, 0, column, alpha, (variant & 1) != 0, (variant & 2) != 0};
                     const RowKernel kernel = row_kernel(cell);
                     ASSERT_NE(kernel, nullptr);
-                    for (std::int32_t width = 1; width <= 19; ++width) {
+                    for (std::int32_t width : widths) {
+                        const int kind = pixels.row_kind();
                         std::vector<std::uint32_t> s(static_cast<std::size_t>(width)), d(s.size()), want(s.size());
                         for (std::size_t i = 0; i < s.size(); ++i) {
-                            s[i] = pixel(depth);
-                            d[i] = pixel(depth);
-                            want[i] = reference(cell, s[i], d[i]);
+                            s[i] = pixels.next(depth, kind);
+                            d[i] = pixels.next(depth, -1);
+                            want[i] = depth == 8 ? (column == KeyColumn::key && s[i] == 0 ? d[i] : s[i])
+                                                 : reference(cell, s[i], d[i]);
                         }
                         const RowInputs in{alpha, nullptr};
-                        if (depth == 16) {
-                            std::vector<std::uint16_t> s16(s.begin(), s.end()), d16(d.begin(), d.end());
-                            kernel(d16.data(), s16.data(), width, in);
-                            d.assign(d16.begin(), d16.end());
-                        } else {
-                            kernel(d.data(), s.data(), width, in);
-                        }
-                        ASSERT_EQ(d, want) << "depth " << depth << " column " << static_cast<int>(column) << " alpha "
-                                           << alpha << " variant " << variant << " width " << width;
+                        if (depth == 8) run<std::uint8_t>(kernel, d, s, in);
+                        if (depth == 16) run<std::uint16_t>(kernel, d, s, in);
+                        if (depth == 32) run<std::uint32_t>(kernel, d, s, in);
+                        ASSERT_EQ(d, want)
+                            << vector_target_name() << " depth " << depth << " column " << static_cast<int>(column)
+                            << " alpha " << alpha << " variant " << variant << " width " << width << " kind " << kind;
                     }
                 }
             }
         }
     }
+}
+
+TEST(SolidReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
+    Pixels pixels;
+    std::set<std::string> targets;
+    for (const std::int64_t target : vector_targets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        targets.insert(vector_target_name());
+        check_every_cell(pixels);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    EXPECT_EQ(targets.size(), vector_targets().size());  // each target really ran
 }
 
 }  // namespace

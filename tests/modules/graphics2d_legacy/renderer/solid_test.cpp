@@ -105,7 +105,7 @@ TEST(Solid, EightBitTransparencyReadsTheGhostTable) {
     EXPECT_EQ(draw(at(8, transp), 0, 9, ghost.data()), 9u);
 }
 
-TEST(Solid, OnlyTheSolidCellsHaveKernels) {
+TEST(Solid, WhichCellsHaveKernels) {
     struct Case {
         std::int32_t row;
         KeyColumn column;
@@ -113,8 +113,8 @@ TEST(Solid, OnlyTheSolidCellsHaveKernels) {
         bool expected;
     };
     const Case cases[] = {
-        {0, key, 8, true},     {3, nokey, 16, true},   {1, key, 32, false},  {1, transp, 8, true},
-        {1, nokey, 16, false}, {4, key, 32, false},    {4, nokey, 32, true}, {12, transp, 8, true},
+        {0, key, 8, true},     {3, nokey, 16, true},   {1, key, 32, true},   {1, transp, 8, true},
+        {1, nokey, 16, true},  {4, key, 32, true},     {4, nokey, 32, true}, {12, transp, 8, true},
         {2, nokey, 32, false}, {13, transp, 16, true}, {13, key, 32, false}, {38, transp, 32, true},
     };
     for (const Case& c : cases) {
