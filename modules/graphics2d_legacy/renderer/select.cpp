@@ -14,8 +14,8 @@ constexpr std::int32_t last_composite_row = 12;
 
 bool known_depth(std::int32_t depth) { return depth == 8 || depth == 16 || depth == 32; }
 
-// A tiled fill has a key and a no-key column only. Without key the composites draw as solid, src too but at a blit
-// alpha below 255 (8 bits have none). A source with coverage draws every composite row as a rectangle would.
+// A tiled fill has a key and a no-key column only. Without key the composites draw as solid; src chooses its own
+// no-key cells. A source with coverage draws every composite row as a rectangle would.
 RowKernel tiled_member(const Cell& c) {
     if (c.column == KeyColumn::transparency || c.row > last_composite_row || c.row == row_dst) return nullptr;
     if (c.row == row_solid || c.row == row_srcover) return solid_member(c);
@@ -24,9 +24,8 @@ RowKernel tiled_member(const Cell& c) {
         rectangle.geometry = Geometry::rect;
         return row_kernel(rectangle);
     }
-    if (c.column == KeyColumn::key) return composite_member(c);
-    const bool translucent_src = c.row == row_src && c.depth != 8 && c.alpha < 255;
-    return translucent_src ? composite_member(c) : solid_member(c);
+    if (c.column == KeyColumn::nokey && c.row != row_src) return solid_member(c);
+    return composite_member(c);
 }
 
 }  // namespace
