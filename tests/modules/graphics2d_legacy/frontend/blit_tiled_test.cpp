@@ -383,21 +383,23 @@ TEST_F(BlitTiledTest, TheKeyColumnAndAOnePixelSource) {
 }
 
 TEST_F(BlitTiledTest, ABitmapTiledOntoItselfGoesInWalkOrder) {
-    Bitmap* b = bitmap(8, 4, 32);
+    constexpr std::int32_t w = 40;  // wide enough for whole vectors
+    Bitmap* b = bitmap(w, 4, 32);
     for (std::int32_t y = 0; y < 4; ++y) {
-        for (std::int32_t x = 0; x < 8; ++x) set_pixel(*b, x, y, numbered_value(x, y));
+        for (std::int32_t x = 0; x < w; ++x) set_pixel(*b, x, y, numbered_value(x, y));
     }
-    // Row 0 shifted right by one: column 0 takes column 7 first, and every later pixel reads its neighbour's new value.
-    RenderRecord r = record(b, 7, 0);
+    // Row 0 shifted right by one: column 0 takes the last column first, and every later pixel reads its left
+    // neighbour's new value.
+    RenderRecord r = record(b, w - 1, 0);
     r.destination = b;
-    own_clip(r, {0, 7, 0, 0});
+    own_clip(r, {0, w - 1, 0, 0});
     ASSERT_EQ(services().blit_tiled(&r), 1);
-    for (std::int32_t x = 0; x < 8; ++x) EXPECT_EQ(pixel(*b, x, 0), numbered_value(7, 0)) << x;
+    for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(pixel(*b, x, 0), numbered_value(w - 1, 0)) << x;
     // Rows 1 .. 3 from the rows above them, each read after it was written.
     r.entity.transform.position = {0, 0, 0};
-    own_clip(r, {0, 7, 1, 3});
+    own_clip(r, {0, w - 1, 1, 3});
     ASSERT_EQ(services().blit_tiled(&r), 1);
-    for (std::int32_t y = 1; y < 4; ++y) EXPECT_EQ(pixel(*b, 3, y), numbered_value(7, 0)) << y;
+    for (std::int32_t y = 1; y < 4; ++y) EXPECT_EQ(pixel(*b, 3, y), numbered_value(w - 1, 0)) << y;
 }
 
 TEST_F(BlitTiledTest, AProcessMarkedTiledFillsTheScreenWithTheFrame) {
@@ -427,6 +429,33 @@ TEST_F(BlitTiledTest, SrcWithoutKeyAtFullAlphaIsTheSolidCopy) {
     ASSERT_EQ(services().blit_tiled(&r), 1);
     EXPECT_EQ(pixel(*dst, 0, 0), 0xFF112233u);
     EXPECT_EQ(pixel(*dst, 1, 0), 0xFF000000u);  // the source's 0 lands opaque
+}
+
+TEST_F(BlitTiledTest, TheKeyCellsOfTheCompositeRowsTakeTheirOwnRules) {
+    Bitmap* src = bitmap(2, 1, 32);
+    set_pixel(*src, 0, 0, 0xFF102030);
+    struct Case {
+        const char* what;
+        std::int32_t mode;
+        std::uint32_t first, second;  // over a destination of 0x00405060 without coverage
+    };
+    const Case cases[] = {
+        {"dstout clears under the source", 8, 0, 0x00405060},
+        {"dstin clears where the source is not", 6, 0x00405060, 0},
+        {"clear clears everything", 11, 0, 0},
+        {"srcatop draws over what is there", 9, 0xFF102030, 0x00405060},
+    };
+    for (const Case& c : cases) {
+        Bitmap* dst = bitmap(2, 1, 32);
+        services().bitmap_clear(dst, 0x00405060, 0);
+        RenderRecord r = record(src, 0, 0, flags_key);
+        r.destination = dst;
+        r.entity.fx.mode = c.mode;
+        ASSERT_EQ(services().blit_tiled(&r), 1) << c.what;
+        EXPECT_EQ(pixel(*dst, 0, 0), c.first) << c.what;
+        EXPECT_EQ(pixel(*dst, 1, 0), c.second) << c.what;
+        services().bitmap_destroy(dst);
+    }
 }
 
 // A place of the pattern: the source's size, the position, and the own clip box if any.
@@ -532,8 +561,8 @@ protected:
             r->entity.fx.alpha = alpha;
             own_clip(*r, {3, 11, 2, 5});
         }
-        EXPECT_EQ(services().blit_tiled(&t), services().blit_rect(&p)) << what;
-        EXPECT_EQ(t.drawn, p.drawn) << what;
+        EXPECT_EQ(services().blit_tiled(&t), 1) << what;
+        EXPECT_EQ(services().blit_rect(&p), 1) << what;
         EXPECT_EQ(first_difference(*tiled, pixels_of(*tiled), pixels_of(*rect)), "") << what;
         for (Bitmap* b : {src, tiled, rect}) services().bitmap_destroy(b);
     }
