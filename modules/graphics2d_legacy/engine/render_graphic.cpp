@@ -31,12 +31,13 @@ std::optional<ScriptError> check_graph(const RenderSurface& s) {
     return std::nullopt;
 }
 
-// A graphic of a library must be there.
-std::optional<ScriptError> check_graphic(const RenderSurface& s) {
+// A graphic of a library must be there; `bitmap` is the surface's bitmap when it is.
+std::optional<ScriptError> check_graphic(const RenderSurface& s, Bitmap*& bitmap) {
+    bitmap = resolve(s);
     if (s.graph <= 0) return std::nullopt;
     const FpgRecord* library = fpg_record_get(s.file);
     if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 1, s.file};
-    if (resolve(s) == nullptr) return ScriptError{ErrorCode::no_graphic, 2, s.graph};
+    if (bitmap == nullptr) return ScriptError{ErrorCode::no_graphic, 2, s.graph};
     return std::nullopt;
 }
 
@@ -45,7 +46,13 @@ std::int32_t by_resolution(std::int32_t v, std::int32_t resolution) {
     return resolution == -1 ? wrap_neg(v) : v / resolution;
 }
 
-void fill(RenderRecord& record, const RenderEntity& entity, const RegionBox* clip) {
+// The source and target bitmaps of the entity, resolved by the caller.
+struct Surfaces {
+    Bitmap* source;
+    Bitmap* target;
+};
+
+void fill(RenderRecord& record, const RenderEntity& entity, const Surfaces& surfaces, const RegionBox* clip) {
     record.owner_process = 0;
     record.entity = entity;
     RenderEntity& e = record.entity;
@@ -58,32 +65,32 @@ void fill(RenderRecord& record, const RenderEntity& entity, const RegionBox* cli
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
     if (clip != nullptr) record.own_clip_box = *clip;
-    record.source = resolve(e.asset.source);
-    record.destination = resolve(e.asset.target);
+    record.source = surfaces.source;
+    record.destination = surfaces.target;
     record.draw = choose_blit(e, true);
 }
 
-Result<std::int32_t> draw_on_screen(const RenderEntity& entity) {
+Result<std::int32_t> draw_on_screen(const RenderEntity& entity, const Surfaces& surfaces) {
     Engine& e = engine();
     if (entity.asset.target.graph == 0) {
         RenderRecord* record = render_list_next_entry(e.frame.list);
         if (record == nullptr) return refused;
-        fill(*record, entity, nullptr);
+        fill(*record, entity, surfaces, nullptr);
         return 0;
     }
     RenderRecord& args = e.frame.blit_arguments;
-    fill(args, entity, nullptr);
+    fill(args, entity, surfaces, nullptr);
     return args.draw != nullptr ? args.draw(&args) : 0;
 }
 
-std::int32_t queue_in_scrolls(const RenderEntity& entity) {
+std::int32_t queue_in_scrolls(const RenderEntity& entity, const Surfaces& surfaces) {
     const ScrollServices* scrolls = services().scroll_services;
     if (scrolls == nullptr) return 0;
     for (std::int32_t scroll = 0; scroll < scroll_count; ++scroll) {
         RegionBox box{};
         if (scrolls->region_clip(scroll, entity.visibility.cnumber, entity.visibility.region, &box) == 0) continue;
         RenderRecord* record = scrolls->list_next_entry(scroll);
-        if (record != nullptr) fill(*record, entity, &box);
+        if (record != nullptr) fill(*record, entity, surfaces, &box);
     }
     return 0;
 }
@@ -109,14 +116,15 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     const std::int32_t region = entity.visibility.region;
     if (region < -1 || region >= region_capacity_get()) return ScriptError{ErrorCode::bad_region, 14, region};
     if (entity.visibility.visible == 0) return 0;
-    if (auto error = check_graphic(source)) return *error;
-    if (auto error = check_graphic(target)) return *error;
-    if (resolve(source) == resolve(target)) return refused;  // one bitmap stored under two codes
+    Surfaces surfaces{};
+    if (auto error = check_graphic(source, surfaces.source)) return *error;
+    if (auto error = check_graphic(target, surfaces.target)) return *error;
+    if (surfaces.source == surfaces.target) return refused;  // one bitmap stored under two codes
     switch (entity.visibility.ctype) {
         case 0:
-            return draw_on_screen(entity);
+            return draw_on_screen(entity, surfaces);
         case 1:
-            return queue_in_scrolls(entity);
+            return queue_in_scrolls(entity, surfaces);
         case 2:
             return 0;  // mode-7 planes draw their own processes
         default:

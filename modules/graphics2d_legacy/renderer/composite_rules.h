@@ -69,10 +69,7 @@ struct Scaled565 {
         return Rgb565{f(p.r), f(p.g), f(p.b)}.pixel();
     }
     static std::uint16_t mix(std::uint16_t s, std::uint16_t d, std::uint32_t w, const RowInputs&) {
-        const Rgb565 a = Rgb565::of(s), b = Rgb565::of(d);
-        const auto k = static_cast<std::int32_t>(w);
-        const auto step = [k](std::int32_t sc, std::int32_t dc) { return dc + k * (sc - dc) / 255; };
-        return Rgb565{step(a.r, b.r), step(a.g, b.g), step(a.b, b.b)}.pixel();
+        return blend16(s, d, static_cast<std::int32_t>(w));
     }
 };
 

@@ -1,5 +1,5 @@
-// The two 32-bit mixes that several blend families share: a weighted mix onto a destination without coverage, and
-// the over composite onto one with it.
+// The mixes that several blend families share: the weighted 16- and 32-bit mixes onto a destination without
+// coverage, and the over composite onto one with it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,13 @@
 #include "arithmetic.h"
 
 namespace qzv::graphics2d::renderer {
+
+// d.c + trunc(w (s.c - d.c) / 255) per 5-6-5 field: toward zero, so the result lies between d.c and s.c.
+inline std::uint16_t blend16(std::uint16_t s, std::uint16_t d, std::int32_t w) {
+    const Rgb565 a = Rgb565::of(s), b = Rgb565::of(d);
+    const auto step = [w](std::int32_t sc, std::int32_t dc) { return dc + w * (sc - dc) / 255; };
+    return Rgb565{step(a.r, b.r), step(a.g, b.g), step(a.b, b.b)}.pixel();
+}
 
 // d.c + floor((s.c - d.c) w / 256) per colour channel; the alpha byte stored is 0.
 inline std::uint32_t blend32(std::uint32_t s, std::uint32_t d, std::int32_t w) {

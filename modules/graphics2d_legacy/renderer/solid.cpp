@@ -24,15 +24,13 @@ struct Half16 : KeyedCopy<std::uint16_t> {
     }
 };
 
-// d.c + trunc(A (s.c - d.c) / 255) per field.
+// The 16-bit mix by the blit alpha.
 template <bool Keyed>
 struct Blend16 {
     using Pixel = std::uint16_t;
     static bool skip(std::uint16_t s, std::uint16_t, const RowInputs&) { return Keyed && s == 0; }
     static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs& in) {
-        const Rgb565 a = Rgb565::of(s), b = Rgb565::of(d);
-        const auto step = [&](std::int32_t sc, std::int32_t dc) { return dc + in.alpha * (sc - dc) / 255; };
-        return Rgb565{step(a.r, b.r), step(a.g, b.g), step(a.b, b.b)}.pixel();
+        return blend16(s, d, in.alpha);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kernel.h"
+#include "kernel_support.h"
 
 namespace qzv::test::renderer {
 namespace {
@@ -13,29 +14,6 @@ using namespace qzv::graphics2d::renderer;
 
 constexpr std::int32_t src = 1, dstover = 4, srcin = 5, dstin = 6, srcout = 7, dstout = 8, srcatop = 9, dstatop = 10,
                        clear = 11, xor_ = 12;
-
-// One pixel through a cell's kernel.
-std::uint32_t draw(const Cell& cell, std::uint32_t s, std::uint32_t d) {
-    const RowKernel k = row_kernel(cell);
-    EXPECT_NE(k, nullptr);
-    if (k == nullptr) return 0xdeadbeef;
-    const RowInputs in{cell.alpha, nullptr};
-    switch (cell.depth) {
-        case 8: {
-            auto ss = static_cast<std::uint8_t>(s), dd = static_cast<std::uint8_t>(d);
-            k(&dd, &ss, 1, in);
-            return dd;
-        }
-        case 16: {
-            auto ss = static_cast<std::uint16_t>(s), dd = static_cast<std::uint16_t>(d);
-            k(&dd, &ss, 1, in);
-            return dd;
-        }
-        default:
-            k(&d, &s, 1, in);
-            return d;
-    }
-}
 
 // A 32-bit pixel written (a, r, g, b).
 constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {

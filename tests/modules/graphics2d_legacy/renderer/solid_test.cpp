@@ -7,34 +7,12 @@
 #include <vector>
 
 #include "kernel.h"
+#include "kernel_support.h"
 
 namespace qzv::test::renderer {
 namespace {
 
 using namespace qzv::graphics2d::renderer;
-
-// One pixel through a cell's kernel.
-std::uint32_t draw(const Cell& cell, std::uint32_t s, std::uint32_t d, const std::uint8_t* ghost = nullptr) {
-    const RowKernel k = row_kernel(cell);
-    EXPECT_NE(k, nullptr);
-    if (k == nullptr) return 0xdeadbeef;
-    const RowInputs in{cell.alpha, ghost};
-    switch (cell.depth) {
-        case 8: {
-            auto ss = static_cast<std::uint8_t>(s), dd = static_cast<std::uint8_t>(d);
-            k(&dd, &ss, 1, in);
-            return dd;
-        }
-        case 16: {
-            auto ss = static_cast<std::uint16_t>(s), dd = static_cast<std::uint16_t>(d);
-            k(&dd, &ss, 1, in);
-            return dd;
-        }
-        default:
-            k(&d, &s, 1, in);
-            return d;
-    }
-}
 
 constexpr KeyColumn key = KeyColumn::key, transp = KeyColumn::transparency, nokey = KeyColumn::nokey;
 

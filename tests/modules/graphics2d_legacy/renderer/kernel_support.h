@@ -1,0 +1,35 @@
+// One pixel through a cell's kernel, for the tables of worked values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "kernel.h"
+
+namespace qzv::test::renderer {
+
+inline std::uint32_t draw(const graphics2d::renderer::Cell& cell, std::uint32_t s, std::uint32_t d,
+                          const std::uint8_t* ghost = nullptr) {
+    const graphics2d::renderer::RowKernel k = graphics2d::renderer::row_kernel(cell);
+    EXPECT_NE(k, nullptr);
+    if (k == nullptr) return 0xdeadbeef;
+    const graphics2d::renderer::RowInputs in{cell.alpha, ghost};
+    switch (cell.depth) {
+        case 8: {
+            auto ss = static_cast<std::uint8_t>(s), dd = static_cast<std::uint8_t>(d);
+            k(&dd, &ss, 1, in);
+            return dd;
+        }
+        case 16: {
+            auto ss = static_cast<std::uint16_t>(s), dd = static_cast<std::uint16_t>(d);
+            k(&dd, &ss, 1, in);
+            return dd;
+        }
+        default:
+            k(&d, &s, 1, in);
+            return d;
+    }
+}
+
+}  // namespace qzv::test::renderer
