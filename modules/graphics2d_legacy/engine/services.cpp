@@ -109,6 +109,7 @@ bool fill_graphics_services() {
     fill_bitmaps(s);
     s.blit_rect = blit_rect;
     s.blit_block = blit_block;
+    s.blit_tiled = blit_tiled;
     fill_lists_and_libraries(s);
     fill_getters(s);
     fill_palette(s);

@@ -10,5 +10,6 @@ namespace qzv::graphics2d {
 
 std::int32_t blit_rect(RenderRecord* record);
 std::int32_t blit_block(RenderRecord* record);
+std::int32_t blit_tiled(RenderRecord* record);
 
 }  // namespace qzv::graphics2d

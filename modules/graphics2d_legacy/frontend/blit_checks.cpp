@@ -55,8 +55,8 @@ Check check_blend(const RenderRecord& r, BlendRequest& request) {
     return Check::accepted;
 }
 
-// The clip box inside the destination for the record's region, or nothing when the region is not defined.
-std::optional<RegionBox> clip_box(const RenderRecord& r) {
+// The box that the record's region gives, not yet cut to the destination, or nothing when the region is not defined.
+std::optional<RegionBox> region_box(const RenderRecord& r) {
     const Bitmap& d = *r.destination;
     const std::int32_t capacity = region_capacity_get();
     const std::int32_t region = std::clamp(r.entity.visibility.region, -1, capacity - 1);
@@ -70,8 +70,7 @@ std::optional<RegionBox> clip_box(const RenderRecord& r) {
             return std::nullopt;
         }
     }
-    return RegionBox{std::max(box.x0, 0), std::min(box.x1, d.width - 1), std::max(box.y0, 0),
-                     std::min(box.y1, d.height - 1)};
+    return box;
 }
 
 }  // namespace
@@ -103,9 +102,12 @@ std::optional<Prepared> prepare(RenderRecord& r) {
             break;
     }
     p.flags = r.entity.transform.set.flags & 15;
-    const std::optional<RegionBox> clip = clip_box(r);
-    if (!clip) return std::nullopt;
-    p.clip = *clip;
+    const std::optional<RegionBox> box = region_box(r);
+    if (!box) return std::nullopt;
+    const Bitmap& d = *r.destination;
+    p.clip = {std::max(box->x0, 0), std::min(box->x1, d.width - 1), std::max(box->y0, 0),
+              std::min(box->y1, d.height - 1)};
+    p.corner = {box->x0, box->y0};
     return p;
 }
 

@@ -17,11 +17,14 @@ struct BlendRequest {
     std::int32_t alpha = 255;
 };
 
-// A request that passed the shared checks: its blend, its transform flags (& 15) and its clip box.
+// A request that passed the shared checks: its blend, its transform flags (& 15) and its clip box, with the
+// top-left corner of the box that the clip box was cut from (the own clip box or the region's; (0, 0) for the whole
+// destination), which may lie outside the destination.
 struct Prepared {
     BlendRequest request;
     std::int32_t flags = 0;
     RegionBox clip{};
+    IntPair corner{};
 };
 
 // The shared checks and the clip box of a record whose bitmaps are there. Nothing when the blit draws nothing:

@@ -14,10 +14,25 @@ constexpr std::int32_t last_composite_row = 12;
 
 bool known_depth(std::int32_t depth) { return depth == 8 || depth == 16 || depth == 32; }
 
+// A tiled fill has a key and a no-key column only. Without key the composites draw as solid; src chooses its own
+// no-key cells. A source with coverage draws every composite row as a rectangle would.
+RowKernel tiled_member(const Cell& c) {
+    if (c.column == KeyColumn::transparency || c.row > last_composite_row || c.row == row_dst) return nullptr;
+    if (c.row == row_solid || c.row == row_srcover) return solid_member(c);
+    if (c.source_alpha) {
+        Cell rectangle = c;
+        rectangle.geometry = Geometry::rect;
+        return row_kernel(rectangle);
+    }
+    if (c.column == KeyColumn::nokey && c.row != row_src) return solid_member(c);
+    return composite_member(c);
+}
+
 }  // namespace
 
 RowKernel row_kernel(const Cell& c) {
     if (!known_depth(c.depth) || c.row < row_solid) return nullptr;
+    if (c.geometry == Geometry::tiled) return tiled_member(c);
     // At 16 and 32 bits a transparency blit takes the solid member of the alpha-255 table, whatever the mode.
     if (c.depth != 8 && c.column == KeyColumn::transparency) return solid_member(c);
     if (c.row > last_composite_row || c.row == row_dst) return nullptr;
