@@ -55,7 +55,8 @@ void frame_ours(benchmark::State& state, std::int64_t processes) {
     qzv::Bitmap* sprite = services.bitmap_new(qzv::bitmap_type, side, side, 32, 1);
     services.primary_map_store(0, sprite_code, sprite);
     for (std::int32_t y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(sprite->pixels) + y * sprite->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(sprite->pixels) +
+                                                     std::ptrdiff_t{y} * sprite->pitch);
         for (std::int32_t x = 0; x < side; ++x) row[x] = sprite_pixel(x, y);
     }
     for (const Place& p : places(processes)) {
@@ -75,7 +76,8 @@ void frame_sdl(benchmark::State& state, std::int64_t processes) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
     for (std::int32_t y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(picture->pixels) + y * picture->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(picture->pixels) +
+                                                     std::ptrdiff_t{y} * picture->pitch);
         for (std::int32_t x = 0; x < side; ++x) {
             const std::uint32_t p = sprite_pixel(x, y);
             row[x] = p == 0 ? 0 : 0xFF000000u | p;  // the key as coverage 0

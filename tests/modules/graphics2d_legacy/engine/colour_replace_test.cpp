@@ -35,8 +35,8 @@ protected:
         return v;
     }
     std::vector<std::uint32_t> pixels(Bitmap* b) {
-        std::vector<std::uint32_t> out;
-        for (std::int32_t i = 0; i < b->width * b->height; ++i) out.push_back(get(b, i));
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(b->width) * static_cast<std::size_t>(b->height));
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = get(b, static_cast<std::int32_t>(i));
         return out;
     }
 };
