@@ -350,3 +350,96 @@ TEST_F(BlitRectTest, BlocksThatCopyNothingAreRefused) {
 
 }  // namespace
 }  // namespace qzv::test::graphics2d
+
+namespace qzv::test::graphics2d {
+namespace {
+
+// The flags choose the key column: 0 .. 3 skip the key, 4 .. 7 mix half and half and skip it, 8 .. 11 draw it.
+TEST_F(BlitRectTest, TheFlagsChooseTheKeyColumn) {
+    struct Case {
+        std::int32_t flags;
+        std::uint32_t at_key, at_colour;  // the ground where the source is 0, and where it is 0x204060
+    };
+    constexpr std::uint32_t ground = 0x406080, colour = 0x204060;
+    const Case cases[] = {
+        {0, ground, colour},
+        {5, ground, ((ground & 0xFEFEFE) + (colour & 0xFEFEFE)) >> 1},  // mirrored too: the pixels swap places
+        {8, 0, colour},
+        {9, 0, colour},
+    };
+    Bitmap* s = graphic(1000, 2, 1);
+    for (const Case& c : cases) {
+        auto* p = static_cast<std::uint32_t*>(s->pixels);
+        p[0] = 0;
+        p[1] = colour;
+        services().bitmap_clear(services().ground, ground, 0);
+        const bool mirrored = (c.flags & 1) != 0;
+        RenderRecord r = record(s, mirrored ? 2 : 0, 0);  // a mirror turns the anchor's x into w - x
+        r.entity.transform.set.flags = c.flags;
+        ASSERT_EQ(services().blit_rect(&r), 1) << "flags " << c.flags;
+        EXPECT_EQ(ground_at(mirrored ? 1 : 0, 0), c.at_key) << "flags " << c.flags;
+        EXPECT_EQ(ground_at(mirrored ? 0 : 1, 0), c.at_colour) << "flags " << c.flags;
+    }
+}
+
+// Graphics keep their depth across a mode change. An 8-bit pair under a deeper screen takes no mode above 12 and
+// no transparency (its GHOST table is gone); a deeper pair under an 8-bit screen takes no alpha of 0 or less.
+// Everything else that the pair's depth can draw still draws.
+TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
+    GraphicsServices& s = services();
+    Bitmap* small = s.bitmap_new(bitmap_type, 2, 2, 8, 1);
+    Bitmap* small_target = s.bitmap_new(bitmap_type, 4, 4, 8, 1);
+    s.bitmap_clear(small, 7, 0);
+    const auto blit8 = [&](std::int32_t mode, std::int32_t flags) {
+        RenderRecord r = record(small, 0, 0);
+        r.destination = small_target;
+        r.entity.fx.mode = mode;
+        r.entity.transform.set.flags = flags;
+        r.drawn = 1;
+        const std::int32_t result = s.blit_rect(&r);
+        EXPECT_EQ(r.drawn, result) << "mode " << mode << " flags " << flags;
+        return result;
+    };
+    EXPECT_EQ(blit8(13, 0), 0);
+    EXPECT_EQ(blit8(0, 4), 0);
+    EXPECT_EQ(blit8(0, 0), 1);
+    EXPECT_EQ(blit8(12, 0), 1);
+    EXPECT_EQ(static_cast<std::uint8_t*>(small_target->pixels)[0], 0);  // xor of a present pixel over 7 clears it
+
+    Bitmap* wide = s.bitmap_new(bitmap_type, 2, 2, 32, 1);
+    Bitmap* wide_target = s.bitmap_new(bitmap_type, 4, 4, 32, 1);
+    s.bitmap_clear(wide, 0x102030, 0);
+    ASSERT_EQ(host->call("mode_set", 320, 200, 8, mode_donotfade), 1);
+    const auto blit32 = [&](std::int32_t alpha) {
+        RenderRecord r = record(wide, 0, 0);
+        r.destination = wide_target;
+        r.entity.fx.alpha = alpha;
+        r.drawn = 1;
+        const std::int32_t result = s.blit_rect(&r);
+        EXPECT_EQ(r.drawn, result) << "alpha " << alpha;
+        return result;
+    };
+    EXPECT_EQ(blit32(0), 0);
+    EXPECT_EQ(blit32(-5), 0);
+    EXPECT_EQ(blit32(300), 1);  // as 255: copied whole
+    EXPECT_EQ(static_cast<std::uint32_t*>(wide_target->pixels)[0], 0x102030u);
+}
+
+// An alpha above 255 draws as 255; a screen of 8 bits takes any alpha, 0 included.
+TEST_F(BlitRectTest, AlphaAboveTheRangeAndAnEightBitScreen) {
+    Bitmap* s = graphic(1000, 1, 1, 0x204060);
+    services().bitmap_clear(services().ground, 0x406080, 0);
+    RenderRecord r = record(s, 0, 0);
+    r.entity.fx.alpha = 300;
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(ground_at(0, 0), 0x204060u);
+    ASSERT_EQ(host->call("mode_set", 320, 200, 8, mode_donotfade), 1);
+    Bitmap* s8 = graphic(1001, 1, 1, 9);
+    r = record(s8, 0, 0);
+    r.entity.fx.alpha = 0;
+    ASSERT_EQ(services().blit_rect(&r), 1);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(services().ground->pixels)[0], 9);
+}
+
+}  // namespace
+}  // namespace qzv::test::graphics2d
