@@ -372,7 +372,7 @@ TEST_F(SpanSweep, EveryCellDrawsThroughEveryFrontEndAsThroughARowOfItsPixels) {
                             RenderEntity::Transform& t = r.entity.transform;
                             t.set.anchor = 4;
                             t.set.flags = flags;
-                            t.rotation.z = 25000 + 3000 * mode;
+                            t.rotation.z = 25000 + 3000 * (mode % 100);
                             t.scale = {150, mode % 2 == 0 ? 130 : -110};
                             t.shear = {20, -15};
                             r.entity.fx.mode = mode;
