@@ -22,7 +22,7 @@ constexpr Shape rotated{.sized = false, .sheared = false, .turned = true};
 constexpr Shape rotated_scaled{.sized = true, .sheared = false, .turned = true};
 constexpr Shape general{.sized = true, .sheared = true, .turned = true};
 
-// A shear product from here on (shear x times shear y, in percent) swaps the chains.
+// The shear product (shear x times shear y, over 100) from which the chains swap.
 constexpr std::int64_t swapping_shear = 98;
 constexpr std::int64_t percent = 100;
 constexpr float unsized_half_step = 0.5f;
@@ -33,8 +33,8 @@ Quad quad_of(Bitmap& source, const QuadTransform& t, Shape shape) {
     return shape.sized ? quad_rotate_scale(source, t) : quad_rotate(source, t);
 }
 
-// Each transform that turns the outline over exchanges the chains: one negative size, one mirror flag, and a
-// shear product from 98 percent on.
+// One negative size and one mirror flag each turn the outline over, and so exchange the chains; so does a shear
+// product of 98 percent or more, though only one above 100 turns it over.
 bool chains_swap(const QuadTransform& t) {
     const bool one_negative = (t.size.x < 0) != (t.size.y < 0);
     const bool one_mirror = ((t.flags & horizontal_mirror) != 0) != ((t.flags & vertical_mirror) != 0);
