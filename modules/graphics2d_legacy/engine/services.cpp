@@ -109,6 +109,11 @@ bool fill_graphics_services() {
     fill_bitmaps(s);
     s.blit_rect = blit_rect;
     s.blit_block = blit_block;
+    s.blit_scaled = blit_scaled;
+    s.blit_scaled_sheared = blit_scaled_sheared;
+    s.blit_rotated = blit_rotated;
+    s.blit_rotated_scaled = blit_rotated_scaled;
+    s.blit_affine = blit_affine;
     s.blit_tiled = blit_tiled;
     fill_lists_and_libraries(s);
     fill_getters(s);

@@ -12,4 +12,11 @@ std::int32_t blit_rect(RenderRecord* record);
 std::int32_t blit_block(RenderRecord* record);
 std::int32_t blit_tiled(RenderRecord* record);
 
+// The span front-ends: 1 also when the whole picture lies outside the clip box (the drawn box is then empty).
+std::int32_t blit_scaled(RenderRecord* record);          // scaled, neither turned nor sheared
+std::int32_t blit_scaled_sheared(RenderRecord* record);  // sheared and scaled, not turned
+std::int32_t blit_rotated(RenderRecord* record);         // turned, at its own size
+std::int32_t blit_rotated_scaled(RenderRecord* record);  // turned and scaled, not sheared
+std::int32_t blit_affine(RenderRecord* record);          // turned, sheared and scaled
+
 }  // namespace qzv::graphics2d

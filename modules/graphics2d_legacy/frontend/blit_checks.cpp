@@ -130,6 +130,25 @@ void note_ground(const RenderRecord& r) {
     if (r.destination == ground()) engine().frame.ground_in_use = 1;
 }
 
+void tell_owner(const RenderRecord& r) {
+    if (r.owner_process == 0) return;
+    auto& host =
+        reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(r.owner_process)))
+            ->host;
+    host.drawn_x0 = r.drawn_box.x0;
+    host.drawn_y0 = r.drawn_box.y0;
+    host.drawn_x1 = r.drawn_box.x1;
+    host.drawn_y1 = r.drawn_box.y1;
+}
+
+std::int32_t placed(RenderRecord& r, const RegionBox& box) {
+    r.drawn = 1;
+    r.drawn_box = box;
+    note_ground(r);
+    tell_owner(r);
+    return 1;
+}
+
 std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
                             std::int32_t flags) {
     const std::optional<Drawing> drawing = drawing_for(r, request, flags, renderer::Geometry::rect);

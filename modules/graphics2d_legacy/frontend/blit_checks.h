@@ -49,6 +49,13 @@ std::optional<Drawing> drawing_for(const RenderRecord& record, const BlendReques
 // Marks the ground as drawn into when it is the record's destination.
 void note_ground(const RenderRecord& record);
 
+// Copies the drawn box into the owner process's box words, when the record has an owner.
+void tell_owner(const RenderRecord& record);
+
+// What a span blit records once its picture is placed: the drawn flag, the box it covers inside the clip box
+// (empty when it lies outside), the ground mark and the owner's box words. 1.
+std::int32_t placed(RenderRecord& record, const RegionBox& box);
+
 // Clears the drawn flag and gives 0: what every refusal after the first checks does.
 std::int32_t refuse(RenderRecord& record);
 

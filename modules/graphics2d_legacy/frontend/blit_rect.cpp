@@ -25,18 +25,6 @@ IntPair rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmir
     return a;
 }
 
-// Writes the drawn box into the owner process's local block.
-void tell_owner(const RenderRecord& r) {
-    if (r.owner_process == 0) return;
-    auto& host =
-        reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(r.owner_process)))
-            ->host;
-    host.drawn_x0 = r.drawn_box.x0;
-    host.drawn_y0 = r.drawn_box.y0;
-    host.drawn_x1 = r.drawn_box.x1;
-    host.drawn_y1 = r.drawn_box.y1;
-}
-
 }  // namespace
 
 std::int32_t blit_rect(RenderRecord* record) {

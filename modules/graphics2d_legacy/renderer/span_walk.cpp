@@ -1,0 +1,102 @@
+#include "span_walk.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace qzv::graphics2d::renderer {
+namespace {
+
+template <class P>
+P* row_of(const Bitmap& b, std::int64_t y) {
+    return reinterpret_cast<P*>(static_cast<std::byte*>(b.pixels) + y * b.pitch);
+}
+
+// The source pixel of a 16.16 position along a side of `side` pixels, held inside the bitmap.
+std::int64_t held(std::int64_t position, std::int32_t side) {
+    return std::clamp<std::int64_t>(position >> fixed_shift, 0, side - 1);
+}
+
+// A scratch row that keeps its size between blits.
+template <class P>
+P* scratch(std::vector<std::byte>& row, std::int32_t count) {
+    const std::size_t size = static_cast<std::size_t>(count) * sizeof(P);
+    if (row.size() < size) row.resize(size);
+    return reinterpret_cast<P*>(row.data());
+}
+
+std::vector<std::byte> affine_row;
+std::vector<std::byte> scaled_row;
+
+template <class P>
+void affine(const SpanBlit& b, const AffineSpan& span) {
+    const Bitmap& s = *b.source;
+    P* dst = row_of<P>(*b.destination, span.dst_y) + span.dst_x;
+    std::int64_t x = span.x, y = span.y;
+    if (b.source == b.destination) {
+        for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+            b.kernel(dst + i, row_of<P>(s, held(y, s.height)) + held(x, s.width), 1, b.inputs);
+        }
+        return;
+    }
+    P* gathered = scratch<P>(affine_row, span.count);
+    for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+        gathered[i] = row_of<P>(s, held(y, s.height))[held(x, s.width)];
+    }
+    b.kernel(dst, gathered, span.count, b.inputs);
+}
+
+// One scaled row; `gather` says whether the scratch row must be filled from this source row first.
+template <class P>
+void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, std::int32_t count, std::int64_t x,
+            std::int64_t step, std::int32_t source_row, bool gather) {
+    const Bitmap& s = *b.source;
+    const P* src = row_of<P>(s, source_row);
+    P* dst = row_of<P>(*b.destination, dst_y) + dst_x;
+    if (b.source == b.destination) {
+        for (std::int32_t i = 0; i < count; ++i, x += step) b.kernel(dst + i, src + held(x, s.width), 1, b.inputs);
+        return;
+    }
+    P* gathered = scratch<P>(scaled_row, count);
+    if (gather) {
+        for (std::int32_t i = 0; i < count; ++i, x += step) gathered[i] = src[held(x, s.width)];
+    }
+    b.kernel(dst, gathered, count, b.inputs);
+}
+
+}  // namespace
+
+void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) {
+    switch (blit.destination->depth) {
+        case 8:
+            return affine<std::uint8_t>(blit, span);
+        case 16:
+            return affine<std::uint16_t>(blit, span);
+        case 32:
+            return affine<std::uint32_t>(blit, span);
+        default:
+            return;
+    }
+}
+
+ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,
+                         std::int64_t step_x)
+    : blit_(blit), dst_x_(dst_x), count_(count), x_(x), step_x_(step_x) {}
+
+void ScaledSpans::draw(std::int32_t dst_y, std::int32_t source_row) {
+    const std::int32_t row = std::clamp(source_row, 0, blit_.source->height - 1);
+    const bool gather = row != gathered_;
+    gathered_ = row;
+    switch (blit_.destination->depth) {
+        case 8:
+            return scaled<std::uint8_t>(blit_, dst_x_, dst_y, count_, x_, step_x_, row, gather);
+        case 16:
+            return scaled<std::uint16_t>(blit_, dst_x_, dst_y, count_, x_, step_x_, row, gather);
+        case 32:
+            return scaled<std::uint32_t>(blit_, dst_x_, dst_y, count_, x_, step_x_, row, gather);
+        default:
+            return;
+    }
+}
+
+}  // namespace qzv::graphics2d::renderer

@@ -1,0 +1,55 @@
+// The span walks: a scaled, rotated or sheared blit is drawn one destination row at a time. The source pixels of a
+// row are gathered along a 16.16 walk into a row of their own, and the blit's row kernel blends that row into the
+// destination run.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel.h"
+#include "qzv/bitmap.h"
+
+namespace qzv::graphics2d::renderer {
+
+// A 16.16 position: the source pixel is the floor, position >> 16.
+inline constexpr int fixed_shift = 16;
+
+// What every row of a span blit shares: two bitmaps of one depth, and the blit's kernel with its inputs.
+struct SpanBlit {
+    Bitmap* destination = nullptr;
+    const Bitmap* source = nullptr;
+    RowKernel kernel = nullptr;
+    RowInputs inputs;
+};
+
+// One row of an affine blit: `count` pixels (at least 1, inside the destination) from (dst_x, dst_y) rightwards;
+// pixel i reads the source at (x + i step_x, y + i step_y).
+struct AffineSpan {
+    std::int32_t dst_x = 0, dst_y = 0, count = 0;
+    std::int64_t x = 0, y = 0;  // 16.16
+    std::int64_t step_x = 0, step_y = 0;
+};
+
+// Every source position is held inside the source: a walk that drifts past an edge reads the edge pixel there,
+// and the pixels it reaches inside are those it would read anyway. A bitmap drawn onto itself goes one pixel at a
+// time, each source pixel read when its step comes.
+void draw_affine_span(const SpanBlit& blit, const AffineSpan& span);
+
+// The rows of a scaled blit, which all share their columns and their walk along a source row: `count` pixels
+// from column dst_x, pixel i reading source column (x + i step_x) >> 16, held inside the source like the affine
+// walk's. One blit at a time: the gathered row lives in a scratch row of the renderer.
+class ScaledSpans {
+public:
+    ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x, std::int64_t step_x);
+
+    // Draws destination row dst_y from source row source_row, which is held inside the source too. The gathered
+    // row serves again while the source row stays the same.
+    void draw(std::int32_t dst_y, std::int32_t source_row);
+
+private:
+    SpanBlit blit_;
+    std::int32_t dst_x_, count_;
+    std::int64_t x_, step_x_;
+    std::int32_t gathered_ = -1;  // the source row in the scratch row, or -1
+};
+
+}  // namespace qzv::graphics2d::renderer
