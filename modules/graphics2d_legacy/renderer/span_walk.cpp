@@ -46,20 +46,21 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
     b.kernel(dst, gathered, span.count, b.inputs);
 }
 
-// One scaled row; `gather` says whether the scratch row must be filled from this source row first.
+// One scaled row; `gather` says whether the scratch row must be filled from this source row first. `columns`
+// holds the source column of each pixel of the run, the same for every row.
 template <class P>
-void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, std::int32_t count, std::int64_t x,
-            std::int64_t step, std::int32_t source_row, bool gather) {
+void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std::int32_t* columns, std::int32_t count,
+            std::int32_t source_row, bool gather) {
     const Bitmap& s = *b.source;
     const P* src = row_of<P>(s, source_row);
     P* dst = row_of<P>(*b.destination, dst_y) + dst_x;
     if (b.source == b.destination) {
-        for (std::int32_t i = 0; i < count; ++i, x += step) b.kernel(dst + i, src + held(x, s.width), 1, b.inputs);
+        for (std::int32_t i = 0; i < count; ++i) b.kernel(dst + i, src + columns[i], 1, b.inputs);
         return;
     }
     P* gathered = scratch<P>(scaled_row, count);
     if (gather) {
-        for (std::int32_t i = 0; i < count; ++i, x += step) gathered[i] = src[held(x, s.width)];
+        for (std::int32_t i = 0; i < count; ++i) gathered[i] = src[columns[i]];
     }
     b.kernel(dst, gathered, count, b.inputs);
 }
@@ -81,7 +82,14 @@ void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) {
 
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,
                          std::int64_t step_x)
-    : blit_(blit), dst_x_(dst_x), count_(count), x_(x), step_x_(step_x) {}
+    : blit_(blit), dst_x_(dst_x), count_(count) {
+    static std::vector<std::int32_t> columns;
+    if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i, x += step_x) {
+        columns[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(held(x, blit.source->width));
+    }
+    columns_ = columns.data();
+}
 
 void ScaledSpans::draw(std::int32_t dst_y, std::int32_t source_row) {
     const std::int32_t row = std::clamp(source_row, 0, blit_.source->height - 1);
@@ -89,11 +97,11 @@ void ScaledSpans::draw(std::int32_t dst_y, std::int32_t source_row) {
     gathered_ = row;
     switch (blit_.destination->depth) {
         case 8:
-            return scaled<std::uint8_t>(blit_, dst_x_, dst_y, count_, x_, step_x_, row, gather);
+            return scaled<std::uint8_t>(blit_, dst_x_, dst_y, columns_, count_, row, gather);
         case 16:
-            return scaled<std::uint16_t>(blit_, dst_x_, dst_y, count_, x_, step_x_, row, gather);
+            return scaled<std::uint16_t>(blit_, dst_x_, dst_y, columns_, count_, row, gather);
         case 32:
-            return scaled<std::uint32_t>(blit_, dst_x_, dst_y, count_, x_, step_x_, row, gather);
+            return scaled<std::uint32_t>(blit_, dst_x_, dst_y, columns_, count_, row, gather);
         default:
             return;
     }

@@ -36,7 +36,8 @@ void draw_affine_span(const SpanBlit& blit, const AffineSpan& span);
 
 // The rows of a scaled blit, which all share their columns and their walk along a source row: `count` pixels
 // from column dst_x, pixel i reading source column (x + i step_x) >> 16, held inside the source like the affine
-// walk's. One blit at a time: the gathered row lives in a scratch row of the renderer.
+// walk's, worked out once for all rows. One blit at a time: the columns and the gathered row live in scratch rows
+// of the renderer.
 class ScaledSpans {
 public:
     ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x, std::int64_t step_x);
@@ -48,7 +49,7 @@ public:
 private:
     SpanBlit blit_;
     std::int32_t dst_x_, count_;
-    std::int64_t x_, step_x_;
+    const std::int32_t* columns_ = nullptr;
     std::int32_t gathered_ = -1;  // the source row in the scratch row, or -1
 };
 
