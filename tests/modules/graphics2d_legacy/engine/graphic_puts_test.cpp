@@ -545,3 +545,47 @@ TEST_F(GroundCopyTest, NothingToCopyGivesIntMinWithoutAReport) {
 
 }  // namespace
 }  // namespace qzv::test::graphics2d
+
+namespace qzv::test::graphics2d {
+namespace {
+
+// The xputs draw through the real scaled and rotated front-ends.
+TEST_F(GraphicPutsTest, XputsScaleAndTurnTheGraphic) {
+    Bitmap* d = graphic(1000, 64, 64);
+    numbered(1001, 10, 6);  // held at its centre (5, 3)
+    EXPECT_EQ(host->call("map_xput", 0, 1000, 1001, 30, 30, 0, 200, 0), 1);
+    EXPECT_EQ(pixel(*d, 20, 24), numbered_value(0, 0));  // from 30 - 2 x 5 to 30 + 2 x 5 - 1
+    EXPECT_EQ(pixel(*d, 21, 25), numbered_value(0, 0));
+    EXPECT_EQ(pixel(*d, 22, 24), numbered_value(1, 0));
+    EXPECT_EQ(pixel(*d, 39, 35), numbered_value(9, 5));
+    EXPECT_EQ(pixel(*d, 40, 35), 0u);
+
+    services().bitmap_clear(d, 0, 0);
+    EXPECT_EQ(host->call("map_xput", 0, 1000, 1001, 30, 30, 90000, 100, 0), 1);
+    // A quarter turn counter-clockwise: 6 columns and 10 rows, the source's top edge pointing up.
+    std::int32_t x0 = 64, x1 = -1, y0 = 64, y1 = -1, count = 0;
+    for (std::int32_t y = 0; y < 64; ++y) {
+        for (std::int32_t x = 0; x < 64; ++x) {
+            if (pixel(*d, x, y) == 0) continue;
+            ++count;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    EXPECT_EQ(count, 60);
+    EXPECT_EQ(x1 - x0 + 1, 6);
+    EXPECT_EQ(y1 - y0 + 1, 10);
+    EXPECT_EQ(pixel(*d, x0, y1), numbered_value(0, 0));
+    EXPECT_EQ(pixel(*d, x0, y0), numbered_value(9, 0));
+
+    EXPECT_EQ(host->call("ground_xput", 0, 1001, 100, 100, 45000, 150, 0, 0), 1);
+    std::int32_t drawn = 0;
+    for (std::int32_t i = 0; i < ground().width * ground().height; ++i) {
+        drawn += static_cast<const std::uint32_t*>(ground().pixels)[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 60 * 2);  // half as large again each way, turned: about 135 pixels
+    EXPECT_LT(drawn, 60 * 3);
+    EXPECT_TRUE(script_errors().empty());
+}
+
+}  // namespace
+}  // namespace qzv::test::graphics2d
