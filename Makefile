@@ -2,6 +2,7 @@
 .PHONY: all release test check bench demo format packages clean
 
 FILTER ?= .
+REPEAT ?= 3
 
 all: release
 
@@ -19,7 +20,8 @@ check: packages
 	@scripts/check
 
 bench: release
-	@build/release/bench/qzv_bench --benchmark_filter='$(FILTER)'
+	@build/release/bench/qzv_bench --benchmark_filter='$(FILTER)' --benchmark_repetitions=$(REPEAT) \
+	  --benchmark_report_aggregates_only=true
 
 demo: release
 	@build/release/bin/showcase

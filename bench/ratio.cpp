@@ -31,7 +31,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            // With repetitions, the median of each side stands for it.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
             const std::string name = run.run_name.str();
             const std::size_t a = name.find('/');
             const std::size_t b = name.find('/', a + 1);
@@ -53,11 +56,11 @@ public:
 void pair(const std::string& name, const std::string& yardstick, Body ours, Body theirs,
           const std::vector<std::int64_t>& sizes) {
     cases()[name].yardstick = yardstick;
-    auto* o = benchmark::RegisterBenchmark((name + "/ours").c_str(), std::move(ours));
-    auto* t = benchmark::RegisterBenchmark((name + "/" + yardstick).c_str(), std::move(theirs));
+    // Each size's two sides run one after the other, so that a machine that changes its pace during the run
+    // slows both alike.
     for (std::int64_t size : sizes) {
-        o->Arg(size);
-        t->Arg(size);
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), ours)->Arg(size);
+        benchmark::RegisterBenchmark((name + "/" + yardstick).c_str(), theirs)->Arg(size);
     }
 }
 

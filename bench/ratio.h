@@ -3,7 +3,8 @@
 // A pair registers "<case>/ours/<size>" and "<case>/<yardstick>/<size>". After the run, one line a case:
 //   <case> <yardstick> <ratio>
 // where the ratio is our speed over the yardstick's: the geometric mean over the sizes of the yardstick's time
-// over ours (or of our rate over its rate, where both count bytes or items).
+// over ours (or of our rate over its rate, where both count bytes or items). With repetitions, each side's median
+// counts.
 #pragma once
 
 #include <benchmark/benchmark.h>
