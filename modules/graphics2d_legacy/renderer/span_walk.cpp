@@ -40,8 +40,12 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
         return;
     }
     P* gathered = scratch<P>(affine_row, span.count);
+    // The source's fields held apart, so that no store into the gathered row makes them read again.
+    const auto* pixels = static_cast<const std::byte*>(s.pixels);
+    const std::int64_t pitch = s.pitch;
+    const std::int32_t width = s.width, height = s.height;
     for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
-        gathered[i] = row_of<P>(s, held(y, s.height))[held(x, s.width)];
+        gathered[i] = reinterpret_cast<const P*>(pixels + held(y, height) * pitch)[held(x, width)];
     }
     b.kernel(dst, gathered, span.count, b.inputs);
 }
