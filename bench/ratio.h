@@ -17,7 +17,7 @@ namespace qzv::bench {
 
 using Body = std::function<void(benchmark::State&)>;
 
-void pair(const std::string& name, const std::string& yardstick, Body ours, Body theirs,
+void pair(const std::string& name, const std::string& yardstick, const Body& ours, const Body& theirs,
           const std::vector<std::int64_t>& sizes = {0});
 
 // Runs the benchmarks that the command line selects and prints the ratio lines; returns the exit status.

@@ -116,7 +116,8 @@ protected:
                 for (std::int32_t x = 0; x < width; ++x) {
                     const bool inside = may_draw && x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
                     if (inside) continue;
-                    const std::size_t at = static_cast<std::size_t>(y * destination->pitch + x * bpp);
+                    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(destination->pitch) +
+                                           static_cast<std::size_t>(x) * static_cast<std::size_t>(bpp);
                     ASSERT_EQ(std::memcmp(pixels + at, before.data() + at, static_cast<std::size_t>(bpp)), 0)
                         << "slot " << i % std::size(slots) << " record " << i << " changed (" << x << ", " << y
                         << ") outside its clip box at depth " << depth;
