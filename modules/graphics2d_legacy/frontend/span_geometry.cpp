@@ -97,7 +97,8 @@ RowEnds row_ends(const WalkOrder& w, std::int64_t y) {
 }
 
 std::optional<renderer::AffineSpan> clipped_span(RowEnds e, std::int64_t y, const RegionBox& clip) {
-    if (e.xr < e.xl || e.xl > clip.x1 || e.xr < clip.x0) return std::nullopt;
+    // An own clip box may be empty, its right edge left of its left one.
+    if (e.xr < e.xl || e.xl > clip.x1 || e.xr < clip.x0 || clip.x1 < clip.x0) return std::nullopt;
     if (e.xl < clip.x0) {  // the left end moves on toward the right one
         const float t = static_cast<float>(clip.x0 - e.xl) / static_cast<float>(e.xr - e.xl);
         e.ul += (e.ur - e.ul) * t;

@@ -1,7 +1,7 @@
-// Records that a careless or hostile caller could hand to any front-end: positions, sizes, shears, angles, blocks
-// and regions at the edges of the int range, sources of every size and depth, a graphic drawn onto itself. None
-// may read or write outside a bitmap (the sanitizers watch the pixel blocks), and none may change a pixel outside
-// its clip box.
+// Records that a careless or hostile caller could hand to any front-end: positions, sizes, shears, angles, blocks,
+// regions, control points and anchor overrides at the edges of the int range, sources of every size and depth, a
+// graphic drawn onto itself. None may read or write outside a bitmap (the sanitizers watch the pixel blocks), and none
+// may change a pixel outside its clip box.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -106,6 +106,16 @@ protected:
             for (std::size_t b = 0; b < bytes; ++b) pixels[b] = static_cast<std::uint8_t>(b * 37 + 11);
             std::memcpy(before.data(), pixels, bytes);
             RenderRecord r = record(source, destination);
+            // A client module may move a graphic's point 0 or leave an override pending anywhere in the int range.
+            if (source->control_points != nullptr && random() % 4 == 0) {
+                source->control_points[0].x = value();
+                source->control_points[0].y = value();
+            }
+            if (random() % 4 == 0) {
+                source->anchor_override = 1;
+                source->anchor_x = value();
+                source->anchor_y = value();
+            }
             RegionBox box{};
             const bool may_draw = clip_of(r, s.regions, s.region_capacity_get(), box);
             const DrawCallback blit = slots[static_cast<std::size_t>(i) % std::size(slots)];
