@@ -91,6 +91,8 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
 }
 
 std::optional<Prepared> prepare(RenderRecord& r) {
+    // A view whose pixels were never given, or were freed, is no more there than a missing bitmap.
+    if (r.source->pixels == nullptr || r.destination->pixels == nullptr) return std::nullopt;
     Prepared p;
     switch (check_blend(r, p.request)) {
         case Check::refused:

@@ -28,7 +28,8 @@ struct Prepared {
 };
 
 // The shared checks and the clip box of a record whose bitmaps are there. Nothing when the blit draws nothing:
-// the drawn flag is cleared for a refused blend and left for one with nothing to draw with or an undefined region.
+// the drawn flag is cleared for a refused blend and left for one with nothing to draw with (a bitmap without
+// pixels included) or an undefined region.
 std::optional<Prepared> prepare(RenderRecord& record);
 
 // The kernel cell of a blit by the destination, the source, the request and the geometry.

@@ -1,7 +1,7 @@
 // Records that a careless or hostile caller could hand to any front-end: positions, sizes, shears, angles, blocks,
 // regions, control points and anchor overrides at the edges of the int range, sources of every size and depth, a
-// graphic drawn onto itself. None may read or write outside a bitmap (the sanitizers watch the pixel blocks), and none
-// may change a pixel outside its clip box.
+// graphic drawn onto itself, a view without pixels. None may read or write outside a bitmap (the sanitizers watch the
+// pixel blocks), and none may change a pixel outside its clip box.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -94,6 +94,7 @@ protected:
                 sources.push_back(b);
             }
         }
+        sources.push_back(s.bitmap_new_view(8, 8, depth));  // no pixels at all
         Bitmap* canvas = s.bitmap_new(bitmap_type, width, height, depth, 1);
         const DrawCallback slots[] = {s.blit_rect,    s.blit_block,  s.blit_scaled, s.blit_scaled_sheared,
                                       s.blit_rotated, s.blit_affine, s.blit_tiled,  s.blit_rotated_scaled};
