@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine_support.h"
+#include "tests/support/vector_targets.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -507,6 +508,9 @@ class TiledSweep : public BlitTiledTest {
 protected:
     std::mt19937 random{7};
 
+    // Every solid cell at every depth, on the vector target chosen now.
+    void every_solid_cell();
+
     Bitmap* scrambled(std::int32_t w, std::int32_t h, std::int32_t depth, bool coverage) {
         Bitmap* b = bitmap(w, h, depth);
         scramble(*b, random);
@@ -569,6 +573,10 @@ protected:
 };
 
 TEST_F(TiledSweep, EverySolidCellMatchesAPlainPerPixelReading) {
+    on_each_vector_target([&] { every_solid_cell(); });
+}
+
+void TiledSweep::every_solid_cell() {
     for (const std::int32_t depth : {8, 16, 32}) {
         for (const Coverage coverage : coverages(depth)) {
             for (const std::int32_t alpha : {255, 77}) {

@@ -13,6 +13,7 @@
 
 #include "angle.h"
 #include "span_support.h"
+#include "tests/support/vector_targets.h"
 #include "transform_geometry.h"
 
 namespace qzv::test::graphics2d {
@@ -228,6 +229,9 @@ std::optional<Reading> read_affine(const RenderRecord& r, Front f, const RegionB
 
 class SpanSweep : public SpanTest {
 protected:
+    // Every cell at every depth through every front-end, on the vector target chosen now.
+    void every_cell(std::uint32_t tint_address);
+
     DrawCallback front(Front f) {
         GraphicsServices& s = services();
         constexpr std::array<DrawCallback GraphicsServices::*, 5> slots = {
@@ -356,6 +360,10 @@ TEST_F(SpanSweep, EveryCellDrawsThroughEveryFrontEndAsThroughARowOfItsPixels) {
     const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
     auto* tint = reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address));
     *tint = {0, 0x00C08040, 150};
+    on_each_vector_target([&] { every_cell(tint_address); });
+}
+
+void SpanSweep::every_cell(std::uint32_t tint_address) {
     for (std::int32_t depth : {8, 16, 32}) {
         use_depth(depth);
         for (std::int32_t mode : modes_of(depth)) {
