@@ -244,10 +244,14 @@ HostFile* file_open(const char* name, std::int32_t mode, std::int32_t, const cha
     return f;
 }
 
+// One call moves at most this much, in whole items, so that every count fits zlib's 32-bit counters.
+constexpr std::size_t max_move = std::size_t{1} << 30;
+
 // The bytes of `count` items of `size`, or 0 when that is no sensible request.
 std::size_t byte_count(const void* buffer, std::int32_t size, std::int32_t count) {
     if (buffer == nullptr || size <= 0 || count <= 0) return 0;
-    return static_cast<std::size_t>(size) * static_cast<std::size_t>(count);
+    const auto item = static_cast<std::size_t>(size);
+    return std::min(static_cast<std::size_t>(count), max_move / item) * item;
 }
 
 std::uint64_t stream_position(OpenFile& f) {
