@@ -64,9 +64,8 @@ struct HostSystem {
     // Null when the file cannot be opened, or in mode 7 when it is no compressed container.
     HostFile* (*file_open)(const char* name, std::int32_t mode, std::int32_t flags, const char* key);
     // Move up to `count` items of `size` bytes (1 GiB at most) and give the number of whole items moved; the cipher
-    // flag 1 deciphers
-    // or enciphers them. The cipher depends on the key and the position in the stream only, so a reader may start
-    // anywhere. The buffer stays the caller's and is not changed by a write.
+    // flag 1 deciphers or enciphers them. The cipher depends on the key and the position in the stream only, so a
+    // reader may start anywhere. The buffer stays the caller's and is not changed by a write.
     std::int32_t (*file_read)(void* buffer, std::int32_t size, std::int32_t count, std::int32_t decipher,
                               HostFile* file);
     std::int32_t (*file_write)(const void* buffer, std::int32_t size, std::int32_t count, std::int32_t encipher,
