@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/script/arith.h"
+#include "file_layer.h"
 #include "platform/script_memory/script_memory.h"
 #include "qzv/graphics_services.h"
 #include "qzv/script_ptr.h"
@@ -449,6 +450,7 @@ void install_operations(State& s) {
     h.frame_rate = &s.frame_rate;
     h.frame_skipped = &s.frame_skipped;
     h.host_set_fps = host_set_fps;
+    install_file_layer(h);
     h.window = &s.window;
 
     HostWindowTable& w = s.window;
