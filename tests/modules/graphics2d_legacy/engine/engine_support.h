@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "qzv/graphics_services.h"
 #include "qzv/host_api.h"
@@ -12,6 +17,45 @@
 namespace qzv::test::graphics2d {
 
 inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
+
+// A script error as the tests compare it: (code, name, position, value).
+struct Reported {
+    std::int32_t code;
+    std::string name;
+    std::int32_t position;
+    std::intptr_t value;
+    friend bool operator==(const Reported&, const Reported&) = default;
+};
+inline void PrintTo(const Reported& r, std::ostream* os) {
+    *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
+}
+
+// Any pixel of a bitmap of any depth, as a word, and the same pixel written.
+inline std::uint32_t read_pixel(const Bitmap& b, std::int32_t x, std::int32_t y) {
+    const auto* row = static_cast<const std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
+    switch (b.depth) {
+        case 8:
+            return row[x];
+        case 16:
+            return reinterpret_cast<const std::uint16_t*>(row)[x];
+        default:
+            return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+}
+inline void write_pixel(Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t v) {
+    auto* row = static_cast<std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
+    switch (b.depth) {
+        case 8:
+            row[x] = static_cast<std::uint8_t>(v);
+            break;
+        case 16:
+            reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(v);
+            break;
+        default:
+            reinterpret_cast<std::uint32_t*>(row)[x] = v;
+            break;
+    }
+}
 
 class Engine : public ::testing::Test {
 protected:
@@ -30,6 +74,19 @@ protected:
         if (b == nullptr || s.primary_map_store(0, code, b) == 0) return nullptr;
         s.bitmap_clear(b, value, 0);
         return b;
+    }
+
+    // The script errors since the last call of this; none of them names a text.
+    std::vector<Reported> script_errors() {
+        std::vector<Reported> out;
+        for (const host::Report& r : host->reports()) {
+            if (r.kind == host::Report::Kind::runtime_error) {
+                EXPECT_FALSE(r.value_is_string);
+                out.push_back({r.code, r.name, r.position, r.value});
+            }
+        }
+        host->clear_reports();
+        return out;
     }
 
     std::unique_ptr<qzv::host::Host> host;

@@ -16,16 +16,6 @@ namespace {
 constexpr std::int32_t mode_donotfade = 64;
 
 // What one call reported: the code, the name, the position and the value.
-struct Reported {
-    std::int32_t code;
-    std::string name;
-    std::int32_t position;
-    std::intptr_t value;
-    friend bool operator==(const Reported&, const Reported&) = default;
-};
-void PrintTo(const Reported& r, std::ostream* os) {
-    *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
-}
 
 // A front-end that draws nothing: it keeps the record it was given and answers with its own number, so that a
 // test sees which slot was called and with what.
@@ -77,19 +67,6 @@ protected:
         s.blit_rotated = fake_front_end<rotated>;
         s.blit_rotated_scaled = fake_front_end<rotated_scaled>;
         s.blit_block = fake_front_end<block>;
-    }
-
-    // The script errors since the last call of this.
-    std::vector<Reported> script_errors() {
-        std::vector<Reported> out;
-        for (const host::Report& r : host->reports()) {
-            if (r.kind == host::Report::Kind::runtime_error) {
-                EXPECT_FALSE(r.value_is_string);
-                out.push_back({r.code, r.name, r.position, r.value});
-            }
-        }
-        host->clear_reports();
-        return out;
     }
 };
 

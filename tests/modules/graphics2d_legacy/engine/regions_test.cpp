@@ -23,16 +23,6 @@ void PrintTo(const Box& b, std::ostream* os) {
 }
 
 // What one call reported: the code, the name, the position and the value.
-struct Reported {
-    std::int32_t code;
-    std::string name;
-    std::int32_t position;
-    std::intptr_t value;
-    friend bool operator==(const Reported&, const Reported&) = default;
-};
-void PrintTo(const Reported& r, std::ostream* os) {
-    *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
-}
 
 class RegionsTest : public Engine {
 protected:
@@ -43,18 +33,6 @@ protected:
     std::int32_t capacity() { return services().region_capacity_get(); }
     std::int32_t define(std::int32_t region, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
         return host->call<int>("region_define", region, x, y, w, h);
-    }
-    // The script errors since the last call of this, each one as (code, name, position, value).
-    std::vector<Reported> script_errors() {
-        std::vector<Reported> out;
-        for (const host::Report& r : host->reports()) {
-            if (r.kind == host::Report::Kind::runtime_error) {
-                EXPECT_FALSE(r.value_is_string);
-                out.push_back({r.code, r.name, r.position, r.value});
-            }
-        }
-        host->clear_reports();
-        return out;
     }
 };
 

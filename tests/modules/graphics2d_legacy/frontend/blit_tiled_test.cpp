@@ -20,37 +20,10 @@ constexpr std::int32_t flags_key = 0, flags_nokey = 8;
 
 std::uint32_t numbered_value(std::int32_t x, std::int32_t y) { return static_cast<std::uint32_t>(y << 8 | x) + 1; }
 
-// Any pixel of a bitmap of any depth, as a word.
-std::uint32_t pixel(const Bitmap& b, std::int32_t x, std::int32_t y) {
-    const auto* row = static_cast<const std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-    switch (b.depth) {
-        case 8:
-            return row[x];
-        case 16:
-            return reinterpret_cast<const std::uint16_t*>(row)[x];
-        default:
-            return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
-}
-
-void set_pixel(Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t v) {
-    auto* row = static_cast<std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-    switch (b.depth) {
-        case 8:
-            row[x] = static_cast<std::uint8_t>(v);
-            break;
-        case 16:
-            reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(v);
-            break;
-        default:
-            reinterpret_cast<std::uint32_t*>(row)[x] = v;
-    }
-}
-
 std::vector<std::uint32_t> pixels_of(const Bitmap& b) {
     std::vector<std::uint32_t> out;
     for (std::int32_t y = 0; y < b.height; ++y) {
-        for (std::int32_t x = 0; x < b.width; ++x) out.push_back(pixel(b, x, y));
+        for (std::int32_t x = 0; x < b.width; ++x) out.push_back(read_pixel(b, x, y));
     }
     return out;
 }
@@ -137,7 +110,7 @@ void scramble(Bitmap& b, std::mt19937& random) {
                 const std::uint32_t alphas[] = {0, 255, v >> 24, v >> 24};
                 v = (v & 0xFFFFFF) | alphas[random() % 4] << 24;
             }
-            set_pixel(b, x, y, random() % 5 == 0 ? 0 : v);
+            write_pixel(b, x, y, random() % 5 == 0 ? 0 : v);
         }
     }
 }
@@ -154,7 +127,7 @@ protected:
     Bitmap* numbered(std::int32_t code, std::int32_t w, std::int32_t h) {
         Bitmap* b = graphic(code, w, h);
         for (std::int32_t y = 0; y < h; ++y) {
-            for (std::int32_t x = 0; x < w; ++x) set_pixel(*b, x, y, numbered_value(x, y));
+            for (std::int32_t x = 0; x < w; ++x) write_pixel(*b, x, y, numbered_value(x, y));
         }
         return b;
     }
@@ -185,7 +158,7 @@ protected:
         r.own_clip_box = box;
     }
 
-    std::uint32_t ground_at(std::int32_t x, std::int32_t y) { return pixel(*services().ground, x, y); }
+    std::uint32_t ground_at(std::int32_t x, std::int32_t y) { return read_pixel(*services().ground, x, y); }
 };
 
 // A destination pixel and the source pixel that it must show.
@@ -355,7 +328,7 @@ TEST_F(BlitTiledTest, RefusedAndSilentRequests) {
 
 TEST_F(BlitTiledTest, TheKeyColumnAndAOnePixelSource) {
     Bitmap* s = numbered(1000, 2, 1);
-    set_pixel(*s, 1, 0, 0);
+    write_pixel(*s, 1, 0, 0);
     services().bitmap_clear(services().ground, 0x123456, 0);
     RenderRecord r = record(s, 0, 0, flags_key);
     ASSERT_EQ(services().blit_tiled(&r), 1);
@@ -387,7 +360,7 @@ TEST_F(BlitTiledTest, ABitmapTiledOntoItselfGoesInWalkOrder) {
     constexpr std::int32_t w = 40;  // wide enough for whole vectors
     Bitmap* b = bitmap(w, 4, 32);
     for (std::int32_t y = 0; y < 4; ++y) {
-        for (std::int32_t x = 0; x < w; ++x) set_pixel(*b, x, y, numbered_value(x, y));
+        for (std::int32_t x = 0; x < w; ++x) write_pixel(*b, x, y, numbered_value(x, y));
     }
     // Row 0 shifted right by one: column 0 takes the last column first, and every later pixel reads its left
     // neighbour's new value.
@@ -395,12 +368,12 @@ TEST_F(BlitTiledTest, ABitmapTiledOntoItselfGoesInWalkOrder) {
     r.destination = b;
     own_clip(r, {0, w - 1, 0, 0});
     ASSERT_EQ(services().blit_tiled(&r), 1);
-    for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(pixel(*b, x, 0), numbered_value(w - 1, 0)) << x;
+    for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(read_pixel(*b, x, 0), numbered_value(w - 1, 0)) << x;
     // Rows 1 .. 3 from the rows above them, each read after it was written.
     r.entity.transform.position = {0, 0, 0};
     own_clip(r, {0, w - 1, 1, 3});
     ASSERT_EQ(services().blit_tiled(&r), 1);
-    for (std::int32_t y = 1; y < 4; ++y) EXPECT_EQ(pixel(*b, 3, y), numbered_value(w - 1, 0)) << y;
+    for (std::int32_t y = 1; y < 4; ++y) EXPECT_EQ(read_pixel(*b, 3, y), numbered_value(w - 1, 0)) << y;
 }
 
 TEST_F(BlitTiledTest, AProcessMarkedTiledFillsTheScreenWithTheFrame) {
@@ -415,26 +388,26 @@ TEST_F(BlitTiledTest, AProcessMarkedTiledFillsTheScreenWithTheFrame) {
     host->global<std::int32_t>("restore_type") = -1;
     host->frame();
     const Bitmap& screen = *services().screen;
-    EXPECT_EQ(pixel(screen, 0, 0), numbered_value(1, 2));
-    EXPECT_EQ(pixel(screen, 319, 199), numbered_value(0, 1));
+    EXPECT_EQ(read_pixel(screen, 0, 0), numbered_value(1, 2));
+    EXPECT_EQ(read_pixel(screen, 319, 199), numbered_value(0, 1));
 }
 
 TEST_F(BlitTiledTest, SrcWithoutKeyAtFullAlphaIsTheSolidCopy) {
     Bitmap* src = bitmap(2, 1, 32);
     Bitmap* dst = bitmap(2, 1, 32);
-    set_pixel(*src, 0, 0, 0x00112233);
+    write_pixel(*src, 0, 0, 0x00112233);
     dst->has_alpha = 1;
     RenderRecord r = record(src, 0, 0, flags_nokey);
     r.destination = dst;
     r.entity.fx.mode = 1;
     ASSERT_EQ(services().blit_tiled(&r), 1);
-    EXPECT_EQ(pixel(*dst, 0, 0), 0xFF112233u);
-    EXPECT_EQ(pixel(*dst, 1, 0), 0xFF000000u);  // the source's 0 lands opaque
+    EXPECT_EQ(read_pixel(*dst, 0, 0), 0xFF112233u);
+    EXPECT_EQ(read_pixel(*dst, 1, 0), 0xFF000000u);  // the source's 0 lands opaque
 }
 
 TEST_F(BlitTiledTest, TheKeyCellsOfTheCompositeRowsTakeTheirOwnRules) {
     Bitmap* src = bitmap(2, 1, 32);
-    set_pixel(*src, 0, 0, 0xFF102030);
+    write_pixel(*src, 0, 0, 0xFF102030);
     struct Case {
         const char* what;
         std::int32_t mode;
@@ -453,8 +426,8 @@ TEST_F(BlitTiledTest, TheKeyCellsOfTheCompositeRowsTakeTheirOwnRules) {
         r.destination = dst;
         r.entity.fx.mode = c.mode;
         ASSERT_EQ(services().blit_tiled(&r), 1) << c.what;
-        EXPECT_EQ(pixel(*dst, 0, 0), c.first) << c.what;
-        EXPECT_EQ(pixel(*dst, 1, 0), c.second) << c.what;
+        EXPECT_EQ(read_pixel(*dst, 0, 0), c.first) << c.what;
+        EXPECT_EQ(read_pixel(*dst, 1, 0), c.second) << c.what;
         services().bitmap_destroy(dst);
     }
 }
@@ -537,7 +510,7 @@ protected:
                 const auto sx = static_cast<std::int32_t>(floor_mod(std::int64_t{l.x} + x - box.x0, l.w));
                 const auto sy = static_cast<std::int32_t>(floor_mod(std::int64_t{l.y} + y - box.y0, l.h));
                 std::uint32_t& d = want[static_cast<std::size_t>(y) * 131 + x];
-                d = solid(cell, pixel(*src, sx, sy), d);
+                d = solid(cell, read_pixel(*src, sx, sy), d);
             }
         }
         EXPECT_EQ(first_difference(*dst, pixels_of(*dst), want), "") << what << " source " << l.w << " x " << l.h;
@@ -554,7 +527,7 @@ protected:
         Bitmap* rect = bitmap(23, 7, depth);
         rect->has_alpha = tiled->has_alpha;
         for (std::int32_t y = 0; y < 7; ++y) {
-            for (std::int32_t x = 0; x < 23; ++x) set_pixel(*rect, x, y, pixel(*tiled, x, y));
+            for (std::int32_t x = 0; x < 23; ++x) write_pixel(*rect, x, y, read_pixel(*tiled, x, y));
         }
         RenderRecord t = record(src, 0, 0, flags);
         RenderRecord p = record(src, 3, 2, flags);

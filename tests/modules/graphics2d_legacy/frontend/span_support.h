@@ -57,32 +57,8 @@ protected:
         r.own_clip_box = {x0, x1, y0, y1};
     }
 
-    static std::uint32_t at(const Bitmap& b, std::int32_t x, std::int32_t y) {
-        const auto* row = static_cast<const std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-        switch (b.depth) {
-            case 8:
-                return row[x];
-            case 16:
-                return reinterpret_cast<const std::uint16_t*>(row)[x];
-            default:
-                return reinterpret_cast<const std::uint32_t*>(row)[x];
-        }
-    }
-
-    static void put(Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t v) {
-        auto* row = static_cast<std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-        switch (b.depth) {
-            case 8:
-                row[x] = static_cast<std::uint8_t>(v);
-                break;
-            case 16:
-                reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(v);
-                break;
-            default:
-                reinterpret_cast<std::uint32_t*>(row)[x] = v;
-                break;
-        }
-    }
+    static std::uint32_t at(const Bitmap& b, std::int32_t x, std::int32_t y) { return read_pixel(b, x, y); }
+    static void put(Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t v) { write_pixel(b, x, y, v); }
 
     static bool same_pixels(const Bitmap& a, const Bitmap& b) {
         return a.byte_count == b.byte_count &&
