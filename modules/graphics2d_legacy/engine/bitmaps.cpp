@@ -11,8 +11,6 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::size_t block_spare = 32;  // room for the alignment and the heap address below the pixels
-
 bool valid_size(std::int32_t width, std::int32_t height) {
     return width >= 1 && width <= bitmap_max_side && height >= 1 && height <= bitmap_max_side;
 }
@@ -123,24 +121,6 @@ void fill_rows(Bitmap& b, Fill routine, std::uint32_t value) {
 }
 
 }  // namespace
-
-void* pixels_alloc(std::int64_t size) {
-    if (size < 0 || size > INT32_MAX) return nullptr;
-    void* block = std::calloc(1, static_cast<std::size_t>(size) + block_spare);
-    if (block == nullptr) return nullptr;
-    const auto address = reinterpret_cast<std::uintptr_t>(block);
-    auto* pixels =
-        reinterpret_cast<std::uint8_t*>((address & ~std::uintptr_t{pixel_block_alignment - 1}) + block_spare);
-    std::memcpy(pixels - sizeof block, &block, sizeof block);
-    return pixels;
-}
-
-void pixels_free(void* pixels) {
-    if (pixels == nullptr) return;
-    void* block = nullptr;
-    std::memcpy(&block, static_cast<std::uint8_t*>(pixels) - sizeof block, sizeof block);
-    std::free(block);
-}
 
 void fill_8(void* destination, std::uint32_t value, std::int32_t count) {
     fill<std::uint8_t>(destination, value, count);

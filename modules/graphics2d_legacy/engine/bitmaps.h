@@ -3,14 +3,10 @@
 
 #include <cstdint>
 
+#include "pixel_block.h"
 #include "qzv/bitmap.h"
 
 namespace qzv::graphics2d {
-
-// A 16-byte aligned block with room for a heap address below it, or null. Every block that a bitmap owns comes
-// from here, so that a bitmap can take over a block that a file reader allocated.
-void* pixels_alloc(std::int64_t size);
-void pixels_free(void* pixels);
 
 Bitmap* bitmap_new(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t clear);
 Bitmap* bitmap_new_from_pixels(std::int32_t type, std::int32_t width, std::int32_t height, std::int32_t depth,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "picture.h"
 #include "platform/display/display.h"
 #include "platform/display/modes.h"
 #include "present.h"
@@ -24,7 +25,6 @@ class Display;
 
 namespace qzv::graphics2d {
 
-using Palette = std::array<std::uint8_t, 768>;  // 256 x {r, g, b}
 // The 50 % mix of two palette entries: [a x 256 + b] is the entry nearest to the mean of a and b.
 using GhostTable = std::array<std::uint8_t, std::size_t{256} * 256>;
 
@@ -103,6 +103,13 @@ struct PaletteState {
     // Set when the palette video table was rebuilt; the next present converts the whole picture, and clears it.
     bool video_table_rebuilt = false;
     ScreenColour screen_colour;
+};
+
+// The picture files' callers
+struct FileState {
+    // Where the picture readers put an 8-bit file's colours. It lasts as long as the engine: entries that a file
+    // does not give keep those of the file before.
+    Palette image_palette{};
 };
 
 // fade.cpp
@@ -201,6 +208,7 @@ struct Engine {
     LibraryState libraries;
     RegionState regions;
     PaletteState palette;
+    FileState files;
     FadeState fade;
     FrameState frame;
     Bindings bindings;

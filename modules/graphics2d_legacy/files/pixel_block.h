@@ -1,0 +1,28 @@
+// Pixel blocks: the memory behind a bitmap's pixels, and what a file reader fills for a bitmap to take over.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace qzv::graphics2d {
+
+// A zeroed block of `size` bytes whose start is 16-byte aligned, with room for its heap address below it; null
+// when the size is negative or above INT32_MAX, or without the memory. pixels_free takes null.
+void* pixels_alloc(std::int64_t size);
+void pixels_free(void* pixels);
+
+struct PixelsFree {
+    void operator()(std::uint8_t* pixels) const noexcept { pixels_free(pixels); }
+};
+using PixelBlock = std::unique_ptr<std::uint8_t, PixelsFree>;
+
+// The bytes of a width x height picture at `depth` bits, in 64 bits, so that no product wraps.
+inline std::int64_t picture_bytes(std::int32_t width, std::int32_t height, std::int32_t depth) {
+    return std::int64_t{width} * height * (depth / 8);
+}
+
+// A zeroed block for a width x height picture at `depth` bits; null when the picture would pass INT32_MAX bytes,
+// or without the memory.
+PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth);
+
+}  // namespace qzv::graphics2d
