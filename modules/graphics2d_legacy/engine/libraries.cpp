@@ -2,6 +2,7 @@
 #include "libraries.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "bitmaps.h"
@@ -16,7 +17,17 @@ constexpr std::int32_t primary_start = 1256;
 constexpr std::int32_t primary_step = 256;
 constexpr std::int32_t primary_limit = 0x7fffffff;
 
+constexpr std::int32_t free_record = 0;
+
 LibraryState& libs() { return engine().libraries; }
+
+bool is_loose(std::int32_t file, std::int32_t code) { return file == 0 && code >= first_loose_code; }
+
+template <std::size_t N>
+void set_text(char (&field)[N], std::string_view text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
 
 void publish_primary() {
     LibraryState& l = libs();
@@ -82,25 +93,92 @@ std::int32_t primary_free_code_find(std::int32_t file) {
 
 std::int32_t primary_map_store(std::int32_t file, std::int32_t code, Bitmap* bitmap) {
     if (file != 0 || code < first_loose_code || code >= primary_capacity_get() || bitmap == nullptr) return 0;
-    LibraryState& l = libs();
-    MapSlot& slot = l.primary[static_cast<std::size_t>(code)];
-    // A graphic already there goes first, and out of the counts, so that they stay true.
-    if (slot.bitmap != nullptr && slot.bitmap != bitmap) {
-        bitmap_destroy(slot.bitmap);
-        --l.fpgs[0].map_count;
-        --l.maps_loaded;
-    } else if (slot.bitmap == bitmap) {
-        return 1;
-    }
-    slot.code = code;
-    slot.bitmap = bitmap;
-    slot.description[0] = '\0';
-    slot.file_name[0] = '\0';
-    slot.memory_usage = 0;
-    l.free_codes[static_cast<std::size_t>(code - first_loose_code)] = made_by_map;
-    ++l.fpgs[0].map_count;
-    ++l.maps_loaded;
+    const MapSlot& slot = libs().primary[static_cast<std::size_t>(code)];
+    if (slot.bitmap == bitmap) return 1;
+    library_place(0, code, {bitmap, slot.second_code, {}, {}, 0}, made_by_map);
     return 1;
+}
+
+void library_place(std::int32_t file, std::int32_t code, const SlotGraphic& graphic, std::int32_t made_by) {
+    library_remove(file, code);
+    LibraryState& l = libs();
+    FpgRecord& record = l.fpgs[static_cast<std::size_t>(file)];
+    MapSlot& slot = record.map_slots[code];
+    slot.code = code;
+    slot.second_code = graphic.second_code;
+    set_text(slot.description, graphic.description);
+    set_text(slot.file_name, graphic.file_name);
+    slot.bitmap = graphic.bitmap;
+    slot.memory_usage = graphic.memory_usage;
+    ++record.map_count;
+    record.memory_usage += graphic.memory_usage;
+    if (is_loose(file, code)) {
+        l.free_codes[static_cast<std::size_t>(code - first_loose_code)] = made_by;
+        ++l.maps_loaded;
+    }
+}
+
+bool library_remove(std::int32_t file, std::int32_t code) {
+    LibraryState& l = libs();
+    FpgRecord& record = l.fpgs[static_cast<std::size_t>(file)];
+    MapSlot& slot = record.map_slots[code];
+    if (slot.bitmap == nullptr) return false;
+    bitmap_destroy(slot.bitmap);
+    slot.bitmap = nullptr;
+    slot.code = 0;
+    --record.map_count;
+    record.memory_usage -= slot.memory_usage;
+    if (is_loose(file, code)) {
+        l.free_codes[static_cast<std::size_t>(code - first_loose_code)] = 0;
+        --l.maps_loaded;
+    }
+    return true;
+}
+
+Claimed library_claim(std::int32_t base_usage) {
+    LibraryState& l = libs();
+    std::int32_t file = 0;
+    while (file < fpg_capacity_get() && l.fpgs[static_cast<std::size_t>(file)].in_use != free_record) ++file;
+    if (file == fpg_capacity_get() && resize_fpg_list() == 0) return {-1, ErrorCode::no_free_library};
+    if (file != 0 && l.maps[static_cast<std::size_t>(file)] == nullptr && !library_slots_ensure(file)) {
+        return {-1, ErrorCode::out_of_memory};
+    }
+    FpgRecord& record = l.fpgs[static_cast<std::size_t>(file)];
+    for (std::int32_t code = 0; code < library_graph_limit; ++code) library_remove(file, code);
+    // What remains are library 0's loose graphics, which keep counting in it.
+    record.map_count = 0;
+    record.memory_usage = base_usage;
+    const std::int32_t end = graph_limit(file);
+    for (std::int32_t code = library_graph_limit; code < end; ++code) {
+        const MapSlot& slot = record.map_slots[code];
+        if (slot.bitmap == nullptr) continue;
+        ++record.map_count;
+        record.memory_usage += slot.memory_usage;
+    }
+    return {file, std::nullopt};
+}
+
+bool library_slots_ensure(std::int32_t file) {
+    LibraryState& l = libs();
+    auto& slots = l.maps[static_cast<std::size_t>(file)];
+    if (slots != nullptr) return true;
+    slots.reset(new (std::nothrow) MapSlot[library_graph_limit]{});
+    l.fpgs[static_cast<std::size_t>(file)].map_slots = slots.get();
+    return slots != nullptr;
+}
+
+void library_release(std::int32_t file) {
+    LibraryState& l = libs();
+    FpgRecord& record = l.fpgs[static_cast<std::size_t>(file)];
+    const std::int32_t usage = record.memory_usage;
+    for (std::int32_t code = 1; code < library_graph_limit; ++code) library_remove(file, code);
+    record.memory_usage = usage;
+    if (file != 0) {
+        l.maps[static_cast<std::size_t>(file)].reset();
+        record.map_slots = nullptr;
+    }
+    record.in_use = free_record;
+    --l.libraries_loaded;
 }
 
 std::int32_t resize_fpg_list() {
