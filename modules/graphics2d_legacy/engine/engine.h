@@ -95,6 +95,7 @@ struct PaletteState {
     std::unique_ptr<GhostTable> ghost;  // present while DEPTH is 8; rebuilt when next asked for once ghost_dirty
     std::array<std::uint8_t, 256> remap{};
     std::uint32_t checksum = 0;  // of the current palette, as the last palette load took it
+    Palette checksum_bytes{};    // the bytes that it summed
     std::uint8_t changed = 0;    // published in slot 0x14
     std::uint8_t forced = 0;     // published in slot 0x18
     std::uint8_t ghost_dirty = 0;
