@@ -1,7 +1,8 @@
 # The commands of the project. Each one first installs what scripts/packages.txt lists and the machine lacks.
-.PHONY: all release test check bench demo format packages clean
+.PHONY: all release test check bench fuzz demo format packages clean
 
 FILTER ?= .
+FUZZ_SECONDS ?= 600
 REPEAT ?= 3
 
 all: release
@@ -22,6 +23,9 @@ check: packages
 bench: release
 	@build/release/bench/qzv_bench --benchmark_filter='$(FILTER)' --benchmark_repetitions=$(REPEAT) \
 	  --benchmark_report_aggregates_only=true
+
+fuzz: packages
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 demo: release
 	@build/release/bin/showcase
