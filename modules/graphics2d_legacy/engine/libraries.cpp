@@ -26,7 +26,7 @@ bool is_loose(std::int32_t file, std::int32_t code) { return file == 0 && code >
 template <std::size_t N>
 void set_text(char (&field)[N], std::string_view text) {
     std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+    if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 void publish_primary() {
