@@ -186,9 +186,15 @@ TEST_F(ScreenCopies, ThePixelOfTheScreenComesThroughItsSlotWithoutItsAlpha) {
 
 TEST_F(ScreenCopies, ScreenGetCopiesTheWholeScreenIntoAGraphicOfItsSize) {
     Bitmap* g = graphic(1000, 320, 200, 7);
+    write_pixel(*services().screen, 3, 4, 0);
     EXPECT_EQ(call("screen_get", 0, 1000), 1);
     EXPECT_EQ(read_pixel(*g, 0, 0), numbered(0, 0));
     EXPECT_EQ(read_pixel(*g, 319, 199), numbered(319, 199));
+    EXPECT_EQ(read_pixel(*g, 3, 4), 0u) << "colour 0 is copied too";
+    // A moved centre shifts the picture.
+    g->control_points[0] = {165, 100, 1};
+    EXPECT_EQ(call("screen_get", 0, 1000), 1);
+    EXPECT_EQ(read_pixel(*g, 12, 3), numbered(7, 3));
     Bitmap* narrow = graphic(1001, 319, 200, 7);
     EXPECT_EQ(call("screen_get", 0, 1001), INT_MIN);
     EXPECT_EQ(read_pixel(*narrow, 0, 0), 7u);
