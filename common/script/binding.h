@@ -146,6 +146,15 @@ constexpr FunctionSpec script(const char* name) {
     return {name, &N::call, &N::parameter_codes, &N::return_code, &N::name_reports};
 }
 
+// Runs another script function of the module inside the running call, as the host would have: it takes its own
+// arguments, reports under its own name and sets the call's result, which is given back here (read, so that the
+// caller may set its own).
+template <auto F>
+std::int32_t call_script() {
+    binding::Native<F>::call();
+    return host_api->get_return_int();
+}
+
 constexpr HookRecord hook(HookKind kind, void (*function)()) { return {static_cast<std::int32_t>(kind), function}; }
 
 struct Properties {

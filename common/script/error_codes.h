@@ -10,6 +10,8 @@ namespace qzv {
 
 enum class ErrorCode : std::int32_t {
     out_of_memory = 100,              // a working bitmap or table could not be made
+    palette_not_opened = 102,         // a palette file that cannot be opened
+    no_palette = 103,                 // a file that holds no palette that can be read
     no_free_library = 104,            // every library number is in use and the list cannot grow
     file_not_opened = 105,            // a file that cannot be opened or read
     library_too_deep = 106,           // a library deeper than the screen
@@ -20,7 +22,10 @@ enum class ErrorCode : std::int32_t {
     bad_anchor = 117,                 // an anchor outside -1 .. 8
     negative_size = 120,              // a width or height below 0
     no_graphic = 121,                 // a graph code with no graphic behind it
+    file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
+    bad_colour_index = 154,           // a colour above 255 on an 8-bit screen
+    palette_forced = 183,             // a palette load while the palette is forced
     missing_key = 193,                // an enciphered file without its key
     arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000
 };

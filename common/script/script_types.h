@@ -34,6 +34,17 @@ struct StringBuffer {
     char* data;
 };
 
+// I that carries a text: the word is the address of the host's string, taken with pop_string.
+struct TextWord {
+    const char* text;
+};
+
+// S that the function only looks at: the argument's word, peeked and left in place for a script function that
+// this one calls.
+struct PeekedText {
+    std::int32_t word;
+};
+
 // I=value: an int that the host supplies when the game program leaves it out.
 template <std::int32_t Default>
 struct IntOr {
@@ -110,6 +121,16 @@ template <>
 struct ScriptType<StringBuffer> {
     static constexpr std::string_view code = "SP";
     static StringBuffer pop() { return {host_api->pop_string()}; }
+};
+template <>
+struct ScriptType<TextWord> {
+    static constexpr std::string_view code = "I";
+    static TextWord pop() { return {host_api->pop_string()}; }
+};
+template <>
+struct ScriptType<PeekedText> {
+    static constexpr std::string_view code = "S";
+    static PeekedText pop() { return {host_api->peek_int()}; }
 };
 template <std::int32_t Default>
 struct ScriptType<IntOr<Default>> {

@@ -10,6 +10,7 @@
 namespace qzv::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;
 
@@ -90,6 +91,8 @@ TEST_F(Calls, StringsGoInAndComeBackEitherWay) {
     EXPECT_EQ(host->call<std::string>("late"), "late");
     const host::HostString s = host->string("abc");
     EXPECT_EQ(host->call<int>("words", static_cast<std::int32_t>(s.address)), 3);  // an int popped as a string
+    EXPECT_EQ(host->call<int>("word_length", static_cast<std::int32_t>(s.address)), 3);
+    EXPECT_THAT(host->module("QZV_test_probe").functions, Contains(host::FunctionInfo{"word_length(I)", "I", false}));
     host->set_string(s, "a longer text");
     EXPECT_EQ(host->call<int>("length_of", s), 13);
     EXPECT_EQ(host->read_string(s.address), "a longer text");
@@ -102,6 +105,9 @@ TEST_F(Calls, StringsGoInAndComeBackEitherWay) {
 TEST_F(Calls, ArgumentsCanBePeekedAndPutBack) {
     EXPECT_EQ(host->call<int>("restore", 3, 4), 34);
     EXPECT_EQ(host->call<int>("peek", 9), 9);
+    // A peeked text is left for the function called next, whose result is read and passed on.
+    EXPECT_EQ(host->call<int>("pass_on", "four"), 104);
+    EXPECT_EQ(host->call<int>("pass_on", host::HostString{0}), -1);
     EXPECT_EQ(host->call<int>("read_back"), 6);  // a second result after reading the first is fine
 }
 

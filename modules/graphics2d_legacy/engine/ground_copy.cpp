@@ -1,4 +1,5 @@
-// ground_copy: a region of the ground copied into a graphic by nearest pixels, in 8.8 fixed-point steps.
+// The body of ground_copy and screen_copy: a region of a surface copied into a graphic by nearest pixels, in 8.8
+// fixed-point steps.
 #include "ground_copy.h"
 
 #include <algorithm>
@@ -63,20 +64,13 @@ void copy_rescaled(const Bitmap& from, Bitmap& to, const RescaledCopy& c) {
 
 }  // namespace
 
-Result<std::int32_t> ground_copy(std::int32_t region, std::int32_t file, std::int32_t graph, std::int32_t x,
-                                 std::int32_t y, std::int32_t width, std::int32_t height) {
-    if (region_defined_get(region) == 0) return ScriptError{ErrorCode::bad_region, 1, region};
-    const GraphLookup g{file, graph, 2, 3};
-    if (auto error = g.check()) return *error;
-    Bitmap& to = g.bitmap();
-    const Bitmap* from = ground();
+Result<std::int32_t> copy_rescaled(const Bitmap* from, std::int32_t region, Bitmap& to, const CopyRectangle& target) {
     if (from == nullptr || from->pixels == nullptr || to.pixels == nullptr || to.depth != from->depth) return refused;
-
     const RegionBox& box = engine().regions.boxes[static_cast<std::size_t>(region)];
     RescaledCopy c{.source_x = source_span(box.x0, box.x1, from->width),
                    .source_y = source_span(box.y0, box.y1, from->height),
-                   .target_x = target_span(x, width, to.width),
-                   .target_y = target_span(y, height, to.height)};
+                   .target_x = target_span(target.x, target.width, to.width),
+                   .target_y = target_span(target.y, target.height, to.height)};
     if (c.target_x.size <= 0 || c.target_y.size <= 0 || c.source_x.size <= 0 || c.source_y.size <= 0) return refused;
     c.step_x = step(c.source_x, c.target_x);
     c.step_y = step(c.source_y, c.target_y);
@@ -92,6 +86,14 @@ Result<std::int32_t> ground_copy(std::int32_t region, std::int32_t file, std::in
             break;
     }
     return 1;
+}
+
+Result<std::int32_t> ground_copy(std::int32_t region, std::int32_t file, std::int32_t graph, std::int32_t x,
+                                 std::int32_t y, std::int32_t width, std::int32_t height) {
+    if (region_defined_get(region) == 0) return ScriptError{ErrorCode::bad_region, 1, region};
+    const GraphLookup g{file, graph, 2, 3};
+    if (auto error = g.check()) return *error;
+    return copy_rescaled(ground(), region, g.bitmap(), {x, y, width, height});
 }
 
 }  // namespace qzv::graphics2d

@@ -8,8 +8,10 @@
 #include "ground_copy.h"
 #include "libraries.h"
 #include "lifecycle.h"
+#include "palette_functions.h"
 #include "regions.h"
 #include "registration_texts.h"
+#include "screen_functions.h"
 #include "video.h"
 
 namespace qzv::graphics2d {
@@ -50,6 +52,41 @@ constexpr auto functions = std::array{
     script<screen_fade_out>("screen_fade_out").blocking(),
     script<screen_fade_in>("screen_fade_in"),
     script<render_graphic>("render_graphic"),
+
+    // Palettes, colours and the screen colour, with their older names.
+    script<palette_save>("palette_save"),
+    script<palette_load>("palette_load"),
+    script<palette_load>("load_pal").legacy(),
+    script<palette_force>("palette_force"),
+    script<palette_force>("force_pal").legacy(),
+    script<palette_set_colors>("palette_set_colors"),
+    script<palette_set_colors>("palette_set_colours"),
+    script<palette_set_color>("palette_set_color"),
+    script<palette_set_color>("palette_set_colour"),
+    script<palette_set_color>("set_color").legacy(),
+    script<palette_roll>("palette_roll"),
+    script<palette_roll>("roll_palette").legacy(),
+    script<find_color>("palette_find_color"),
+    script<find_color>("palette_find_colour"),
+    script<find_color>("find_color").legacy(),
+    script<rgb>("rgb"),
+    script<rgbx>("rgbx"),
+    script<rgba>("rgba"),
+    script<get_rgb>("get_rgb"),
+    script<get_rgba>("get_rgba"),
+    script<screen_set_color_value>("screen_set_color"),
+    script<screen_set_color_value>("screen_set_colour"),
+    script<screen_set_color_rgb>("screen_set_color"),
+    script<screen_set_color_rgb>("screen_set_colour"),
+    script<screen_get_color>("screen_get_color"),
+    script<screen_get_color>("screen_get_colour"),
+    script<screen_get_color_rgb>("screen_get_color"),
+    script<screen_get_color_rgb>("screen_get_colour"),
+    script<screen_get_pixel>("screen_get_pixel"),
+    script<screen_get>("screen_get"),
+    script<screen_copy>("screen_copy"),
+    script<screen_clear>("screen_clear"),
+    script<screen_clear>("clear_screen").legacy(),
 
     // region_*.
     script<region_define>("region_define"),
