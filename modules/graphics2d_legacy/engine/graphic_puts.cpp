@@ -2,6 +2,7 @@
 // record and hand it to a front-end.
 #include "graphic_puts.h"
 
+#include "blit_record.h"
 #include "common/script/arith.h"
 #include "engine.h"
 #include "graph_arguments.h"
@@ -11,46 +12,9 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t whole_destination = -1;  // region: clip by the destination alone
 constexpr std::int32_t screen_region = 0;
 constexpr std::int32_t anchor_topleft = 0;
-constexpr std::int32_t flags_normal = 0;
-constexpr std::int32_t flags_nokey = 8;
-constexpr std::int32_t fx_solid = 0;
-constexpr std::int32_t opaque = 255;
 constexpr std::int32_t xput_region_position = 8;
-
-// Control point 0: where a graphic is held. Every bitmap has it; one without points is held by its centre.
-IntPair held_at(const Bitmap& b) {
-    if (b.control_points == nullptr) return {b.width >> 1, b.height >> 1};
-    return {b.control_points[0].x, b.control_points[0].y};
-}
-
-// Fills what every function here writes into the shared blit record (no owner, the region's clip, fx_solid at
-// full alpha and the two bitmaps) and leaves the rest as the last user left it.
-RenderRecord& blit_record(Bitmap* source, Bitmap* destination, std::int32_t region, std::int32_t anchor,
-                          std::int32_t flags) {
-    RenderRecord& r = engine().frame.blit_arguments;
-    r.owner_process = 0;
-    r.own_clip = 0;
-    r.entity.visibility.region = region;
-    r.entity.transform.set.anchor = anchor;
-    r.entity.transform.set.flags = flags;
-    r.entity.fx.mode = fx_solid;
-    r.entity.fx.alpha = opaque;
-    r.source = source;
-    r.destination = destination;
-    return r;
-}
-
-void place(RenderRecord& r, std::int32_t x, std::int32_t y) {
-    r.entity.transform.position.x = x;
-    r.entity.transform.position.y = y;
-}
-
-// Through the slot, so that a front-end that a client module put there is the one that draws; an empty slot
-// draws nothing.
-std::int32_t draw_with(DrawCallback front_end, RenderRecord& r) { return front_end != nullptr ? front_end(&r) : 0; }
 
 // The turn, size and absent shear of an xput, and the front-end that draws it: chosen by the turn and the size
 // alone, whatever the record's tiled and block words hold. The order stays as the record had it.

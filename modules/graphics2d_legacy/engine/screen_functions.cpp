@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "blit_record.h"
 #include "engine.h"
 #include "graph_arguments.h"
 #include "ground_copy.h"
@@ -26,10 +27,6 @@ constexpr std::int32_t colour_index_position = 3;
 constexpr std::int32_t six_bit_values = 64;
 constexpr std::int32_t six_bit_shift = 2;
 constexpr std::int32_t component_max = 255;
-constexpr std::int32_t whole_destination = -1;  // region: clip by the destination alone
-constexpr std::int32_t flags_nokey = 8;
-constexpr std::int32_t fx_solid = 0;
-constexpr std::int32_t opaque = 255;
 
 std::int32_t depth() { return mode().depth; }
 
@@ -170,21 +167,10 @@ Result<std::int32_t> screen_get(std::int32_t file, std::int32_t graph) {
     if (auto error = g.check()) return *error;
     Bitmap& b = g.bitmap();
     if (b.width != mode().width || b.height != mode().height) return refused;
-    RenderRecord& r = engine().frame.blit_arguments;
-    r.owner_process = 0;
-    r.own_clip = 0;
-    r.entity.visibility.region = whole_destination;
-    r.entity.transform.set.anchor = transform_anchor_cpoint0;
-    r.entity.transform.set.flags = flags_nokey;
-    r.entity.fx.mode = fx_solid;
-    r.entity.fx.alpha = opaque;
-    r.source = screen();
-    r.destination = &b;
-    const bool has_points = b.control_points != nullptr;
-    r.entity.transform.position.x = has_points ? b.control_points[0].x : b.width >> 1;
-    r.entity.transform.position.y = has_points ? b.control_points[0].y : b.height >> 1;
-    const DrawCallback front_end = services().blit_rect;
-    return front_end != nullptr ? front_end(&r) : 0;
+    RenderRecord& r = blit_record(screen(), &b, whole_destination, transform_anchor_cpoint0, flags_nokey);
+    const IntPair at = held_at(b);
+    place(r, at.x, at.y);
+    return draw_with(services().blit_rect, r);
 }
 
 Result<std::int32_t> screen_copy(std::int32_t region, std::int32_t file, std::int32_t graph, std::int32_t x,
