@@ -100,7 +100,7 @@ std::optional<Picture> pcx_file_read(const char* name, const ReadContext& contex
     Picture picture;
     picture.width = h->width;
     picture.height = h->height;
-    picture.depth = h->planes * 8;
+    picture.depth = h->planes == 1 ? 8 : 32;
     picture.pixels = pixel_block(h->width, h->height, picture.depth);
     if (!picture.pixels) return {};
     std::vector<std::uint8_t> line(std::size_t(h->planes) * std::size_t(h->bytes_per_line));
