@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -240,7 +239,8 @@ bool bmp_file_probe(const char* name) {
 std::optional<Picture> bmp_file_read(const char* name, const ReadContext& context) {
     StdioFile file = StdioFile::for_reading(name);
     std::optional<Header> h = read_header(file);
-    if (!h || std::int64_t{h->bit_count} > context.screen_depth || h->height == INT_MIN) return {};
+    if (!h || std::int64_t{h->bit_count} > context.screen_depth) return {};
+    // In 64 bits, so that a height of INT_MIN is too high rather than negative.
     const std::int64_t height = h->height < 0 ? -h->height : h->height;
     if (h->width < 1 || h->width > largest_side || height < 1 || height > largest_side) return {};
     if (h->bit_count < 16 && !read_colour_table(file, *h, context.palette)) return {};
