@@ -92,7 +92,8 @@ bool read_colour_table(StdioFile& file, const Header& h, Palette& palette) {
     palette[0] = palette[1] = palette[2] = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = table.data() + i * h.layout.entry_size;
-        palette[3 * i] = e[2], palette[3 * i + 1] = e[1], palette[3 * i + 2] = e[0];
+        const std::size_t at = 3 * std::size_t{i};
+        palette[at] = e[2], palette[at + 1] = e[1], palette[at + 2] = e[0];
     }
     return true;
 }
@@ -148,14 +149,14 @@ void convert_row(const std::uint8_t* in, std::uint8_t* out, std::int32_t width, 
             break;
         case 16:
             for (std::int32_t x = 0; x < width; ++x) {
-                const std::uint16_t v = to_565(le16(in + 2 * x), h);
-                std::memcpy(out + 2 * x, &v, 2);
+                const std::uint16_t v = to_565(le16(in + 2 * std::size_t(x)), h);
+                std::memcpy(out + 2 * std::size_t(x), &v, 2);
             }
             break;
         case 24:
             for (std::int32_t x = 0; x < width; ++x) {
-                std::memcpy(out + 4 * x, in + 3 * x, 3);
-                out[4 * x + 3] = 0;
+                std::memcpy(out + 4 * std::size_t(x), in + 3 * std::size_t(x), 3);
+                out[4 * std::size_t(x) + 3] = 0;
             }
             break;
         default:
@@ -164,10 +165,10 @@ void convert_row(const std::uint8_t* in, std::uint8_t* out, std::int32_t width, 
                 break;
             }
             for (std::int32_t x = 0; x < width; ++x) {
-                const std::uint32_t p = le32(in + 4 * x);
+                const std::uint32_t p = le32(in + 4 * std::size_t(x));
                 const std::uint32_t v = channel(p, h.masks[3]) << 24 | channel(p, h.masks[0]) << 16 |
                                         channel(p, h.masks[1]) << 8 | channel(p, h.masks[2]);
-                put_le32(out + 4 * x, v);
+                put_le32(out + 4 * std::size_t(x), v);
             }
             break;
     }
@@ -337,7 +338,8 @@ std::int64_t write_rows(StdioFile& file, const PictureView& picture, std::uint32
     for (std::int32_t y = picture.height - 1; y >= 0; --y) {
         const std::uint8_t* in = picture_row(picture, y);
         if (bit_count == 24) {
-            for (std::int32_t x = 0; x < picture.width; ++x) std::memcpy(&row[3 * std::size_t(x)], in + 4 * x, 3);
+            for (std::int32_t x = 0; x < picture.width; ++x)
+                std::memcpy(&row[3 * std::size_t(x)], in + 4 * std::size_t(x), 3);
         } else {
             std::memcpy(row.data(), in, std::size_t(picture.width) * (bit_count / 8));
         }

@@ -6,7 +6,7 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::size_t block_size = 64 * 1024;
+constexpr std::size_t block_size = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -75,7 +75,7 @@ void put_row(const Header& h, const std::uint8_t* line, std::uint8_t* row) {
     const std::size_t plane = std::size_t(h.bytes_per_line);
     for (std::int32_t x = 0; x < h.width; ++x) {
         const std::uint8_t bgra[4] = {line[2 * plane + x], line[plane + x], line[x], 0};
-        std::memcpy(row + 4 * x, bgra, 4);
+        std::memcpy(row + 4 * std::size_t(x), bgra, 4);
     }
 }
 

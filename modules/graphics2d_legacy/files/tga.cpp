@@ -334,7 +334,7 @@ bool tga_file_write(const char* name, const PictureView& picture, std::int32_t o
     if (picture.depth == 8) {
         static constexpr Palette black{};
         const Palette& palette = picture.palette != nullptr ? *picture.palette : black;
-        std::array<std::uint8_t, 3 * palette_entries> map{};
+        std::array<std::uint8_t, std::size_t{3} * palette_entries> map{};
         for (std::size_t i = 0; i < std::size_t(palette_entries); ++i) {
             map[3 * i] = palette[3 * i + 2], map[3 * i + 1] = palette[3 * i + 1], map[3 * i + 2] = palette[3 * i];
         }

@@ -54,7 +54,9 @@ protected:
         write_bytes("in.bmp", file);
         return bmp_file_read(path("in.bmp").c_str(), ReadContext{screen_depth, palette});
     }
-    std::uint32_t pixel32(const Picture& p, std::int32_t i) { return graphics2d::le32(p.pixels.get() + 4 * i); }
+    std::uint32_t pixel32(const Picture& p, std::int32_t i) {
+        return graphics2d::le32(p.pixels.get() + 4 * std::size_t(i));
+    }
 };
 
 TEST_F(Bmp, ReadsWhatTheConverterWrites) {

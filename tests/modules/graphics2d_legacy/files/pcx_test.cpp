@@ -73,7 +73,7 @@ TEST_F(Pcx, TheConverterReadsWhatWeWrite) {
         SCOPED_TRACE(depth + has_alpha);
         const PictureView view = pictures.view(depth, has_alpha);
         ASSERT_TRUE(pcx_file_write(path("out.pcx").c_str(), view, 0));
-        Bytes expected, rgb(3 * Pictures::width);
+        Bytes expected, rgb(std::size_t{3} * Pictures::width);
         for (std::int32_t y = 0; y < Pictures::height; ++y) {
             graphics2d::rgb_row(view, y, rgb.data(), has_alpha);
             for (std::size_t x = 0; x < rgb.size(); x += 3)

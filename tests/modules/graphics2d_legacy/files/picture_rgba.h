@@ -22,7 +22,8 @@ inline std::vector<std::uint8_t> rgba(const std::uint8_t* pixels, std::int32_t w
     for (std::int64_t i = 0; i < std::int64_t{width} * height; ++i) {
         std::uint8_t r = 0, g = 0, b = 0, a = 255;
         if (depth == 8) {
-            r = palette[3 * pixels[i]], g = palette[3 * pixels[i] + 1], b = palette[3 * pixels[i] + 2];
+            const std::size_t at = 3 * std::size_t{pixels[i]};
+            r = palette[at], g = palette[at + 1], b = palette[at + 2];
         } else if (depth == 16) {
             std::uint16_t v = 0;
             std::memcpy(&v, pixels + 2 * i, 2);

@@ -117,11 +117,11 @@ TEST_F(Tga, TheConverterReadsWhatWeWrite) {
             EXPECT_EQ(file[16], c.pixel_bits);
             EXPECT_EQ(file[17], c.has_alpha ? 8 : 0);
             // 16-bit pixels are written as 24 bits with their bits moved up, nothing made up below them.
-            Bytes expected = rgba(view), rgb(3 * Pictures::width);
+            Bytes expected = rgba(view), rgb(std::size_t{3} * Pictures::width);
             for (std::int32_t y = 0; c.depth == 16 && y < Pictures::height; ++y) {
                 graphics2d::rgb_row(view, y, rgb.data(), false);
                 for (std::size_t x = 0; x < rgb.size(); ++x)
-                    expected[4 * (y * Pictures::width + x / 3) + x % 3] = rgb[x];
+                    expected[4 * (std::size_t(y) * Pictures::width + x / 3) + x % 3] = rgb[x];
             }
             EXPECT_EQ(upright_rgba_of("out.tga"), expected);
             if (c.depth == 8) {
