@@ -119,58 +119,68 @@ void put_pixel(const std::uint8_t* in, std::size_t in_bytes, std::uint8_t* out) 
     }
 }
 
-struct Decode {
-    std::uint8_t* pixels;
-    std::int64_t total;  // pixels in the picture
-    std::size_t in_bytes, out_bytes;
+// Where each pixel of the file lands, in file order: rows come bottom first unless the origin is at the top,
+// and run right to left when it is at the right. Placing them there spares a second pass over the picture.
+class Placer {
+public:
+    Placer(Picture& picture, std::uint8_t origin)
+        : pixels_(picture.pixels.get()),
+          width_(picture.width),
+          height_(picture.height),
+          pixel_bytes_(std::size_t(picture.depth) / 8),
+          top_((origin & origin_top) != 0),
+          right_((origin & origin_right) != 0) {
+        start_row();
+    }
+    bool done() const { return row_ == height_; }
+    std::uint8_t* next() {
+        std::uint8_t* at = line_ + std::size_t(right_ ? width_ - 1 - column_ : column_) * pixel_bytes_;
+        if (++column_ == width_) {
+            column_ = 0;
+            ++row_;
+            start_row();
+        }
+        return at;
+    }
+
+private:
+    void start_row() {
+        if (done()) return;
+        const std::int64_t y = top_ ? row_ : height_ - 1 - row_;
+        line_ = pixels_ + std::size_t(y) * std::size_t(width_) * pixel_bytes_;
+    }
+
+    std::uint8_t* pixels_;
+    std::uint8_t* line_ = nullptr;
+    std::int32_t width_, height_;
+    std::size_t pixel_bytes_;
+    bool top_, right_;
+    std::int32_t row_ = 0, column_ = 0;
 };
 
 // Rows in file order; a cut row keeps zeros for what is missing, and decoding stops.
-void decode_plain(StdioFile& file, const Decode& d, std::int32_t width) {
-    std::vector<std::uint8_t> row(std::size_t(width) * d.in_bytes);
-    for (std::int64_t i = 0; i < d.total; i += width) {
+void decode_plain(StdioFile& file, Placer& place, std::int32_t width, std::size_t in_bytes) {
+    std::vector<std::uint8_t> row(std::size_t(width) * in_bytes);
+    while (!place.done()) {
         std::fill(row.begin(), row.end(), 0);
         const std::size_t got = file.read(row.data(), row.size());
-        for (std::size_t x = 0; x < std::size_t(width); ++x) {
-            put_pixel(&row[x * d.in_bytes], d.in_bytes, d.pixels + (std::size_t(i) + x) * d.out_bytes);
-        }
+        for (std::size_t x = 0; x < std::size_t(width); ++x) put_pixel(&row[x * in_bytes], in_bytes, place.next());
         if (got < row.size()) return;
     }
 }
 
 // Packets over the whole picture, from row to row; what passes the picture is dropped, and the end of the file
 // ends the picture.
-void decode_packets(ByteStream& in, const Decode& d) {
+void decode_packets(ByteStream& in, Placer& place, std::size_t in_bytes) {
     std::array<std::uint8_t, 4> value{};
-    for (std::int64_t i = 0; i < d.total;) {
+    while (!place.done()) {
         const int head = in.next();
         if (head == ByteStream::end_of_file) return;
-        const std::int64_t count = std::min<std::int64_t>((head & packet_count) + 1, d.total - i);
         const bool run = (head & packet_is_run) != 0;
-        if (run && in.take(value.data(), d.in_bytes) < d.in_bytes) return;
-        for (std::int64_t k = 0; k < count; ++k, ++i) {
-            if (!run && in.take(value.data(), d.in_bytes) < d.in_bytes) return;
-            put_pixel(value.data(), d.in_bytes, d.pixels + std::size_t(i) * d.out_bytes);
-        }
-    }
-}
-
-// Turns file order into top row first, left to right.
-void to_top_left(Picture& picture, std::uint8_t origin) {
-    const std::size_t pixel = std::size_t(picture.depth) / 8;
-    const std::size_t row_bytes = std::size_t(picture.width) * pixel;
-    std::uint8_t* rows = picture.pixels.get();
-    if ((origin & origin_top) == 0) {
-        for (std::size_t y = 0, other = std::size_t(picture.height) - 1; y < other; ++y, --other) {
-            std::swap_ranges(rows + y * row_bytes, rows + (y + 1) * row_bytes, rows + other * row_bytes);
-        }
-    }
-    if ((origin & origin_right) != 0) {
-        for (std::size_t y = 0; y < std::size_t(picture.height); ++y) {
-            std::uint8_t* row = rows + y * row_bytes;
-            for (std::size_t x = 0, other = std::size_t(picture.width) - 1; x < other; ++x, --other) {
-                std::swap_ranges(row + x * pixel, row + (x + 1) * pixel, row + other * pixel);
-            }
+        if (run && in.take(value.data(), in_bytes) < in_bytes) return;
+        for (int k = 0; k <= (head & packet_count) && !place.done(); ++k) {
+            if (!run && in.take(value.data(), in_bytes) < in_bytes) return;
+            put_pixel(value.data(), in_bytes, place.next());
         }
     }
 }
@@ -198,15 +208,14 @@ std::optional<Picture> tga_file_read(const char* name, const ReadContext& contex
     picture.description.assign(id.data(), strnlen(id.data(), h->id_length));
     picture.pixels = pixel_block(picture.width, picture.height, picture.depth);
     if (!picture.pixels) return {};
-    const Decode d{picture.pixels.get(), std::int64_t{picture.width} * picture.height, std::size_t(h->pixel_bits) / 8,
-                   std::size_t(picture.depth) / 8};
+    Placer place(picture, h->origin);
+    const std::size_t in_bytes = std::size_t(h->pixel_bits) / 8;
     if (run_length(h->type)) {
         ByteStream in(file);
-        decode_packets(in, d);
+        decode_packets(in, place, in_bytes);
     } else {
-        decode_plain(file, d, picture.width);
+        decode_plain(file, place, picture.width, in_bytes);
     }
-    to_top_left(picture, h->origin);
     return picture;
 }
 
