@@ -37,6 +37,9 @@ constexpr std::array<InfoLayout, 6> layouts{{
     {64, 36, 3, false},
     {72, 52, 4, true},
 }};
+constexpr std::uint32_t core_size = 12;      // the header with 16-bit sides
+constexpr std::size_t size_field = 4;        // the info header's size, before its fields
+constexpr std::size_t standard_fields = 36;  // up to colours important; the masks follow
 constexpr std::size_t largest_fields = 52;
 
 constexpr std::uint32_t mask_555_red = 0x7c00, mask_555_green = 0x03e0, mask_555_blue = 0x001f;
@@ -55,16 +58,16 @@ bool accepted_bit_count(std::uint32_t bits) {
 }
 
 std::optional<Header> read_header(StdioFile& file) {
-    std::array<std::uint8_t, file_header_size + 4 + largest_fields> bytes{};
-    if (!file.read_all(bytes.data(), file_header_size + 4) || bytes[0] != 'B' || bytes[1] != 'M') return {};
+    std::array<std::uint8_t, file_header_size + size_field + largest_fields> bytes{};
+    if (!file.read_all(bytes.data(), file_header_size + size_field) || bytes[0] != 'B' || bytes[1] != 'M') return {};
     Header h;
     const std::uint32_t size = le32(bytes.data() + file_header_size);
     const auto* layout = std::find_if(layouts.begin(), layouts.end(), [size](auto& l) { return l.size == size; });
     if (layout == layouts.end()) return {};
     h.layout = *layout;
-    const std::uint8_t* f = bytes.data() + file_header_size + 4;
-    if (!file.read_all(bytes.data() + file_header_size + 4, h.layout.fields)) return {};
-    if (size == 12) {
+    std::uint8_t* f = bytes.data() + file_header_size + size_field;
+    if (!file.read_all(f, h.layout.fields)) return {};
+    if (size == core_size) {
         h.width = static_cast<std::int16_t>(le16(f));
         h.height = static_cast<std::int16_t>(le16(f + 2));
         h.bit_count = le16(f + 6);
@@ -73,9 +76,9 @@ std::optional<Header> read_header(StdioFile& file) {
         h.height = static_cast<std::int32_t>(le32(f + 4));
         h.bit_count = le16(f + 10);
     }
-    if (h.layout.fields >= 36) h.compression = le32(f + 12), h.colours_used = le32(f + 28);
+    if (h.layout.fields >= standard_fields) h.compression = le32(f + 12), h.colours_used = le32(f + 28);
     if (h.layout.masks) {
-        for (std::size_t i = 0; i < mask_count; ++i) h.masks[i] = le32(f + 36 + 4 * i);
+        for (std::size_t i = 0; i < mask_count; ++i) h.masks[i] = le32(f + standard_fields + 4 * i);
     }
     h.data_offset = le32(bytes.data() + data_offset_offset);
     if (!accepted_bit_count(h.bit_count) || h.compression > bit_fields) return {};
