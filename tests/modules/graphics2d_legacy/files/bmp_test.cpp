@@ -76,7 +76,6 @@ TEST_F(Bmp, ReadsWhatTheConverterWrites) {
         {"src.png BMP2:out.bmp", 32, 0},
         {"src.png -colors 200 -type palette BMP2:out.bmp", 8, 0},
         {"alpha.png -define bmp3:alpha=true BMP3:out.bmp", 32, 1},
-        {"src.png -flip -define bmp:top-down=true BMP3:out.bmp", 32, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -123,6 +122,10 @@ TEST_F(Bmp, ReadsEveryAcceptedHeaderSize) {
         EXPECT_EQ(pixel32(*p, 0), 0x0009'0807u);  // the top row is the file's second
         EXPECT_EQ(pixel32(*p, 3), 0x0006'0504u);
     }
+    // A negative height stores the top row first.
+    const auto top_down = read(bmp(40, 2, -2, 24, 0, {}, rows));
+    ASSERT_TRUE(top_down);
+    EXPECT_EQ(pixel32(*top_down, 0), 0x0003'0201u);
     for (std::uint32_t size : {108u, 124u, 20u}) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(read(bmp(size, 2, 2, 24, 0, {}, rows)));
