@@ -204,6 +204,13 @@ TEST_F(Tga, PixelAndColourMapForms) {
     EXPECT_TRUE(tga_palette_read(path("in.tga").c_str(), palette));
     EXPECT_EQ(palette[48], 8);
 
+    // 32-bit entries: blue, green, red and an alpha byte that the palette does not keep.
+    h = Header{.map_type = 1, .type = 9, .map_length = 2, .entry_bits = 32, .width = 2, .height = 1, .pixel_bits = 8};
+    p = read(h.bytes() + Bytes{1, 2, 3, 4, 5, 6, 7, 8} + Bytes{0x81, 1});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Bytes(palette.begin(), palette.begin() + 6), (Bytes{3, 2, 1, 7, 6, 5}));
+    EXPECT_EQ(pixels(*p), (Bytes{1, 1}));
+
     // Grey files take the grey ramp.
     h = Header{.type = 3, .width = 1, .height = 1, .pixel_bits = 8};
     write_bytes("grey.tga", h.bytes() + Bytes{0});
