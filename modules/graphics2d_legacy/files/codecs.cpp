@@ -2,11 +2,19 @@
 
 #include <array>
 
+#include "bmp.h"
+#include "pcx.h"
+#include "tga.h"
+
 namespace qzv::graphics2d {
 namespace {
 
 // In probe order.
-constexpr std::array<Codec, 0> codecs{};
+constexpr std::array codecs{
+    Codec{ImageFormat::bmp, bmp_file_probe, bmp_file_read, bmp_file_write, bmp_palette_read},
+    Codec{ImageFormat::pcx, pcx_file_probe, pcx_file_read, pcx_file_write, pcx_palette_read},
+    Codec{ImageFormat::tga, tga_file_probe, tga_file_read, tga_file_write, tga_palette_read},
+};
 
 }  // namespace
 

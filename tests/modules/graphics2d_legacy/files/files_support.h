@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "codecs.h"
+#include "common/script/script_types.h"
 #include "qzv/host_api.h"
 #include "qzv/host_system.h"
 
@@ -65,7 +67,7 @@ protected:
         return read_bytes(out);
     }
 
-    Palette palette{};  // the readers' persistent palette
+    graphics2d::Palette palette{};  // the readers' persistent palette
 
 private:
     HostSystem system_{};
