@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "byte_stream.h"
-#include "little_endian.h"
+#include "common/files/little_endian.h"
 #include "run_splitter.h"
 #include "stdio_file.h"
 
 namespace qzv::graphics2d {
 namespace {
+
+using qzv::files::le16;
+using qzv::files::le32;
+using qzv::files::put_le16;
+using qzv::files::put_le32;
 
 constexpr std::int64_t file_header_size = 14;
 constexpr std::int64_t size_offset = 2, data_offset_offset = 10;

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "byte_stream.h"
-#include "little_endian.h"
+#include "common/files/little_endian.h"
 #include "rgb_row.h"
 #include "stdio_file.h"
 
 namespace qzv::graphics2d {
 namespace {
+
+using qzv::files::le16;
+using qzv::files::put_le16;
 
 constexpr std::size_t header_size = 128;
 constexpr std::uint8_t manufacturer = 0x0a, version = 5, run_length = 1, bits_per_plane = 8;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "byte_stream.h"
-#include "little_endian.h"
+#include "common/files/little_endian.h"
 #include "run_splitter.h"
 
 namespace qzv::graphics2d {
 namespace {
+
+using qzv::files::le16;
+using qzv::files::put_le16;
 
 constexpr std::size_t header_size = 18;
 constexpr std::int32_t palette_entries = 256;

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "common/files/little_endian.h"
 #include "files_support.h"
-#include "little_endian.h"
 #include "picture_rgba.h"
 
 namespace qzv::test::files {
 namespace {
+
+using qzv::files::le16;
+using qzv::files::le32;
+using qzv::files::put_le16;
+using qzv::files::put_le32;
 
 using graphics2d::bmp_file_read;
 using graphics2d::bmp_file_write;
@@ -34,14 +39,14 @@ Bytes u32(std::uint32_t v) {
 Bytes bmp(std::uint32_t info_size, std::int32_t width, std::int32_t height, std::uint16_t bits,
           std::uint32_t compression, const Bytes& table, const Bytes& data, const Bytes& masks = {}) {
     Bytes info(info_size);
-    graphics2d::put_le32(info.data(), info_size);
+    qzv::files::put_le32(info.data(), info_size);
     if (info_size == 12) {
-        graphics2d::put_le16(&info[4], std::uint32_t(width)), graphics2d::put_le16(&info[6], std::uint32_t(height));
-        graphics2d::put_le16(&info[8], 1), graphics2d::put_le16(&info[10], bits);
+        qzv::files::put_le16(&info[4], std::uint32_t(width)), qzv::files::put_le16(&info[6], std::uint32_t(height));
+        qzv::files::put_le16(&info[8], 1), qzv::files::put_le16(&info[10], bits);
     } else {
-        graphics2d::put_le32(&info[4], std::uint32_t(width)), graphics2d::put_le32(&info[8], std::uint32_t(height));
-        graphics2d::put_le16(&info[12], 1), graphics2d::put_le16(&info[14], bits);
-        if (info_size >= 40) graphics2d::put_le32(&info[16], compression);
+        qzv::files::put_le32(&info[4], std::uint32_t(width)), qzv::files::put_le32(&info[8], std::uint32_t(height));
+        qzv::files::put_le16(&info[12], 1), qzv::files::put_le16(&info[14], bits);
+        if (info_size >= 40) qzv::files::put_le32(&info[16], compression);
         for (std::size_t i = 0; i < masks.size() && info_size >= 56; ++i) info[40 + i] = masks[i];
     }
     const auto offset = std::uint32_t(14 + info_size + table.size());
@@ -55,7 +60,7 @@ protected:
         return bmp_file_read(path("in.bmp").c_str(), ReadContext{screen_depth, palette});
     }
     std::uint32_t pixel32(const Picture& p, std::int32_t i) {
-        return graphics2d::le32(p.pixels.get() + 4 * std::size_t(i));
+        return qzv::files::le32(p.pixels.get() + 4 * std::size_t(i));
     }
 };
 
@@ -104,9 +109,9 @@ TEST_F(Bmp, TheConverterReadsWhatWeWrite) {
         ASSERT_TRUE(bmp_file_write(path("out.bmp").c_str(), view, c.option));
         const Bytes file = read_bytes("out.bmp");
         ASSERT_GE(file.size(), 54u);
-        EXPECT_EQ(graphics2d::le32(&file[2]), file.size());
-        EXPECT_EQ(graphics2d::le16(&file[28]), c.bit_count);
-        EXPECT_EQ(graphics2d::le32(&file[30]), c.compression);
+        EXPECT_EQ(qzv::files::le32(&file[2]), file.size());
+        EXPECT_EQ(qzv::files::le16(&file[28]), c.bit_count);
+        EXPECT_EQ(qzv::files::le32(&file[30]), c.compression);
         EXPECT_EQ(rgba_of("out.bmp"), rgba(view));
     }
 }
@@ -195,14 +200,14 @@ TEST_F(Bmp, SixteenAndThirtyTwoBitPixels) {
     // Without bit fields 16 bits are 5-5-5, moved up to 5-6-5; 4-4-4 masks are widened; others kept as 5-6-5.
     auto p = read(bmp(40, 2, 1, 16, 0, {}, {0xff, 0x7f, 0x1f, 0x00}));
     ASSERT_TRUE(p);
-    EXPECT_EQ(graphics2d::le16(p->pixels.get()), 0xffdf);
-    EXPECT_EQ(graphics2d::le16(p->pixels.get() + 2), 0x001f);
+    EXPECT_EQ(qzv::files::le16(p->pixels.get()), 0xffdf);
+    EXPECT_EQ(qzv::files::le16(p->pixels.get() + 2), 0x001f);
     p = read(bmp(40, 1, 1, 16, 3, u32(0x0f00) + u32(0x00f0) + u32(0x000f), {0x21, 0x03, 0, 0}));
     ASSERT_TRUE(p);
-    EXPECT_EQ(graphics2d::le16(p->pixels.get()), 0x3102);
+    EXPECT_EQ(qzv::files::le16(p->pixels.get()), 0x3102);
     p = read(bmp(40, 1, 1, 16, 3, u32(0xf800) + u32(0x07e0) + u32(0x001f), {0x34, 0x12, 0, 0}));
     ASSERT_TRUE(p);
-    EXPECT_EQ(graphics2d::le16(p->pixels.get()), 0x1234);
+    EXPECT_EQ(qzv::files::le16(p->pixels.get()), 0x1234);
 
     // Bit fields move each channel down by its mask, unscaled; a mask of 0 is a channel of 0, and a 40-byte
     // header carries no alpha mask.

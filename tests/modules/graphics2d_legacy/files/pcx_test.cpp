@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "common/files/little_endian.h"
 #include "files_support.h"
-#include "little_endian.h"
 #include "picture_rgba.h"
 #include "rgb_row.h"
 
 namespace qzv::test::files {
 namespace {
+
+using qzv::files::put_le16;
 
 using graphics2d::pcx_file_probe;
 using graphics2d::pcx_file_read;
@@ -31,11 +33,11 @@ Bytes header(std::int32_t width, std::int32_t height, std::uint8_t planes, std::
              std::uint8_t version = 5) {
     Bytes h(128);
     h[0] = 0x0a, h[1] = version, h[2] = 1, h[3] = 8;
-    graphics2d::put_le16(&h[4], 10), graphics2d::put_le16(&h[6], 20);  // the picture need not start at 0
-    graphics2d::put_le16(&h[8], std::uint32_t(10 + width - 1)),
-        graphics2d::put_le16(&h[10], std::uint32_t(20 + height - 1));
+    qzv::files::put_le16(&h[4], 10), qzv::files::put_le16(&h[6], 20);  // the picture need not start at 0
+    qzv::files::put_le16(&h[8], std::uint32_t(10 + width - 1)),
+        qzv::files::put_le16(&h[10], std::uint32_t(20 + height - 1));
     h[65] = planes;
-    graphics2d::put_le16(&h[66], std::uint32_t(bytes_per_line));
+    qzv::files::put_le16(&h[66], std::uint32_t(bytes_per_line));
     return h;
 }
 

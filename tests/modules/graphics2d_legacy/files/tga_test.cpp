@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "codecs.h"
+#include "common/files/little_endian.h"
 #include "files_support.h"
-#include "little_endian.h"
 #include "picture_rgba.h"
 #include "rgb_row.h"
 
 namespace qzv::test::files {
 namespace {
+
+using qzv::files::put_le16;
 
 using graphics2d::ReadContext;
 using graphics2d::tga_file_probe;
@@ -37,9 +39,9 @@ struct Header {
     Bytes bytes() const {
         Bytes b(18);
         b[0] = id_length, b[1] = map_type, b[2] = type;
-        graphics2d::put_le16(&b[3], map_first), graphics2d::put_le16(&b[5], map_length);
+        qzv::files::put_le16(&b[3], map_first), qzv::files::put_le16(&b[5], map_length);
         b[7] = entry_bits;
-        graphics2d::put_le16(&b[12], width), graphics2d::put_le16(&b[14], height);
+        qzv::files::put_le16(&b[12], width), qzv::files::put_le16(&b[14], height);
         b[16] = pixel_bits, b[17] = descriptor;
         return b;
     }
