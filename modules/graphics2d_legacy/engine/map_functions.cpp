@@ -1,7 +1,6 @@
 // The map script functions.
 #include "map_functions.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -168,8 +167,9 @@ Result<std::int32_t> graphic_info(std::int32_t file, std::int32_t graph, std::in
                 return b.control_point_count;
             case Info::alpha:
                 return b.has_alpha;
+            default:
+                return ScriptError{ErrorCode::bad_graph, 2, graph};
         }
-        return ScriptError{ErrorCode::bad_graph, 2, graph};
     });
 }
 
