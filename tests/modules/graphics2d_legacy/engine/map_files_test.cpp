@@ -216,6 +216,9 @@ TEST_F(MapFilesTest, AFileThatCannotBeWrittenInFullIsReported) {
     for (const char* name : {"/dev/full", "no/such/folder/g.map"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(host->call("map_save", 0, code, name), int_min);
+        ASSERT_EQ(host->reports().size(), 1u);
+        EXPECT_EQ(host->reports()[0].name, "MAP_SAVE");
+        EXPECT_EQ(host->reports()[0].text, name);
         EXPECT_THAT(errors(), ::testing::ElementsAre(std::pair{123, 3}));
     }
     EXPECT_EQ(host->call("map_save", 0, code, "g.map", 2, ""), int_min);
@@ -241,9 +244,11 @@ TEST_F(MapFilesTest, GraphicsOfAnEarlierDepth) {
 // is zero after its text.
 TEST_F(MapFilesTest, WhatTheWriterStoresOfPointsAndTexts) {
     ASSERT_EQ(call("mode_set", 320, 200, 16), 1);
-    write_file(
-        "p.map",
-        MapBytes(0x16, 3, 2).description("").points(3, {{0xffff, 0xffff}, {1, 1}, {2, 0}}).pixels(Bytes(12)).bytes());
+    write_file("p.map", MapBytes(0x16, 3, 2)
+                            .description("")
+                            .points(3, {{0xffff, 0xffff}, {1, 1}, {0xfffe, 3}})
+                            .pixels(Bytes(12))
+                            .bytes());
     const std::int32_t code = host->call("map_load", "p.map");
     ASSERT_EQ(host->call("map_set_desc", 0, code, "ab"), 1);
     char* description = services().map_slot_get(0, code)->description;
@@ -257,10 +262,11 @@ TEST_F(MapFilesTest, WhatTheWriterStoresOfPointsAndTexts) {
         return field;
     }());
     EXPECT_EQ(Bytes(file.begin() + points_at_16, file.begin() + points_at_16 + 14),
-              (Bytes{3, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0, 2, 0, 0, 0}));
+              (Bytes{3, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 1, 0, 0xfe, 0xff, 3, 0}));
     const std::int32_t again = host->call("map_load", "q.map");
     EXPECT_EQ(call("map_get_numcpoints", 0, again), 2);
     EXPECT_EQ(loose(again).control_points[0].defined, 0);
+    EXPECT_EQ(loose(again).control_points[2].x, 65534);  // coordinates come back unsigned
 }
 
 // While the palette is forced, a file palette is remapped unless it is the one taken, byte for byte: a sum that
