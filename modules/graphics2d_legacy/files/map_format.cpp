@@ -28,7 +28,6 @@ constexpr std::array<MapKind, 4> kinds{{
     {0x16, 16, description_size},
     {0x32, 32, description_size},
 }};
-constexpr std::size_t depth_byte_at = 5;
 
 constexpr std::size_t size_fields = 8;  // width, height and code
 constexpr std::size_t palette_size = 768;
