@@ -86,7 +86,8 @@ std::optional<ScriptError> new_map_error(const NewMap& m, std::int32_t x, std::i
     if (m.width < 1 || m.width > bitmap_max_side) return ScriptError{ErrorCode::bad_map_size, 1, m.width};
     if (m.height < 1 || m.height > bitmap_max_side) return ScriptError{ErrorCode::bad_map_size, 2, m.height};
     const std::int32_t depth = mode().depth;
-    if (depth == 8 && m.colour > widest_index) return ScriptError{ErrorCode::bad_colour_index, colour_position, m.colour};
+    if (depth == 8 && m.colour > widest_index)
+        return ScriptError{ErrorCode::bad_colour_index, colour_position, m.colour};
     silent = depth == 16 && m.colour > widest_565;
     if (silent) return std::nullopt;
     if (x < 0 || x >= m.width) return ScriptError{ErrorCode::bad_map_centre, 3, x};

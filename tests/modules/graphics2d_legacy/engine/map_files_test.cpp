@@ -285,5 +285,16 @@ TEST_F(MapFilesTest, AForcedPaletteRemapsAPaletteWithTheSameSum) {
     EXPECT_EQ(pixels_of(code), (std::vector<std::uint32_t>{1}));
 }
 
+// A palette forced from a file is summed over its stored 6-bit bytes, a MAP file's over the 8-bit ones: even the
+// same file is remapped, and a repeated colour goes to its first entry.
+TEST_F(MapFilesTest, AForcedPaletteRemapsEvenItsOwnFile) {
+    write_file(
+        "same.map",
+        MapBytes(0x08, 2, 1).description("").palette({0, 0, 0, 0, 0, 63, 0, 0, 63}).points(0).pixels({2, 0}).bytes());
+    ASSERT_EQ(host->call("palette_force", "same.map"), 1);
+    const std::int32_t code = host->call("map_load", "same.map");
+    EXPECT_EQ(pixels_of(code), (std::vector<std::uint32_t>{1, 0}));
+}
+
 }  // namespace
 }  // namespace qzv::test::graphics2d
