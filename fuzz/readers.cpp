@@ -11,6 +11,7 @@
 #include "codecs.h"
 #include "common/script/script_types.h"
 #include "host/file_layer.h"
+#include "map_format.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ void read_image(const Codec& codec, const char* name, std::int32_t depth) {
     codec.read_palette(name, palette);
 }
 
+// MAP files also sit in containers: read without a key, with an empty one and with one.
+void read_map(const char* name, std::int32_t depth) {
+    Palette palette{};
+    map_file_probe(name, {});
+    for (const char* key : {static_cast<const char*>(nullptr), "", "key"}) map_file_read(name, {key}, {depth, palette});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || !write_file(host.name, data + 1, size - 1)) return 0;
     const std::int32_t depth = depths[data[0] % depths.size()];
     for (const Codec& codec : image_codecs()) read_image(codec, host.name.c_str(), depth);
+    read_map(host.name.c_str(), depth);
     return 0;
 }

@@ -24,9 +24,14 @@ enum class ErrorCode : std::int32_t {
     no_graphic = 121,                 // a graph code with no graphic behind it
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
+    file_not_found = 143,             // a picture file that cannot be opened
+    unknown_file_format = 144,        // a file of no format that the loader knows, or one it refuses
+    bad_map_size = 153,               // a new graphic's width or height outside 1 .. 65535
     bad_colour_index = 154,           // a colour above 255 on an 8-bit screen
+    bad_map_centre = 155,             // a new graphic's centre outside it
     palette_forced = 183,             // a palette load while the palette is forced
     missing_key = 193,                // an enciphered file without its key
+    wrong_key = 194,                  // a MAP file whose key is missing or refused
     arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000
 };
 

@@ -8,6 +8,7 @@
 #include "ground_copy.h"
 #include "libraries.h"
 #include "lifecycle.h"
+#include "map_functions.h"
 #include "palette_functions.h"
 #include "regions.h"
 #include "registration_texts.h"
@@ -25,11 +26,15 @@ constexpr auto functions = std::array{
     script<screen_fade>("fade").legacy(),
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
+    script<map_load>("load_map").legacy().blocking(),
+    script<map_new_centre>("new_map").legacy(),
     script<region_is_out>("out_region").legacy(),
     script<ground_put>("put").legacy(),
     script<ground_put_centred>("put_screen").legacy(),
+    script<map_save>("save_map").legacy().blocking(),
     script<set_fps>("set_fps"),
     script<mode_set_code>("set_mode").legacy().blocking(),
+    script<map_unload>("unload_map").legacy(),
     script<ground_xput>("xput").legacy(),
 
     // ground_*.
@@ -144,6 +149,30 @@ constexpr auto functions = std::array{
     script<virtualresolution_get_yoffset>("virtualresolution_get_yoffset"),
     script<virtualresolution_is_emulated>("virtualresolution_is_emulated"),
     script<virtualresolution_set>("virtualresolution_set").blocking(),
+
+    // The graphics of the libraries, and loose graphics with their MAP files.
+    script<graphic_info>("graphic_info"),
+    script<map_get_width>("map_get_width"),
+    script<map_get_height>("map_get_height"),
+    script<map_get_numcpoints>("map_get_numcpoints"),
+    script<map_has_alphachannel>("map_has_alphachannel"),
+    script<map_get_memoryusage>("map_get_memoryusage"),
+    script<map_get_desc>("map_get_desc"),
+    script<map_get_name>("map_get_name"),
+    script<map_set_desc>("map_set_desc"),
+    script<map_set_name>("map_set_name"),
+    script<map_exists>("map_exists"),
+    script<map_clone>("map_clone"),
+    script<map_new_size>("map_new"),
+    script<map_new_colour>("map_new"),
+    script<map_new_alpha>("map_new"),
+    script<map_new_centre>("map_new"),
+    script<map_new_all>("map_new"),
+    script<map_unload>("map_unload"),
+    script<map_load>("map_load").blocking(),
+    script<map_load_key>("map_load").blocking(),
+    script<map_save>("map_save").blocking(),
+    script<map_save_packed>("map_save").blocking(),
 
     // graphiclib_get_*.
     script<graphiclib_get_fpgsloaded>("graphiclib_get_fpgsloaded"),
