@@ -24,7 +24,9 @@ enum class ErrorCode : std::int32_t {
     no_graphic = 121,                 // a graph code with no graphic behind it
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
+    bad_map_size = 153,               // a new graphic's width or height below 1
     bad_colour_index = 154,           // a colour above 255 on an 8-bit screen
+    bad_control_point = 155,          // a control point outside its graphic
     palette_forced = 183,             // a palette load while the palette is forced
     missing_key = 193,                // an enciphered file without its key
     arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000
