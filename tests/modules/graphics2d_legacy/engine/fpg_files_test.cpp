@@ -282,9 +282,11 @@ TEST_F(FpgFilesTest, LoadMapFindsOneGraphic) {
     write_bytes("two.fpg",
                 fpg_bytes(0x32, {{.code = 2, .width = 2, .pixels = bytes_of(8, 2)},
                                  {.code = 5, .points_word = 1, .points = {0, 0}, .pixels = bytes_of(4, 5)}}));
-    write_bytes("skip-1.fpg", fpg_bytes(0x32, {{.code = 2, .width = -1}, {.code = 5, .pixels = bytes_of(4, 5)}}));
+    // A side of 0 leaves the passed-over record without pixels, so only the size test stops the scan at it.
+    write_bytes("skip-1.fpg",
+                fpg_bytes(0x32, {{.code = 2, .width = 0, .height = -1}, {.code = 5, .pixels = bytes_of(4, 5)}}));
     write_bytes("skip70000.fpg",
-                fpg_bytes(0x32, {{.code = 2, .height = 70000}, {.code = 5, .pixels = bytes_of(4, 5)}}));
+                fpg_bytes(0x32, {{.code = 2, .width = 0, .height = 70000}, {.code = 5, .pixels = bytes_of(4, 5)}}));
     write_bytes("huge.fpg", fpg_bytes(0x32, {{.code = 5, .width = 70000}}));
     EXPECT_EQ(host->call("fpg_load_map", "two.fpg", 4, 5), failed);
     EXPECT_EQ(host->call("fpg_load_map", "two.fpg", 0, 1000), failed);

@@ -55,6 +55,7 @@ TEST_F(FpgFunctionsTest, NewMapChecksItsArgumentsInOrder) {
         {"fpg_new_map", {1, 10, 70000, 16}, failed, {{100, "FPG_NEW_MAP", 1, 1}}},
     });
     // The refused size left the graphic that stood there.
+    ASSERT_NE(bitmap(1, 10), nullptr);
     const Bitmap& b = *bitmap(1, 10);
     EXPECT_EQ(b.width, 32);
     EXPECT_EQ(std::vector<std::int32_t>({b.control_points[0].x, b.control_points[0].y, b.control_points[0].defined}),
