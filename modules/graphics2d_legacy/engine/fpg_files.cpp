@@ -30,11 +30,14 @@ constexpr std::int32_t save_file_position = 1, save_name_position = 2;
 
 const char* text_of(String s) { return s.text != nullptr ? s.text : ""; }
 
+constexpr std::int32_t chunked_kind = 1;  // a host handle read in chunks of the host's own
+
 // An FPG file opened for reading: the stream stands behind the magic.
 struct Source {
     files::Container container;
     FpgLayout layout{};
-    files::HostStream& stream() { return container.stream; }
+    std::optional<BlockReader> reader;
+    BlockReader& stream() { return *reader; }
 };
 
 // Opens the file through its containers and checks its magic against the screen depth.
@@ -47,6 +50,9 @@ std::optional<ScriptError> open_fpg(const char* name, files::Key key, Source& so
     const std::optional<FpgLayout> layout = fpg_layout(source.container.magic);
     if (!layout || layout->depth > mode().depth) return ScriptError{ErrorCode::library_too_deep, name_position, name};
     source.layout = *layout;
+    // Pixels that are deciphered are read where they lie, since the cipher runs by the position in the stream.
+    const bool buffered = !source.container.decipher_pixels && source.container.stream.get()->kind != chunked_kind;
+    source.reader.emplace(source.container.stream, buffered ? &engine().files.read_block : nullptr);
     return std::nullopt;
 }
 
@@ -173,7 +179,7 @@ Result<std::int32_t> load_map(const char* name, files::Key key, std::int32_t fil
     if (!found.value()) return 0;
     const FpgRecordHeader& h = *found.value();
     Bitmap* b = h.size_valid() ? read_bitmap(source, h, palette, source.container.decipher_pixels) : nullptr;
-    source.stream().close();
+    source.container.stream.close();
     if (b == nullptr) return ScriptError{ErrorCode::out_of_memory, name_position, name};
     store(file, h, b);
     if (fpg_record_get(file)->in_use == 0) library_mark_loaded(file);

@@ -30,12 +30,9 @@ constexpr FpgLayout legacy_layout{8, 32, 12};
 constexpr files::Magic magic_with(std::uint8_t depth) { return {'f', 'p', 'g', 0x1a, 0x0d, depth, 0x00, 0x00}; }
 
 // The text of a field: up to its first zero, and never its last byte.
-std::string field_text(files::LittleEndian& in, std::size_t size) {
-    std::string text(size, '\0');
-    in.bytes({reinterpret_cast<std::uint8_t*>(text.data()), size});
-    text.back() = '\0';
-    text.resize(std::strlen(text.c_str()));
-    return text;
+std::string field_text(const std::uint8_t* field, std::size_t size) {
+    const auto* text = reinterpret_cast<const char*>(field);
+    return {text, strnlen(text, size - 1)};
 }
 
 std::size_t pixel_bytes(const FpgRecordHeader& h, std::int32_t depth) {
@@ -59,37 +56,38 @@ files::Magic fpg_magic(std::int32_t depth) {
     return magic_with(depth_8);
 }
 
-Palette read_fpg_palette(files::HostStream& stream) {
+Palette read_fpg_palette(BlockReader& in) {
     Palette palette{};
-    stream.read(palette.data(), palette.size());
-    std::array<std::uint8_t, range_table_bytes> ranges{};
-    stream.read(ranges.data(), ranges.size());
+    in.read(palette.data(), palette.size());
+    in.skip(range_table_bytes);
     return palette;
 }
 
-std::optional<FpgRecordHeader> read_record_header(files::HostStream& stream, const FpgLayout& layout) {
+std::optional<FpgRecordHeader> read_record_header(BlockReader& reader, const FpgLayout& layout) {
     std::array<std::uint8_t, longest_header> bytes{};
     const std::size_t size = header_fixed_bytes + layout.description_size + layout.file_name_size;
-    if (!stream.read_all(bytes.data(), size)) return std::nullopt;
+    if (!reader.read_all(bytes.data(), size)) return std::nullopt;
     files::LittleEndian in({bytes.data(), size});
     FpgRecordHeader h;
     h.code = in.i32();
     in.skip(4);  // the length, which no reader trusts
-    h.description = field_text(in, layout.description_size);
-    h.file_name = field_text(in, layout.file_name_size);
+    h.description = field_text(bytes.data() + in.position(), layout.description_size);
+    in.skip(layout.description_size);
+    h.file_name = field_text(bytes.data() + in.position(), layout.file_name_size);
+    in.skip(layout.file_name_size);
     h.width = in.i32();
     h.height = in.i32();
     h.points_word = in.u32();
     return h;
 }
 
-std::optional<FpgGraphic> read_graphic(files::HostStream& stream, const FpgRecordHeader& header,
-                                       const FpgLayout& layout, bool decipher) {
+std::optional<FpgGraphic> read_graphic(BlockReader& reader, const FpgRecordHeader& header, const FpgLayout& layout,
+                                       bool decipher) {
     FpgGraphic g;
     const auto count = static_cast<std::size_t>(header.point_count());
     if (count > 0) {
         std::vector<std::uint8_t> bytes(count * point_bytes, 0);
-        stream.read(bytes.data(), bytes.size());
+        reader.read(bytes.data(), bytes.size());
         files::LittleEndian in(bytes);
         g.points.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -105,19 +103,20 @@ std::optional<FpgGraphic> read_graphic(files::HostStream& stream, const FpgRecor
     }
     g.pixels = pixel_block(header.width, header.height, layout.depth);
     if (g.pixels == nullptr) return std::nullopt;
-    stream.read(g.pixels.get(), pixel_bytes(header, layout.depth), decipher);
+    reader.read(g.pixels.get(), pixel_bytes(header, layout.depth), decipher);
     return g;
 }
 
-Skipped skip_graphic(files::HostStream& stream, const FpgRecordHeader& header, const FpgLayout& layout) {
+Skipped skip_graphic(BlockReader& reader, const FpgRecordHeader& header, const FpgLayout& layout) {
     if (header.width < 0 || header.width > bitmap_max_side || header.height < 0 || header.height > bitmap_max_side) {
         return Skipped::end_of_scan;
     }
     const std::int64_t count = header.point_count();
+    files::HostStream& stream = reader.stream();
     if (stream.get()->kind != chunked_kind) {
         const auto ahead = count * static_cast<std::int64_t>(point_bytes) +
                            static_cast<std::int64_t>(pixel_bytes(header, layout.depth));
-        return stream.seek(ahead, seek_forward) ? Skipped::passed : Skipped::end_of_scan;
+        return reader.skip(ahead) ? Skipped::passed : Skipped::end_of_scan;
     }
     // A handle read in chunks passes the points, then the chunk that holds the pixels.
     if (count > 0) stream.seek(count * chunked_point_bytes, seek_forward);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "block_reader.h"
 #include "common/files/container.h"
 #include "picture.h"
 #include "pixel_block.h"
@@ -55,10 +56,10 @@ struct FpgRecordHeader {
 
 // Reads the 8-bit library's palette (6-bit components, as stored) and passes over its colour range table. Bytes
 // that the file lacks read as 0.
-Palette read_fpg_palette(files::HostStream& stream);
+Palette read_fpg_palette(BlockReader& in);
 
 // The next record's header, read in one call; none at the end of the file or when the header is cut short.
-std::optional<FpgRecordHeader> read_record_header(files::HostStream& stream, const FpgLayout& layout);
+std::optional<FpgRecordHeader> read_record_header(BlockReader& in, const FpgLayout& layout);
 
 // A graphic as its record holds it, pixels at the file's depth.
 struct FpgGraphic {
@@ -68,13 +69,13 @@ struct FpgGraphic {
 };
 
 // The points and pixels of a record whose header is valid in size; none without the memory.
-std::optional<FpgGraphic> read_graphic(files::HostStream& stream, const FpgRecordHeader& header,
-                                       const FpgLayout& layout, bool decipher);
+std::optional<FpgGraphic> read_graphic(BlockReader& in, const FpgRecordHeader& header, const FpgLayout& layout,
+                                       bool decipher);
 
 // How passing over a record ended.
 enum class Skipped { passed, end_of_scan, host_refused };
 // Passes over the points and pixels of a record that is not wanted. A size outside 0 .. 65535 ends the scan.
-Skipped skip_graphic(files::HostStream& stream, const FpgRecordHeader& header, const FpgLayout& layout);
+Skipped skip_graphic(BlockReader& in, const FpgRecordHeader& header, const FpgLayout& layout);
 
 // One graphic of a library, lent to the writer.
 struct FpgEntry {
