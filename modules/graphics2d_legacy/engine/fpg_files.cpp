@@ -76,14 +76,18 @@ FilePalette palette_step(Source& source) {
     return p;
 }
 
-// The file's pixels at the screen depth. Widened 32-bit pixels have alpha 0, so they cannot be coverage.
-PixelBlock screen_pixels(const FpgRecordHeader& h, PixelBlock pixels, std::int32_t from, const FilePalette& p,
+// The file's pixels at the screen depth. Widened 32-bit pixels have alpha 0, so they cannot be coverage. Only the
+// pixels that the file held are widened: the rest stay 0 at the screen's depth too, and a huge record cut short
+// touches no more memory than it brought.
+PixelBlock screen_pixels(const FpgRecordHeader& h, FpgGraphic& g, std::int32_t from, const FilePalette& p,
                          std::uint8_t& has_alpha) {
     const std::int32_t to = mode().depth;
-    if (from >= to) return pixels;
+    if (from >= to) return std::move(g.pixels);
     PixelBlock wide = pixel_block(h.width, h.height, to);
     if (wide == nullptr) return wide;
-    files::widen(pixels.get(), from, wide.get(), to, static_cast<std::size_t>(h.width) * h.height, p.colours.data());
+    const std::size_t from_bytes = static_cast<std::size_t>(from / 8);
+    const std::size_t count = (g.bytes_read + from_bytes - 1) / from_bytes;
+    files::widen(g.pixels.get(), from, wide.get(), to, count, p.colours.data());
     if (to == 32) has_alpha = 0;
     return wide;
 }
@@ -93,7 +97,7 @@ Bitmap* read_bitmap(Source& source, const FpgRecordHeader& h, const FilePalette&
     std::optional<FpgGraphic> g = read_graphic(source.stream(), h, source.layout, decipher);
     if (!g) return nullptr;
     std::uint8_t has_alpha = h.has_alpha() ? 1 : 0;
-    PixelBlock pixels = screen_pixels(h, std::move(g->pixels), source.layout.depth, p, has_alpha);
+    PixelBlock pixels = screen_pixels(h, *g, source.layout.depth, p, has_alpha);
     if (pixels == nullptr) return nullptr;
     ControlPoint* points = nullptr;
     if (!g->points.empty()) {

@@ -118,8 +118,8 @@ private:
 };
 
 // The usage of the graphics in codes 1 .. 999 of a library.
-std::int32_t copied_usage(const MapSlot* slots) {
-    std::int32_t usage = 0;
+std::int64_t copied_usage(const MapSlot* slots) {
+    std::int64_t usage = 0;
     for (std::int32_t code = first_code; code <= last_code; ++code) {
         if (slots[code].bitmap != nullptr) usage += slots[code].memory_usage;
     }
@@ -180,9 +180,10 @@ Result<std::int32_t> fpg_clone(std::int32_t file) {
     if (fpg_record_get(file)->map_count == 0) return refused;
     const HeldInUse held(file);
     const MapSlot* source = slots_of(file);
-    const std::int32_t source_usage = fpg_record_get(file)->memory_usage;
+    const std::int64_t source_usage = fpg_record_get(file)->memory_usage;
     // Each copy brings its own usage, so the claim starts from what is left of the source's.
-    const Claimed claimed = library_claim(source_usage - (source != nullptr ? copied_usage(source) : 0));
+    const std::int64_t base = source_usage - (source != nullptr ? copied_usage(source) : 0);
+    const Claimed claimed = library_claim(static_cast<std::int32_t>(static_cast<std::uint32_t>(base)));
     if (claimed.failure) return ScriptError{ErrorCode::out_of_memory, 0, 0};
     source = slots_of(file);  // the claim may have moved the records
     for (std::int32_t code = first_code; source != nullptr && code <= last_code; ++code) {

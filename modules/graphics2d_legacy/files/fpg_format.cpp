@@ -103,7 +103,7 @@ std::optional<FpgGraphic> read_graphic(BlockReader& reader, const FpgRecordHeade
     }
     g.pixels = pixel_block(header.width, header.height, layout.depth);
     if (g.pixels == nullptr) return std::nullopt;
-    reader.read(g.pixels.get(), pixel_bytes(header, layout.depth), decipher);
+    g.bytes_read = reader.read(g.pixels.get(), pixel_bytes(header, layout.depth), decipher);
     return g;
 }
 

@@ -268,6 +268,13 @@ TEST_F(FpgFilesTest, ARecordCutInItsPixelsLoadsWithTheRestZero) {
     EXPECT_EQ(read_pixel(b, 0, 0), 0x07070707u);
     EXPECT_EQ(read_pixel(b, 1, 0), 0x00000707u);
     EXPECT_EQ(read_pixel(b, 1, 1), 0u);
+    // Widened, the pixels that the file lacks stay 0 rather than take the colour of index 0.
+    write_bytes("cut8.fpg", fpg_bytes(0x08, {{.code = 2, .width = 3, .height = 1, .pixels = {1}}}, {9, 9, 9, 1, 2, 3}));
+    ASSERT_EQ(host->call("fpg_load", "cut8.fpg"), 1);
+    const Bitmap& wide = *bitmap(1, 2);
+    EXPECT_EQ(read_pixel(wide, 0, 0), 0x0004080cu);
+    EXPECT_EQ(read_pixel(wide, 1, 0), 0u);
+    EXPECT_EQ(read_pixel(wide, 2, 0), 0u);
 }
 
 TEST_F(FpgFilesTest, ACodeMetAgainReplacesTheFirstAndCountsOnce) {
