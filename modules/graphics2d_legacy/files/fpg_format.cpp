@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "common/files/little_endian.h"
 #include "common/script/script_types.h"
@@ -21,11 +22,11 @@ constexpr std::int32_t chunked_kind = 1;
 
 // The code, length, width, height and points word around the two text fields.
 constexpr std::size_t header_fixed_bytes = 20;
-constexpr std::size_t longest_header = header_fixed_bytes + 256 + 260;
+constexpr std::size_t description_field = 256, file_name_field = 260;
+constexpr std::size_t legacy_description_field = 32, legacy_file_name_field = 12;
+constexpr std::size_t longest_header = header_fixed_bytes + description_field + file_name_field;
 
 constexpr std::uint8_t depth_legacy = 0x0a, depth_8 = 0x08, depth_16 = 0x16, depth_32 = 0x32;
-constexpr std::size_t depth_byte = 5;
-constexpr FpgLayout legacy_layout{8, 32, 12};
 
 constexpr files::Magic magic_with(std::uint8_t depth) { return {'f', 'p', 'g', 0x1a, 0x0d, depth, 0x00, 0x00}; }
 
@@ -42,9 +43,13 @@ std::size_t pixel_bytes(const FpgRecordHeader& h, std::int32_t depth) {
 }  // namespace
 
 std::optional<FpgLayout> fpg_layout(const files::Magic& magic) {
-    for (const auto& [depth_code, layout] :
-         {std::pair{depth_legacy, legacy_layout}, std::pair{depth_8, FpgLayout{8, 256, 260}},
-          std::pair{depth_16, FpgLayout{16, 256, 260}}, std::pair{depth_32, FpgLayout{32, 256, 260}}}) {
+    const std::pair<std::uint8_t, FpgLayout> layouts[] = {
+        {depth_legacy, {8, legacy_description_field, legacy_file_name_field}},
+        {depth_8, {8, description_field, file_name_field}},
+        {depth_16, {16, description_field, file_name_field}},
+        {depth_32, {32, description_field, file_name_field}},
+    };
+    for (const auto& [depth_code, layout] : layouts) {
         if (files::magic_matches(magic, magic_with(depth_code))) return layout;
     }
     return std::nullopt;
@@ -156,8 +161,8 @@ void write_fpg(files::HostStream& stream, std::int32_t depth, const Palette& pal
         out.clear();
         out.u32(static_cast<std::uint32_t>(e.code));
         out.u32(0);
-        out.text(e.description, 256);
-        out.text(e.file_name, 260);
+        out.text(e.description, description_field);
+        out.text(e.file_name, file_name_field);
         out.u32(static_cast<std::uint32_t>(b.width));
         out.u32(static_cast<std::uint32_t>(b.height));
         out.u32(static_cast<std::uint32_t>(points.size()) | (b.has_alpha != 0 ? fpg_alpha_bit : 0));
