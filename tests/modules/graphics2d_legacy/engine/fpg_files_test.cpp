@@ -188,7 +188,7 @@ TEST_F(FpgFilesTest, ContainersAndKeys) {
             continue;
         }
         ASSERT_GT(file, 0) << label;
-        const bool same = std::memcmp(bitmap(file, 3)->pixels, bitmap(0, 3)->pixels, 5 * 4 * 4) == 0;
+        const bool same = std::memcmp(bitmap(file, 3)->pixels, bitmap(0, 3)->pixels, std::size_t{5} * 4 * 4) == 0;
         EXPECT_EQ(same, c.same_pixels) << label;
         EXPECT_EQ(bitmap(file, 7)->control_points[1].x, 4) << label;  // points are never enciphered
         ASSERT_EQ(host->call("fpg_unload", file), 1);
@@ -196,7 +196,7 @@ TEST_F(FpgFilesTest, ContainersAndKeys) {
     // One graphic found behind the other in a compressed and enciphered file.
     ASSERT_EQ(host->call("fpg_save", 0, "one.fpg", 1, "secret"), 1);
     ASSERT_EQ(host->call("fpg_load_map", "one.fpg", "secret", 1, 7), 7);
-    EXPECT_EQ(std::memcmp(bitmap(1, 7)->pixels, bitmap(0, 7)->pixels, 6 * 3 * 4), 0);
+    EXPECT_EQ(std::memcmp(bitmap(1, 7)->pixels, bitmap(0, 7)->pixels, std::size_t{6} * 3 * 4), 0);
     EXPECT_EQ(read_bytes("k.fpg").size(), 8 + 16 + 8 + 2 * 536 + 4 + 8 + (20 + 18) * 4);  // the last: no compression
 }
 
