@@ -111,6 +111,7 @@ struct FileState {
     // Where the picture readers put an 8-bit file's colours. It lasts as long as the engine: entries that a file
     // does not give keep those of the file before.
     Palette image_palette{};
+    std::vector<std::uint8_t> read_block;  // where the library readers read ahead, kept from file to file
 };
 
 // fade.cpp

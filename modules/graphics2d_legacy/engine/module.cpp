@@ -3,6 +3,7 @@
 
 #include "common/script/binding.h"
 #include "fade.h"
+#include "fpg_functions.h"
 #include "frame.h"
 #include "graphic_puts.h"
 #include "ground_copy.h"
@@ -26,6 +27,7 @@ constexpr auto functions = std::array{
     script<screen_fade>("fade").legacy(),
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
+    script<fpg_load>("load_fpg").legacy().blocking(),
     script<map_load>("load_map").legacy().blocking(),
     script<map_new_centre>("new_map").legacy(),
     script<region_is_out>("out_region").legacy(),
@@ -34,6 +36,7 @@ constexpr auto functions = std::array{
     script<map_save>("save_map").legacy().blocking(),
     script<set_fps>("set_fps"),
     script<mode_set_code>("set_mode").legacy().blocking(),
+    script<fpg_unload>("unload_fpg").legacy(),
     script<map_unload>("unload_map").legacy(),
     script<ground_xput>("xput").legacy(),
 
@@ -178,6 +181,29 @@ constexpr auto functions = std::array{
     script<graphiclib_get_fpgsloaded>("graphiclib_get_fpgsloaded"),
     script<graphiclib_get_mapsloaded>("graphiclib_get_mapsloaded"),
     script<graphiclib_get_regionsdefined>("graphiclib_get_regionsdefined"),
+
+    // fpg_*: the file functions block while they read or write.
+    script<fpg_add_map>("fpg_add_map"),
+    script<fpg_clone>("fpg_clone"),
+    script<fpg_exists>("fpg_exists"),
+    script<fpg_get_memoryusage>("fpg_get_memoryusage"),
+    script<fpg_get_nummaps>("fpg_get_nummaps"),
+    script<fpg_is_empty>("fpg_is_empty"),
+    script<fpg_is_full>("fpg_is_full"),
+    script<fpg_load>("fpg_load").blocking(),
+    script<fpg_load_key>("fpg_load").blocking(),
+    script<fpg_load_map>("fpg_load_map").blocking(),
+    script<fpg_load_map_key>("fpg_load_map").blocking(),
+    script<fpg_new>("fpg_new"),
+    script<fpg_new_map>("fpg_new_map"),
+    script<fpg_new_map_colour>("fpg_new_map"),
+    script<fpg_new_map_alpha>("fpg_new_map"),
+    script<fpg_new_map_point>("fpg_new_map"),
+    script<fpg_new_map_point_alpha>("fpg_new_map"),
+    script<fpg_save>("fpg_save").blocking(),
+    script<fpg_save_packed>("fpg_save").blocking(),
+    script<fpg_unload>("fpg_unload"),
+    script<fpg_unload_map>("fpg_unload_map"),
 };
 
 constexpr auto hooks = std::array{
