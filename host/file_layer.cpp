@@ -265,10 +265,12 @@ std::int32_t file_read(void* buffer, std::int32_t size, std::int32_t count, std:
     if (file == nullptr || bytes == 0 || open_file(file)->writing) return 0;
     OpenFile& f = *open_file(file);
     auto* out = static_cast<unsigned char*>(buffer);
-    const std::uint64_t at = stream_position(f);
+    // Telling a plain file's place may cost a call to the system: only a read that deciphers asks.
+    const bool deciphered = decipher == 1 && f.cipher.on();
+    const std::uint64_t at = deciphered ? stream_position(f) : 0;
     const std::size_t got = f.file_kind() == Kind::plain ? std::fread(out, 1, bytes, f.stream) : pull(f, out, bytes);
     if (got < bytes) f.eof = true;
-    if (decipher == 1) f.cipher.apply(out, got, at);
+    if (deciphered) f.cipher.apply(out, got, at);
     return static_cast<std::int32_t>(got / static_cast<std::size_t>(size));
 }
 

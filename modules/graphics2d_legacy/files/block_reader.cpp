@@ -7,9 +7,9 @@
 namespace qzv::graphics2d {
 namespace {
 
-// Large enough that a library of small graphics takes few calls to the host, small enough to stay in the nearest
-// caches while its bytes are copied out.
-constexpr std::size_t block_size = std::size_t{64} * 1024;
+// Large enough that a library of small graphics takes few calls to the host and to the system, small enough to
+// stay in the processor's second-level cache while its bytes are copied out.
+constexpr std::size_t block_size = std::size_t{1024} * 1024;
 constexpr std::int32_t seek_forward = 1;
 
 }  // namespace

@@ -106,9 +106,11 @@ std::optional<FpgGraphic> read_graphic(BlockReader& reader, const FpgRecordHeade
             g.defined_points += defined ? 1 : 0;
         }
     }
-    g.pixels = pixel_block(header.width, header.height, layout.depth);
+    g.pixels = pixel_block_to_fill(header.width, header.height, layout.depth);
     if (g.pixels == nullptr) return std::nullopt;
-    g.bytes_read = reader.read(g.pixels.get(), pixel_bytes(header, layout.depth), decipher);
+    const std::size_t size = pixel_bytes(header, layout.depth);
+    g.bytes_read = reader.read(g.pixels.get(), size, decipher);
+    zero_tail(g.pixels.get(), g.bytes_read, size);
     return g;
 }
 

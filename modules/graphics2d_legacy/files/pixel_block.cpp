@@ -10,11 +10,10 @@ namespace {
 
 constexpr std::size_t block_spare = 32;  // room for the alignment and the heap address below the pixels
 
-}  // namespace
-
-void* pixels_alloc(std::int64_t size) {
+void* block_alloc(std::int64_t size, bool zeroed) {
     if (size < 0 || size > INT32_MAX) return nullptr;
-    void* block = std::calloc(1, static_cast<std::size_t>(size) + block_spare);
+    const std::size_t bytes = static_cast<std::size_t>(size) + block_spare;
+    void* block = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
     if (block == nullptr) return nullptr;
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     auto* pixels =
@@ -22,6 +21,10 @@ void* pixels_alloc(std::int64_t size) {
     std::memcpy(pixels - sizeof block, &block, sizeof block);
     return pixels;
 }
+
+}  // namespace
+
+void* pixels_alloc(std::int64_t size) { return block_alloc(size, true); }
 
 void pixels_free(void* pixels) {
     if (pixels == nullptr) return;
@@ -32,7 +35,16 @@ void pixels_free(void* pixels) {
 
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth) {
     if (width < 0 || height < 0) return nullptr;
-    return PixelBlock(static_cast<std::uint8_t*>(pixels_alloc(picture_bytes(width, height, depth))));
+    return PixelBlock(static_cast<std::uint8_t*>(block_alloc(picture_bytes(width, height, depth), true)));
+}
+
+PixelBlock pixel_block_to_fill(std::int32_t width, std::int32_t height, std::int32_t depth) {
+    if (width < 0 || height < 0) return nullptr;
+    return PixelBlock(static_cast<std::uint8_t*>(block_alloc(picture_bytes(width, height, depth), false)));
+}
+
+void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size) {
+    if (filled < size) std::memset(block + filled, 0, size - filled);
 }
 
 }  // namespace qzv::graphics2d

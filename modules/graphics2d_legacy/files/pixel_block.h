@@ -25,4 +25,9 @@ inline std::int64_t picture_bytes(std::int32_t width, std::int32_t height, std::
 // or without the memory.
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth);
 
+// The same block with its bytes not yet set, for a reader that fills it at once: whatever the file does not
+// give, the reader zeroes (zero_tail), so that no byte is left unset.
+PixelBlock pixel_block_to_fill(std::int32_t width, std::int32_t height, std::int32_t depth);
+void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size);
+
 }  // namespace qzv::graphics2d
