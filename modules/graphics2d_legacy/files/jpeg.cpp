@@ -107,10 +107,10 @@ bool choose_output(JpegRead& r, const ReadContext& context) {
     return r.depth <= context.screen_depth;
 }
 
-// Each row straight into its place in the pixel block, top first.
+// Each row straight into its place in the pixel block, top first; false when the file ends before the last row.
 bool read_rows(JpegRead& r) {
     const std::size_t stride = std::size_t(r.width) * std::size_t(r.depth / 8);
-    while (r.cinfo.output_scanline < r.cinfo.output_height) {
+    while (r.cinfo.output_scanline < r.cinfo.output_height && !r.error.ended_early) {
         JSAMPROW row = r.pixels + stride * r.cinfo.output_scanline;
         if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return false;
     }
