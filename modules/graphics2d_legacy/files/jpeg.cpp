@@ -10,6 +10,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -34,7 +35,8 @@ constexpr long largest_working_memory = INT32_MAX;
 constexpr std::int32_t highest_option = 100;
 constexpr int best_quality = 100;
 constexpr int rgb_components = 3;
-constexpr std::size_t bgrx_alpha = 3;
+constexpr std::size_t clear_lag = 8;               // rows
+constexpr std::uint32_t colour_bits = 0x00ffffff;  // of a little-endian BGRX word
 
 // The standard error manager, except that a fatal error jumps back to the entry point instead of ending the
 // program, and the warning that the file ended early is noted.
@@ -107,13 +109,33 @@ bool choose_output(JpegRead& r, const ReadContext& context) {
     return r.depth <= context.screen_depth;
 }
 
+// The library fills the fourth byte of its BGRX pixels; the picture wants it 0. Whole words, so that it vectorises.
+void clear_fourth_bytes(std::uint8_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, pixels += 4) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, pixels, sizeof pixel);
+        pixel &= colour_bits;
+        std::memcpy(pixels, &pixel, sizeof pixel);
+    }
+}
+
 // Each row straight into its place in the pixel block, top first; false when the file ends before the last row.
+// A row's fourth bytes are cleared a few rows after the library wrote it: at once, the loads stall on the
+// library's own stores to it; a few rows on, it is still in the cache.
 bool read_rows(JpegRead& r) {
     const std::size_t stride = std::size_t(r.width) * std::size_t(r.depth / 8);
+    const bool bgrx = r.cinfo.out_color_space == JCS_EXT_BGRX;
+    std::size_t cleared = 0;
     while (r.cinfo.output_scanline < r.cinfo.output_height && !r.error.ended_early) {
         JSAMPROW row = r.pixels + stride * r.cinfo.output_scanline;
         if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return false;
+        if (bgrx && r.cinfo.output_scanline >= cleared + clear_lag) {
+            clear_fourth_bytes(r.pixels + stride * cleared, std::size_t(r.width));
+            ++cleared;
+        }
     }
+    if (bgrx)
+        clear_fourth_bytes(r.pixels + stride * cleared, std::size_t(r.width) * (r.cinfo.output_scanline - cleared));
     return !r.error.ended_early;
 }
 
@@ -139,14 +161,10 @@ bool decode(JpegRead& r, std::FILE* file, const ReadContext& context) {
     return true;
 }
 
-// The decoded samples in the picture's layout: a zero fourth byte, and CMYK turned into colours.
-void finish_pixels(const JpegRead& r) {
+// CMYK samples turned into colours, through the file's profile when it has a CMYK one.
+void convert_cmyk(const JpegRead& r) {
     const std::size_t count = std::size_t(r.width) * std::size_t(r.height);
-    if (is_cmyk(r)) {
-        cmyk_to_bgr0(r.pixels, count, std::span<const std::uint8_t>(r.profile, r.profile_size));
-    } else if (r.depth == 32) {
-        for (std::size_t i = 0; i < count; ++i) r.pixels[4 * i + bgrx_alpha] = 0;
-    }
+    cmyk_to_bgr0(r.pixels, count, std::span<const std::uint8_t>(r.profile, r.profile_size));
 }
 
 bool read_header(JpegRead& r, std::FILE* file) {
@@ -207,7 +225,7 @@ std::optional<Picture> jpeg_file_read(const char* name, const ReadContext& conte
     JpegRead r{};
     std::optional<Picture> picture;
     if (decode(r, file.get(), context)) {
-        finish_pixels(r);
+        if (is_cmyk(r)) convert_cmyk(r);
         if (r.depth == 8) set_grey_ramp(context.palette);
         picture.emplace();
         picture->width = r.width;
