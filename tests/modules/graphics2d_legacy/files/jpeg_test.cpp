@@ -204,13 +204,13 @@ TEST_F(Codecs, JpegGreyOnEveryScreenColourOnlyOn32Bits) {
         const auto picture = graphics2d::jpeg_file_read(path(c.name).c_str(), ReadContext{c.screen_depth, palette});
         EXPECT_EQ(picture.has_value(), c.read);
         if (picture.has_value() && picture->depth == 8) {
-            EXPECT_EQ(palette[3 * 255], 255);
+            EXPECT_EQ(palette[3 * 255 + 0], 255);
             EXPECT_EQ(palette[3 * 90 + 1], 90);
         }
     }
     palette.fill(untouched);
     EXPECT_FALSE(graphics2d::jpeg_palette_read(path("colour.jpg").c_str(), palette));
-    EXPECT_EQ(palette[3 * 90], untouched);
+    EXPECT_EQ(palette[3 * 90 + 0], untouched);
     EXPECT_TRUE(graphics2d::jpeg_palette_read(path("grey.jpg").c_str(), palette));
     EXPECT_EQ(palette[3 * 90 + 2], 90);
 }
@@ -237,8 +237,8 @@ std::vector<std::uint8_t> blocks_of(const Written& w) {
 }
 
 TEST_F(Codecs, JpegWritesWhatTheConverterReads) {
-    palette[3 * 1] = 10, palette[3 * 1 + 1] = 200, palette[3 * 1 + 2] = 30;
-    palette[3 * 255] = 250;
+    palette[3 * 1 + 0] = 10, palette[3 * 1 + 1] = 200, palette[3 * 1 + 2] = 30;
+    palette[3 * 255 + 0] = 250;
     const std::vector<Written> cases = {
         {8, 0, {1, 255, 0}, {{10, 200, 30}, {250, 0, 0}, {0, 0, 0}}},
         {16, 0, {0xf800, 0x07e0, 0x841f}, {{0xf8, 0, 0}, {0, 0xfc, 0}, {0x80, 0x80, 0xf8}}},
@@ -252,7 +252,7 @@ TEST_F(Codecs, JpegWritesWhatTheConverterReads) {
         ASSERT_TRUE(graphics2d::jpeg_file_write(
             path("out.jpg").c_str(), PictureView{3 * block, block, c.depth, pixels.data(), c.has_alpha, &palette}, 0));
         EXPECT_EQ(pixels, blocks_of(c));
-        EXPECT_LE(largest_colour_difference(block_colours(rgba_of("out.jpg"), 3 * block), c.colours), 3);
+        EXPECT_LE(largest_colour_difference(block_colours(rgba_of("out.jpg"), 3 * std::size_t{block}), c.colours), 3);
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(Codecs, PngGreyIsItsOwnRampAndPaletteEntriesBeyondTheFileStay) {
     for (std::int64_t i = 0; i < std::int64_t{grey->width} * grey->height; ++i) {
         ASSERT_TRUE(grey->pixels.get()[i] == 0 || grey->pixels.get()[i] == 255);
     }
-    EXPECT_EQ(palette[3 * 200], 200);
+    EXPECT_EQ(palette[3 * 200 + 0], 200);
     EXPECT_EQ(palette[3 * 200 + 2], 200);
 
     palette.fill(untouched);
@@ -125,8 +125,8 @@ struct Written {
 };
 
 TEST_F(Codecs, PngWritesWhatTheConverterReads) {
-    palette[3 * 1] = 10, palette[3 * 1 + 1] = 20, palette[3 * 1 + 2] = 30;
-    palette[3 * 255] = 250;
+    palette[3 * 1 + 0] = 10, palette[3 * 1 + 1] = 20, palette[3 * 1 + 2] = 30;
+    palette[3 * 255 + 0] = 250;
     const std::vector<Written> cases = {
         {8, 0, {1, 255, 0}, 3, {10, 20, 30, 255, 250, 0, 0, 255, 0, 0, 0, 255}},
         {16, 0, {0x1f, 0xf8, 0xe0, 0x07, 0xff, 0xff}, 2, {0xf8, 0, 0xf8, 255, 0, 0xfc, 0, 255, 0xf8, 0xfc, 0xf8, 255}},
@@ -145,7 +145,7 @@ TEST_F(Codecs, PngWritesWhatTheConverterReads) {
 }
 
 TEST_F(Codecs, PngLevelIsTheCompressionLevel) {
-    const std::vector<std::uint8_t> pixels(64 * 64 * 4, 0x33);
+    const std::vector<std::uint8_t> pixels(std::size_t{64} * 64 * 4, 0x33);
     std::vector<std::size_t> sizes;
     for (std::int32_t level : {0, 9, -1, 12}) {
         ASSERT_TRUE(
