@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "byte_difference.h"
 #include "files_support.h"
-#include "picture_colours.h"
+#include "picture_rgba.h"
 
 namespace qzv::test::files {
 namespace {
 
-using graphics2d::Palette;
-using graphics2d::Picture;
-using graphics2d::PictureView;
 using graphics2d::ReadContext;
 
 using Samples = std::array<std::uint8_t, 4>;
@@ -132,7 +130,7 @@ std::vector<Rgb> through_profile(const std::vector<std::uint8_t>& bytes, const s
 }
 
 std::vector<Rgb> colours_read(const Picture& picture, const Palette& palette) {
-    return block_colours(rgba_of_picture(picture, palette), std::size_t(picture.width));
+    return block_colours(rgba(picture, palette), std::size_t(picture.width));
 }
 
 TEST_F(Codecs, JpegReadsWhatTheConverterWrites) {
@@ -147,7 +145,7 @@ TEST_F(Codecs, JpegReadsWhatTheConverterWrites) {
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(picture->depth, c.depth);
         EXPECT_EQ(picture->has_alpha, 0);
-        EXPECT_LE(largest_difference(rgba_of_picture(*picture, palette), rgba_of("in.jpg")), 2);
+        EXPECT_LE(largest_difference(rgba(*picture, palette), rgba_of("in.jpg")), 2);
         if (c.depth == 32) {
             EXPECT_EQ(picture->pixels.get()[3], 0);
         }
@@ -272,7 +270,8 @@ TEST_F(Codecs, JpegOptionIsOneHundredLessTheQuality) {
 // The library refuses a side above its limit with an error of its own, which must come back as false.
 TEST_F(Codecs, JpegWriterRefusesASideAboveTheLibraryLimit) {
     const std::vector<std::uint8_t> pixels(std::size_t{70000} * 4, 0x40);
-    EXPECT_FALSE(graphics2d::jpeg_file_write(path("wide.jpg").c_str(), PictureView{70000, 1, 32, pixels.data(), 0}, -1));
+    EXPECT_FALSE(
+        graphics2d::jpeg_file_write(path("wide.jpg").c_str(), PictureView{70000, 1, 32, pixels.data(), 0}, -1));
     EXPECT_TRUE(graphics2d::jpeg_file_write(path("narrow.jpg").c_str(), PictureView{4, 1, 32, pixels.data(), 0}, -1));
 }
 

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "byte_difference.h"
 #include "files_support.h"
-#include "picture_colours.h"
+#include "picture_rgba.h"
 
 namespace qzv::test::files {
 namespace {
 
-using graphics2d::Palette;
-using graphics2d::PictureView;
 using graphics2d::ReadContext;
 
 constexpr std::size_t ihdr_bit_depth = 24;
@@ -56,7 +55,7 @@ TEST_F(Codecs, PngReadsWhatTheConverterWrites) {
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(picture->depth, c.depth);
         EXPECT_EQ(picture->has_alpha, c.has_alpha);
-        EXPECT_LE(largest_difference(rgba_of_picture(*picture, palette), rgba_of("in.png")), c.tolerance);
+        EXPECT_LE(largest_difference(rgba(*picture, palette), rgba_of("in.png")), c.tolerance);
         if (c.depth == 32 && c.has_alpha == 0) {
             EXPECT_EQ(picture->pixels.get()[3], 0);
         }
