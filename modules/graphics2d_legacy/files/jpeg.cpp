@@ -39,7 +39,7 @@ constexpr std::size_t clear_lag = 8;               // rows
 constexpr std::uint32_t colour_bits = 0x00ffffff;  // of a little-endian BGRX word
 
 // The standard error manager, except that a fatal error jumps back to the entry point instead of ending the
-// program, and the warning that the file ended early is noted.
+// program, and the warnings that the data ended early are noted.
 struct JpegError {
     jpeg_error_mgr manager;  // first, so that the library's pointer to it is a pointer to the whole
     void (*standard_emit)(j_common_ptr, int);
@@ -56,7 +56,9 @@ JpegError& error_of(j_common_ptr common) { return *reinterpret_cast<JpegError*>(
 
 void note_warning(j_common_ptr common, int level) {
     JpegError& error = error_of(common);
-    if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF) error.ended_early = true;
+    // The file, or the scan's data before the next marker, ended before the picture did.
+    const int code = common->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) error.ended_early = true;
     error.standard_emit(common, level);
 }
 

@@ -292,6 +292,8 @@ TEST_F(Codecs, JpegBrokenOrHugeFilesGiveNothing) {
     const std::vector<std::uint8_t> good = read_bytes("in.jpg");
     write_blocks(path("small.jpg"), JCS_YCbCr, {{1, 2, 3, 0}});
     const std::vector<std::uint8_t> small = read_bytes("small.jpg");
+    std::vector<std::uint8_t> cut_then_end(good.begin(), good.begin() + std::ptrdiff_t(good.size() * 2 / 3));
+    cut_then_end.insert(cut_then_end.end(), {0xff, 0xd9});
     std::vector<std::uint8_t> corrupt = good;
     for (std::size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i) corrupt[i] = std::uint8_t(i * 37);
     const struct {
@@ -302,6 +304,7 @@ TEST_F(Codecs, JpegBrokenOrHugeFilesGiveNothing) {
         {"start marker only", {0xff, 0xd8}, false},
         {"cut in the header", {good.begin(), good.begin() + 200}, false},
         {"cut in the scan", {good.begin(), good.begin() + std::ptrdiff_t(good.size() * 2 / 3)}, false},
+        {"cut in the scan, then the end marker", cut_then_end, false},
         {"side above the library's limit", with_size(small, 65535, 16), false},
         // 32768 x 32769 x 4 bytes passes 2^32 by only 131072: a 32-bit size would be small.
         {"more than 2^31 bytes", with_size(small, 32768, 32769), false},
