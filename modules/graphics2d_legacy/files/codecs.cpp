@@ -3,7 +3,9 @@
 #include <array>
 
 #include "bmp.h"
+#include "jpeg.h"
 #include "pcx.h"
+#include "png.h"
 #include "tga.h"
 
 namespace qzv::graphics2d {
@@ -12,7 +14,9 @@ namespace {
 // In probe order.
 constexpr std::array codecs{
     Codec{ImageFormat::bmp, bmp_file_probe, bmp_file_read, bmp_file_write, bmp_palette_read},
+    Codec{ImageFormat::jpeg, jpeg_file_probe, jpeg_file_read, jpeg_file_write, jpeg_palette_read},
     Codec{ImageFormat::pcx, pcx_file_probe, pcx_file_read, pcx_file_write, pcx_palette_read},
+    Codec{ImageFormat::png, png_file_probe, png_file_read, png_file_write, png_palette_read},
     Codec{ImageFormat::tga, tga_file_probe, tga_file_read, tga_file_write, tga_palette_read},
 };
 

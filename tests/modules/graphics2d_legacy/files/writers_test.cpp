@@ -17,7 +17,8 @@ using graphics2d::ImageFormat;
 // empty name is one that the host refuses. Each writer answers false, whatever the depth and option.
 TEST_F(Codecs, WritersAnswerFalseWhenTheFileIsNotWrittenInFull) {
     const Pictures pictures;
-    for (const ImageFormat format : {ImageFormat::bmp, ImageFormat::pcx, ImageFormat::tga}) {
+    for (const ImageFormat format :
+         {ImageFormat::bmp, ImageFormat::jpeg, ImageFormat::pcx, ImageFormat::png, ImageFormat::tga}) {
         const Codec* codec = graphics2d::image_codec(format);
         ASSERT_NE(codec, nullptr);
         for (const auto& [depth, has_alpha] : {std::pair{8, false}, {16, false}, {32, false}, {32, true}}) {
