@@ -14,10 +14,6 @@
 namespace qzv::test::files {
 namespace {
 
-using qzv::files::le16;
-using qzv::files::le32;
-using qzv::files::put_le16;
-using qzv::files::put_le32;
 
 using graphics2d::bmp_file_read;
 using graphics2d::bmp_file_write;

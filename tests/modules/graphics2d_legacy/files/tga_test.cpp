@@ -16,7 +16,6 @@
 namespace qzv::test::files {
 namespace {
 
-using qzv::files::put_le16;
 
 using graphics2d::ReadContext;
 using graphics2d::tga_file_probe;
