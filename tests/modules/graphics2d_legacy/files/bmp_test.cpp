@@ -14,7 +14,6 @@
 namespace qzv::test::files {
 namespace {
 
-
 using graphics2d::bmp_file_read;
 using graphics2d::bmp_file_write;
 using graphics2d::bmp_palette_read;

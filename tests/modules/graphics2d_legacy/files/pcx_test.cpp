@@ -14,7 +14,6 @@
 namespace qzv::test::files {
 namespace {
 
-
 using graphics2d::pcx_file_probe;
 using graphics2d::pcx_file_read;
 using graphics2d::pcx_file_write;

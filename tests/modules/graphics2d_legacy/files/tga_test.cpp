@@ -16,7 +16,6 @@
 namespace qzv::test::files {
 namespace {
 
-
 using graphics2d::ReadContext;
 using graphics2d::tga_file_probe;
 using graphics2d::tga_file_read;
