@@ -92,6 +92,7 @@ Container open_container(const char* name, Key key, KeyTest test) {
     c.stream.read(at_eight.data(), at_eight.size());
     const bool whole = c.stream.read_all(at_eight.data(), at_eight.size());
     if (whole && at_eight == compressed_marker) {
+        c.stream.close();
         c.stream = HostStream::open(name, host_file_read_compressed, key);
         if (!c.stream) return failed(std::move(c), ContainerError::not_reopened);
         Magic dropped{};

@@ -145,6 +145,7 @@ Claimed library_claim(std::int32_t base_usage) {
     }
     FpgRecord& record = l.fpgs[static_cast<std::size_t>(file)];
     for (std::int32_t code = 0; code < library_graph_limit; ++code) library_remove(file, code);
+    std::fill_n(record.map_slots, library_graph_limit, MapSlot{});
     // What remains are library 0's loose graphics, which keep counting in it.
     record.map_count = 0;
     record.memory_usage = base_usage;
@@ -184,13 +185,17 @@ void library_release(std::int32_t file) {
 std::int32_t resize_fpg_list() {
     LibraryState& l = libs();
     if (fpg_capacity_get() >= fpg_limit) return 0;
+    // Both lists get their room first, so that a want of memory leaves them as long as they were.
+    const std::size_t grown = l.fpgs.size() + fpg_step;
     try {
-        l.fpgs.resize(l.fpgs.size() + fpg_step);
-        l.maps.resize(l.fpgs.size());
+        l.fpgs.reserve(grown);
+        l.maps.reserve(grown);
     } catch (const std::bad_alloc&) {
         engine_error("ENGINE 2D: Error to Resize FPG list");
         return 0;
     }
+    l.fpgs.resize(grown);
+    l.maps.resize(grown);
     publish_primary();
     return 1;
 }
@@ -202,13 +207,15 @@ std::int32_t resize_fpgmap_list() {
     const std::int32_t fresh =
         static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{capacity} + primary_step, primary_limit));
     try {
-        l.primary.resize(static_cast<std::size_t>(fresh));
-        l.free_codes.resize(static_cast<std::size_t>(fresh - first_loose_code), 0);
+        l.primary.reserve(static_cast<std::size_t>(fresh));
+        l.free_codes.reserve(static_cast<std::size_t>(fresh - first_loose_code));
     } catch (const std::bad_alloc&) {
-        l.primary.resize(static_cast<std::size_t>(capacity));
+        publish_primary();  // the slots may have moved into their new room
         engine_error("ENGINE 2D: Error to Resize FPGMAP list");
         return 0;
     }
+    l.primary.resize(static_cast<std::size_t>(fresh));
+    l.free_codes.resize(static_cast<std::size_t>(fresh - first_loose_code), 0);
     publish_primary();
     return 1;
 }
