@@ -30,28 +30,29 @@ ReadContext read_context() { return {mode().depth, engine().files.image_palette}
 bool made_by_picture_file(std::int32_t kind) { return kind > made_by_map; }
 bool made_by_pcx_file(std::int32_t kind) { return kind == made_by(ImageFormat::pcx); }
 
-// Every reader's failure, whatever its cause, is one report.
-std::optional<Picture> read_any(const char* name, files::Key key, std::int32_t& kind) {
-    if (map_file_probe(name, key)) {
-        kind = made_by_map;
-        return std::move(map_file_read(name, key, read_context()).picture);
-    }
+// A picture as the first probe that takes the file reads it, with the kind that the free-code array records.
+struct Read {
+    std::optional<Picture> picture;
+    std::int32_t kind = 0;
+};
+
+Read read_any(const char* name, files::Key key) {
+    if (map_file_probe(name, key)) return {std::move(map_file_read(name, key, read_context()).picture), made_by_map};
     const Codec* codec = probe_image(name);
-    if (codec == nullptr) return std::nullopt;
-    kind = made_by(codec->format);
-    return codec->read(name, read_context());
+    if (codec == nullptr) return {};
+    return {codec->read(name, read_context()), made_by(codec->format)};
 }
 
+// Every reader's failure, whatever its cause, is one report.
 Result<std::int32_t> load(const char* name, files::Key key) {
     const std::int32_t code = primary_free_code_find(0);
     if (code == 0) return refused;
     if (!files::HostStream::open(name, host_file_read, files::Key{})) {
         return ScriptError{ErrorCode::file_not_found, name_position, name};
     }
-    std::int32_t kind = 0;
-    std::optional<Picture> picture = read_any(name, key, kind);
-    if (!picture) return ScriptError{ErrorCode::unknown_file_format, name_position, name};
-    return load_loose(std::move(*picture), code, {kind, image_base_usage}, name);
+    Read read = read_any(name, key);
+    if (!read.picture) return ScriptError{ErrorCode::unknown_file_format, name_position, name};
+    return load_loose(std::move(*read.picture), code, {read.kind, image_base_usage}, name);
 }
 
 // The view of a graphic that a writer takes: its own pixels, with the current palette for 8-bit ones.
