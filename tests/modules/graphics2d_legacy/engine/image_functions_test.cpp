@@ -137,6 +137,12 @@ TEST_F(ImageFunctions, SavedGraphicsReadBackInTheConverter) {
             const int tolerance = c.tolerance + (depth == 16 ? 7 : 0);
             EXPECT_LE(largest_difference(converted(c.name), shown), tolerance);
         }
+        // An 8-bit BMP's compression word: -1 is 0, plain rows; 1 is RLE8. No TGA carries an image ID.
+        if (depth == 8) {
+            EXPECT_EQ(read_file("plain.bmp")[30], 0);
+            EXPECT_EQ(read_file("rle.bmp")[30], 1);
+        }
+        EXPECT_EQ(read_file("rle.tga")[0], 0);
         EXPECT_EQ(host->call("image_save", 0, code, "three.png", 5), 1) << "the option left out";
         EXPECT_EQ(host->call("save_pcx", 0, code, "old.pcx"), 1);
         EXPECT_EQ(largest_difference(converted("old.pcx"), shown), depth == 16 ? 7 : 0);

@@ -9,7 +9,6 @@
 namespace qzv::test::graphics2d {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class ScreenLoad : public Images {
