@@ -1,5 +1,6 @@
 // Every reader of picture files over whatever bytes the fuzzer makes. The first byte picks the screen depth that
-// they read for; the rest is the file, which each reader in turn probes, reads and takes a palette from.
+// they read for; the rest is the file, which each reader in turn probes, reads and takes a palette from, and which
+// the FPG layout reads record by record.
 #include <unistd.h>
 
 #include <array>
@@ -8,10 +9,16 @@
 #include <cstdio>
 #include <string>
 
+#include <vector>
+
+#include "block_reader.h"
 #include "codecs.h"
+#include "common/files/container.h"
 #include "common/script/script_types.h"
+#include "fpg_format.h"
 #include "host/file_layer.h"
 #include "map_format.h"
+#include "pixel_block.h"
 
 namespace {
 
@@ -55,6 +62,35 @@ void read_map(const char* name, std::int32_t depth) {
     for (const char* key : {static_cast<const char*>(nullptr), "", "key"}) map_file_read(name, {key}, {depth, palette});
 }
 
+// A record whose pixels would pass this is passed over rather than read, so that the fuzzer's memory limit
+// measures the readers and not the pictures that a header may claim.
+constexpr std::int64_t largest_record_read = std::int64_t{16} << 20;
+
+// Each record read whole while its size is valid, then the file again with every record passed over, as
+// fpg_load_map looks for a code. Through the read-ahead block and, with a key, reading where the bytes lie.
+void read_fpg(const char* name) {
+    std::vector<std::uint8_t> block;
+    for (const char* key : {static_cast<const char*>(nullptr), "key"}) {
+        for (const bool skip : {false, true}) {
+            files::Container c = files::open_container(name, {key});
+            if (c.error) return;
+            const std::optional<FpgLayout> layout = fpg_layout(c.magic);
+            if (!layout) return;
+            BlockReader in(c.stream, c.decipher_pixels ? nullptr : &block);
+            if (layout->depth == 8) read_fpg_palette(in);
+            while (std::optional<FpgRecordHeader> h = read_record_header(in, *layout)) {
+                const bool read = !skip && h->size_valid() &&
+                                  picture_bytes(h->width, h->height, layout->depth) <= largest_record_read;
+                if (read) {
+                    if (!read_graphic(in, *h, *layout, c.decipher_pixels)) break;
+                } else if (skip_graphic(in, *h, *layout) != Skipped::passed) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t depth = depths[data[0] % depths.size()];
     for (const Codec& codec : image_codecs()) read_image(codec, host.name.c_str(), depth);
     read_map(host.name.c_str(), depth);
+    read_fpg(host.name.c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "frame.h"
 #include "graphic_puts.h"
 #include "ground_copy.h"
+#include "image_functions.h"
 #include "libraries.h"
 #include "lifecycle.h"
 #include "map_functions.h"
@@ -14,6 +15,7 @@
 #include "regions.h"
 #include "registration_texts.h"
 #include "screen_functions.h"
+#include "screen_load.h"
 #include "video.h"
 
 namespace qzv::graphics2d {
@@ -29,15 +31,19 @@ constexpr auto functions = std::array{
     script<screen_fade_in>("fade_on").legacy(),
     script<fpg_load>("load_fpg").legacy().blocking(),
     script<map_load>("load_map").legacy().blocking(),
+    script<load_pcx>("load_pcx").blocking(),
+    script<screen_load>("load_screen").legacy().blocking(),
     script<map_new_centre>("new_map").legacy(),
     script<region_is_out>("out_region").legacy(),
     script<ground_put>("put").legacy(),
     script<ground_put_centred>("put_screen").legacy(),
     script<map_save>("save_map").legacy().blocking(),
+    script<save_pcx>("save_pcx").blocking(),
     script<set_fps>("set_fps"),
     script<mode_set_code>("set_mode").legacy().blocking(),
     script<fpg_unload>("unload_fpg").legacy(),
     script<map_unload>("unload_map").legacy(),
+    script<unload_pcx>("unload_pcx"),
     script<ground_xput>("xput").legacy(),
 
     // ground_*.
@@ -95,6 +101,8 @@ constexpr auto functions = std::array{
     script<screen_copy>("screen_copy"),
     script<screen_clear>("screen_clear"),
     script<screen_clear>("clear_screen").legacy(),
+    script<screen_load>("screen_load").blocking(),
+    script<screen_load_key>("screen_load").blocking(),
 
     // region_*.
     script<region_define>("region_define"),
@@ -204,6 +212,14 @@ constexpr auto functions = std::array{
     script<fpg_save_packed>("fpg_save").blocking(),
     script<fpg_unload>("fpg_unload"),
     script<fpg_unload_map>("fpg_unload_map"),
+
+    // image_*: picture files of every format.
+    script<image_load>("image_load").blocking(),
+    script<image_load_key>("image_load").blocking(),
+    script<image_save>("image_save").blocking(),
+    script<image_save_option>("image_save").blocking(),
+    script<image_save_key>("image_save").blocking(),
+    script<image_unload>("image_unload"),
 };
 
 constexpr auto hooks = std::array{
