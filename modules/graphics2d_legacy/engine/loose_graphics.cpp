@@ -1,6 +1,8 @@
 // Loose graphics of library 0: made from a reader's picture, and unloaded by kind.
 #include "loose_graphics.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -76,15 +78,17 @@ Result<std::int32_t> load_loose(Picture picture, std::int32_t code, const LooseK
         points = point_array(picture.points);
         if (points == nullptr) return no_memory;
     }
-    // Alpha bytes that widening wrote are 0, not coverage.
-    const std::uint8_t has_alpha = widened ? 0 : picture.has_alpha;
+    const bool alpha_lost = widened && (depth == 32 || !kind.alpha_kept_at_16);
+    const std::uint8_t has_alpha = alpha_lost ? 0 : picture.has_alpha;
     Bitmap* b = bitmap_new_from_pixels(bitmap_type, picture.width, picture.height, depth, has_alpha, 0, pixels.get());
     if (b == nullptr) return no_memory;
     (void)pixels.release();  // the bitmap owns it now
     if (remap) bitmap_apply_remap(b);
     take_points(*b, std::move(points), picture);
 
-    const std::int32_t usage = kind.base_usage + usage_per_point * picture.defined_points + b->byte_count;
+    const auto usage = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{kind.base_usage} + std::int64_t{usage_per_point} * picture.defined_points + b->byte_count,
+        INT32_MAX));
     library_place(0, code, {b, picture.code, picture.description, base_name(name), usage}, kind.made_by);
     return code;
 }

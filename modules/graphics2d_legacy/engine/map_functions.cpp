@@ -116,7 +116,7 @@ Result<std::int32_t> load(const char* name, files::Key key) {
     if (!map_file_probe(name, key)) return ScriptError{ErrorCode::unknown_file_format, 1, name};
     MapRead read = map_file_read(name, key, {mode().depth, engine().files.image_palette});
     if (!read.picture) return ScriptError{read.error, 1, name};
-    return load_loose(std::move(*read.picture), code, {made_by_map, map_base_usage}, name);
+    return load_loose(std::move(*read.picture), code, {made_by_map, map_base_usage, true}, name);
 }
 
 // Bits 0 .. 11 count the points that the file carries: all of them, or none for a lone point 0 that was never

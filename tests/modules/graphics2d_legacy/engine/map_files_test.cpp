@@ -127,7 +127,8 @@ TEST_F(MapFilesTest, ContainersAndKeys) {
     EXPECT_THAT(errors(), ::testing::IsEmpty());
 }
 
-// Widened pictures take the palette's colours, and their alpha bytes of 0 are no coverage.
+// Widened pictures take the palette's colours; widened to 32 bits, their alpha bytes of 0 are no coverage, while
+// a 16-bit graphic keeps the file's has-alpha byte.
 TEST_F(MapFilesTest, ShallowerFilesAreWidenedToTheScreen) {
     write_file(
         "eight.map",
@@ -138,16 +139,17 @@ TEST_F(MapFilesTest, ShallowerFilesAreWidenedToTheScreen) {
         std::int32_t depth;
         const char* name;
         std::vector<std::uint32_t> pixels;
+        std::int32_t has_alpha;
     };
-    for (const Case& c : {Case{16, "eight.map", {0xfbe0, 0}}, Case{32, "eight.map", {0x00fc7c04, 0}},
-                          Case{32, "sixteen.map", {0x00f80000, 0x000000f8}}}) {
+    for (const Case& c : {Case{16, "eight.map", {0xfbe0, 0}, 1}, Case{32, "eight.map", {0x00fc7c04, 0}, 0},
+                          Case{32, "sixteen.map", {0x00f80000, 0x000000f8}, 0}}) {
         SCOPED_TRACE(std::to_string(c.depth) + c.name);
         ASSERT_EQ(call("mode_set", 320, 200, c.depth), 1);
         const std::int32_t code = host->call("map_load", c.name);
         ASSERT_GE(code, 1000);
         EXPECT_EQ(loose(code).depth, c.depth);
         EXPECT_EQ(pixels_of(code), c.pixels);
-        EXPECT_EQ(call("map_has_alphachannel", 0, code), 0);
+        EXPECT_EQ(call("map_has_alphachannel", 0, code), c.has_alpha);
         EXPECT_EQ(call("map_get_memoryusage", 0, code), 620 + 2 * c.depth / 8);
         call("map_unload", code);
     }
