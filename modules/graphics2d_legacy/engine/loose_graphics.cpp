@@ -60,8 +60,7 @@ void take_points(Bitmap& b, PointArray points, const Picture& p) {
 
 }  // namespace
 
-// The picture is widened before its bitmap is made, where image_load's order makes the bitmap first and a
-// converted one after it: the graphic, the palette and every failure come out the same, with one block fewer.
+// The picture is widened before its bitmap is made, so that one bitmap is made and no block is converted twice.
 Result<std::int32_t> load_loose(Picture picture, std::int32_t code, const LooseKind& kind, const char* name) {
     const ScriptError no_memory{ErrorCode::out_of_memory, 1, name};
     const std::int32_t depth = mode().depth;
