@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics_host.h"
 #include "qzv_host/host.h"
 #include "ratio.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::int32_t graphic_count = 300;
 constexpr std::int32_t side = 64;
 constexpr std::int32_t depth = 32;
-constexpr std::int32_t mode_donotfade = 64;
 
 // The graphics module in a 32-bit mode, and a library file that it saved, each graphic of a colour of its own.
 struct Library {
@@ -23,13 +23,7 @@ struct Library {
     std::string file = (std::filesystem::temp_directory_path() / "qzv-bench-library.fpg").string();
 
     Library() {
-        qzv::host::Options options;
-        options.module_dirs = {QZV_MODULE_DIR};
-        options.display = qzv::display::Backend::memory;
-        host = std::make_unique<qzv::host::Host>(options);
-        host->load("QZV_mod_voruzari2Vizi");
-        host->start();
-        host->call("mode_set", 320, 200, depth, mode_donotfade);
+        host = qzv::bench::graphics_host(320, 200, depth);
         const std::int32_t library = host->call("fpg_new");
         for (std::int32_t graph = 1; graph <= graphic_count; ++graph) {
             host->call("fpg_new_map", library, graph, side, side, static_cast<std::uint32_t>(graph * 2654435761u));

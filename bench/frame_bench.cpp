@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics_host.h"
 #include "qzv/graphics_services.h"
 #include "qzv/render.h"
 #include "qzv_host/host.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr std::int32_t width = 1280;
 constexpr std::int32_t height = 720;
 constexpr std::int32_t side = 32;
-constexpr std::int32_t mode_donotfade = 64;
 constexpr std::int32_t sprite_code = 1000;
 
 struct Place {
@@ -43,13 +43,8 @@ std::uint32_t sprite_pixel(std::int32_t x, std::int32_t y) {
 }
 
 void frame_ours(benchmark::State& state, std::int64_t processes) {
-    qzv::host::Options options;
-    options.module_dirs = {QZV_MODULE_DIR};
-    options.display = qzv::display::Backend::memory;
-    qzv::host::Host host(options);
-    host.load("QZV_mod_voruzari2Vizi");
-    host.start();
-    host.call("mode_set", width, height, 32, mode_donotfade);
+    const std::unique_ptr<qzv::host::Host> graphics = qzv::bench::graphics_host(width, height, 32);
+    qzv::host::Host& host = *graphics;
     host.call("set_fps", 0, 0);
     auto& services = *static_cast<qzv::GraphicsServices*>(host.api().graphics_services);
     qzv::Bitmap* sprite = services.bitmap_new(qzv::bitmap_type, side, side, 32, 1);

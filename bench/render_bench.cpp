@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics_host.h"
 #include "qzv/graphics_services.h"
 #include "qzv/render.h"
 #include "qzv_host/host.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::int32_t width = 1280;
 constexpr std::int32_t height = 720;
-constexpr std::int32_t mode_donotfade = 64;
 constexpr std::int32_t sprite_code = 1000;
 constexpr std::int32_t place_count = 4096;
 const std::vector<std::int64_t> sprite_sizes = {32, 61, 256};
@@ -58,13 +58,7 @@ struct Module {
     qzv::host::Pointer entity_pointer;
 
     Module(std::int32_t depth, std::int32_t side) {
-        qzv::host::Options options;
-        options.module_dirs = {QZV_MODULE_DIR};
-        options.display = qzv::display::Backend::memory;
-        host = std::make_unique<qzv::host::Host>(options);
-        host->load("QZV_mod_voruzari2Vizi");
-        host->start();
-        host->call("mode_set", width, height, depth, mode_donotfade);
+        host = qzv::bench::graphics_host(width, height, depth);
         qzv::GraphicsServices& s = services();
         sprite = s.bitmap_new(qzv::bitmap_type, side, side, depth, 1);
         s.primary_map_store(0, sprite_code, sprite);
