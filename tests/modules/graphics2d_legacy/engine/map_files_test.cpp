@@ -77,8 +77,13 @@ TEST_F(MapFilesTest, ALegacyFileLoadsWithItsPaletteAndPoints) {
                               .pixels({0, 1, 2, 3, 2, 1})
                               .bytes());
     ASSERT_EQ(read_file("old.map")[48 + 3], 63);
+    settle();
+    *services().palette_changed = 0;
     const std::int32_t code = host->call("map_load", "old.map");
     ASSERT_EQ(code, 1000);
+    // The first palette taken comes in with a fade out and in.
+    EXPECT_EQ(*services().palette_changed, 1);
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 1);
     EXPECT_EQ(pixels_of(code), (std::vector<std::uint32_t>{0, 1, 2, 3, 2, 1}));
     EXPECT_EQ(entry(1), (std::array<std::uint8_t, 3>{252, 0, 0}));
     EXPECT_EQ(entry(3), (std::array<std::uint8_t, 3>{0, 0, 252}));
@@ -94,9 +99,13 @@ TEST_F(MapFilesTest, ALegacyFileLoadsWithItsPaletteAndPoints) {
     // A second palette is not taken, and its graphic keeps its indices.
     write_file("other.map",
                MapBytes(0x08, 1, 1).description("").palette({9, 9, 9, 1, 2, 3}).points(0).pixels({1}).bytes());
+    settle();
+    *services().palette_changed = 0;
     const std::int32_t second = host->call("map_load", "other.map");
     EXPECT_EQ(pixels_of(second), (std::vector<std::uint32_t>{1}));
     EXPECT_EQ(entry(1), (std::array<std::uint8_t, 3>{252, 0, 0}));
+    EXPECT_EQ(*services().palette_changed, 0);
+    EXPECT_EQ(host->global<std::int32_t>("fading"), 0);
 }
 
 TEST_F(MapFilesTest, ContainersAndKeys) {
