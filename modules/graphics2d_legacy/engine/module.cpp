@@ -1,6 +1,7 @@
 // The graphics module's exports: its properties, its dependencies and its registration.
 #include <array>
 
+#include "angle_functions.h"
 #include "common/script/binding.h"
 #include "fade.h"
 #include "fpg_functions.h"
@@ -220,6 +221,18 @@ constexpr auto functions = std::array{
     script<image_save_option>("image_save").blocking(),
     script<image_save_key>("image_save").blocking(),
     script<image_unload>("image_unload"),
+
+    // The geometry between processes: angles, distances and steps.
+    script<advance>("advance"),
+    script<advance_process>("advance"),
+    script<get_angle>("get_angle"),
+    script<get_angle_between>("get_angle"),
+    script<get_dist>("get_dist"),
+    script<get_dist_between>("get_dist"),
+    script<get_distsq>("get_distsq"),
+    script<get_distsq_between>("get_distsq"),
+    script<xadvance>("xadvance"),
+    script<xadvance_process>("xadvance"),
 };
 
 constexpr auto hooks = std::array{
