@@ -266,6 +266,10 @@ protected:
 };
 
 TEST_F(RealPoints, APointLandsWhereTheProcessPlacesItsGraphic) {
+    // An angle table that would name a graphic that is not there.
+    const std::uint32_t xgraph = host->allocate(2 * sizeof(std::int32_t));
+    reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(xgraph))[0] = 1;
+    reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(xgraph))[1] = missing;
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, std::int32_t>> locals;
@@ -313,6 +317,7 @@ TEST_F(RealPoints, APointLandsWhereTheProcessPlacesItsGraphic) {
          -965,
          645},
         {"a negative resolution is none", {{"render.transform.set.resolution", -3}}, 1, 104, 64},
+        {"the angle table is not followed", {{"render.asset.xgraph", static_cast<std::int32_t>(xgraph)}}, 1, 104, 64},
     };
     for (const Case& c : cases) {
         for (const auto& [local, value] : c.locals) set(local, value);
