@@ -22,6 +22,7 @@ enum class ErrorCode : std::int32_t {
     bad_anchor = 117,                 // an anchor outside -1 .. 8
     negative_size = 120,              // a width or height below 0
     no_graphic = 121,                 // a graph code with no graphic behind it
+    bad_control_point = 133,          // a control point outside the graphic's array, or not defined
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
     file_not_found = 143,             // a picture file that cannot be opened

@@ -40,7 +40,8 @@ struct SlotGraphic {
 
 // library_place and library_remove are the only operations that change a library's map count and memory usage,
 // the maps loaded and the record of who made a loose graphic, so that the count is always the number of
-// occupied slots and the usage the sum of theirs (plus the record's base).
+// occupied slots and the usage the sum of theirs (plus the record's base). Besides them, the control point
+// functions add a point's bytes to a slot's usage and to its library's alike, so the sum still holds.
 //
 // Puts `graphic` at (file, code), which must resolve, after destroying and uncounting what stood there. A loose
 // code (library 0, from 1000) records `made_by` and counts in maps loaded.

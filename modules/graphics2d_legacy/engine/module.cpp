@@ -3,6 +3,7 @@
 
 #include "angle_functions.h"
 #include "common/script/binding.h"
+#include "control_points.h"
 #include "fade.h"
 #include "fpg_functions.h"
 #include "frame.h"
@@ -30,6 +31,8 @@ constexpr auto functions = std::array{
     script<screen_fade>("fade").legacy(),
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
+    script<map_get_cpoint>("get_point").legacy(),
+    script<map_get_realcpoint>("get_real_point").legacy(),
     script<fpg_load>("load_fpg").legacy().blocking(),
     script<map_load>("load_map").legacy().blocking(),
     script<load_pcx>("load_pcx").blocking(),
@@ -61,6 +64,18 @@ constexpr auto functions = std::array{
     script<map_put_two_files>("map_put"),
     script<map_xput>("map_xput"),
     script<map_xput_two_files>("map_xput"),
+
+    // Control points.
+    script<map_set_cpoint>("map_set_cpoint"),
+    script<map_set_center>("map_set_center"),
+    script<map_new_cpoint>("map_new_cpoint"),
+    script<map_delete_cpoint>("map_delete_cpoint"),
+    script<map_cpoint_exists>("map_cpoint_exists"),
+    script<map_get_cpoint>("map_get_cpoint"),
+    script<map_get_xcenter>("map_get_xcenter"),
+    script<map_get_ycenter>("map_get_ycenter"),
+    script<map_get_realcpoint>("map_get_realcpoint"),
+    script<map_get_realcpoint_of>("map_get_realcpoint"),
 
     // screen_*.
     script<screen_fade>("screen_fade"),

@@ -1,0 +1,306 @@
+// The control point script functions, straight on the bitmap's point array, and the placement of one point of a
+// process's graphic on the screen.
+#include "control_points.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "common/script/arith.h"
+#include "common/script/script_types.h"
+#include "graph_arguments.h"
+#include "libraries.h"
+#include "qzv/render.h"
+#include "transform_geometry.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+constexpr std::int32_t point_position = 3;
+constexpr std::int32_t highest_new_point = 999;
+constexpr std::int32_t most_defined_points = 1000;
+constexpr std::int32_t bytes_per_point = static_cast<std::int32_t>(sizeof(ControlPoint));
+constexpr std::int32_t created = 1;
+constexpr std::int32_t already_defined = 0;
+constexpr std::int32_t graphic_full = -1;
+// A point deleted, or left as a gap when the array grew.
+constexpr ControlPoint unset_point{-1, -1, 0};
+
+GraphLookup lookup(std::int32_t file, std::int32_t graph) { return {file, graph, 1, 2}; }
+
+ScriptError bad_point(std::int32_t point, std::int32_t position = point_position) {
+    return {ErrorCode::bad_control_point, position, point};
+}
+
+bool in_array(const Bitmap& b, std::int32_t point) {
+    return b.control_points != nullptr && point >= 0 && point <= b.highest_control_point;
+}
+
+ControlPoint& entry(const Bitmap& b, std::int32_t point) { return b.control_points[static_cast<std::size_t>(point)]; }
+
+// Points that a game reads come back as signed 16-bit values, the way picture files store them.
+std::int32_t as_short(std::int32_t stored) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(stored)); }
+
+void define(Bitmap& b, ControlPoint& p, std::int32_t x, std::int32_t y) {
+    if (p.defined == 0) ++b.control_point_count;
+    p = {std::clamp(x, 0, b.width - 1), std::clamp(y, 0, b.height - 1), 1};
+}
+
+// A point added or deleted counts in the usage of its slot and of its library alike.
+void count_usage(std::int32_t file, std::int32_t graph, std::int32_t bytes) {
+    MapSlot* slot = map_slot_get(file, graph);
+    if (slot != nullptr) slot->memory_usage = wrap_add(slot->memory_usage, bytes);
+    FpgRecord* library = fpg_record_get(file);
+    if (library != nullptr) library->memory_usage = wrap_add(library->memory_usage, bytes);
+}
+
+// Entries 0 .. point, the old ones kept and the new ones unset but the last. False without the memory, the
+// array then unchanged.
+bool grow(Bitmap& b, std::int32_t point) {
+    const auto count = static_cast<std::size_t>(point) + 1;
+    auto* points = static_cast<ControlPoint*>(std::malloc(count * sizeof(ControlPoint)));
+    if (points == nullptr) return false;
+    const std::size_t kept = b.control_points == nullptr ? 0 : static_cast<std::size_t>(b.highest_control_point) + 1;
+    if (kept != 0) std::memcpy(points, b.control_points, kept * sizeof(ControlPoint));
+    std::fill(points + kept, points + count, unset_point);
+    std::free(b.control_points);
+    b.control_points = points;
+    b.highest_control_point = point;
+    return true;
+}
+
+}  // namespace
+
+Result<std::int32_t> map_set_cpoint(std::int32_t file, std::int32_t graph, std::int32_t point, std::int32_t x,
+                                    std::int32_t y) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    Bitmap& b = g.bitmap();
+    if (!in_array(b, point)) return bad_point(point);
+    define(b, entry(b, point), x, y);
+    return 1;
+}
+
+Result<std::int32_t> map_set_center(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    Bitmap& b = g.bitmap();
+    if (!in_array(b, 0)) return refused;
+    define(b, entry(b, 0), x, y);
+    return 1;
+}
+
+Result<std::int32_t> map_new_cpoint(std::int32_t file, std::int32_t graph, std::int32_t point, std::int32_t x,
+                                    std::int32_t y) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    Bitmap& b = g.bitmap();
+    if (point < 1 || point > highest_new_point) return bad_point(point);
+    if (in_array(b, point) && entry(b, point).defined != 0) return already_defined;
+    if (b.control_point_count >= most_defined_points) return graphic_full;
+    if (!in_array(b, point) && !grow(b, point)) return ScriptError{ErrorCode::out_of_memory, 0, 0};
+    define(b, entry(b, point), x, y);
+    count_usage(file, graph, bytes_per_point);
+    return created;
+}
+
+Result<std::int32_t> map_delete_cpoint(std::int32_t file, std::int32_t graph, std::int32_t point) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    Bitmap& b = g.bitmap();
+    if (point < 1 || !in_array(b, point) || entry(b, point).defined == 0) return bad_point(point);
+    entry(b, point) = unset_point;
+    --b.control_point_count;
+    count_usage(file, graph, -bytes_per_point);
+    return 1;
+}
+
+std::int32_t map_cpoint_exists(std::int32_t file, std::int32_t graph, std::int32_t point) {
+    const GraphLookup g = lookup(file, graph);
+    if (g.check()) return 0;
+    const Bitmap& b = g.bitmap();
+    return in_array(b, point) && entry(b, point).defined != 0 ? 1 : 0;
+}
+
+Result<std::int32_t> map_get_cpoint(std::int32_t file, std::int32_t graph, std::int32_t point, std::int32_t* x,
+                                    std::int32_t* y) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    const Bitmap& b = g.bitmap();
+    if (!in_array(b, point) || (point > 0 && entry(b, point).defined == 0)) return bad_point(point);
+    const ControlPoint& p = entry(b, point);
+    if (x != nullptr) *x = as_short(p.x);
+    if (y != nullptr) *y = as_short(p.y);
+    return 1;
+}
+
+Result<std::int32_t> map_get_xcenter(std::int32_t file, std::int32_t graph) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    const Bitmap& b = g.bitmap();
+    return in_array(b, 0) ? entry(b, 0).x : b.width >> 1;
+}
+
+Result<std::int32_t> map_get_ycenter(std::int32_t file, std::int32_t graph) {
+    const GraphLookup g = lookup(file, graph);
+    if (auto error = g.check()) return *error;
+    const Bitmap& b = g.bitmap();
+    return in_array(b, 0) ? entry(b, 0).y : b.height >> 1;
+}
+
+// Where a point of a process's graphic lands: its offset from the anchor, sheared, scaled and turned in the
+// process's order, mirrored, moved to the position and rounded, all in single precision.
+namespace {
+
+constexpr std::int32_t three_argument_point = 1;
+constexpr std::int32_t four_argument_point = 2;
+constexpr std::int32_t last_anchor = 8;
+constexpr float percent = 100.0f;
+constexpr double half_turn = 180000.0;
+
+enum class Step : std::uint8_t { shear, scale, rotate };
+// Each order spells its steps left first; an order outside the table leaves the offset as it is.
+constexpr std::array<std::array<Step, 3>, 6> step_orders = {{
+    {Step::shear, Step::scale, Step::rotate},  // hsr
+    {Step::shear, Step::rotate, Step::scale},  // hrs
+    {Step::scale, Step::shear, Step::rotate},  // shr
+    {Step::scale, Step::rotate, Step::shear},  // srh
+    {Step::rotate, Step::shear, Step::scale},  // rhs
+    {Step::rotate, Step::scale, Step::shear},  // rsh
+}};
+
+struct Offset {
+    float x, y;
+};
+
+// The factors of the three steps, read once.
+struct Factors {
+    float c = 1.0f, s = 0.0f;    // rotation
+    float kx = 1.0f, ky = 1.0f;  // scale
+    float hx = 0.0f, hy = 0.0f;  // shear
+};
+
+// The process's transform: its legacy angle and size replace the render entity's when they are set.
+struct Placement {
+    std::int32_t angle;
+    IntPair scale;
+    IntPair shear;
+    std::int32_t order;
+};
+
+Placement placement_of(const GraphicsLocals& l) {
+    const RenderEntity::Transform& t = l.render.transform;
+    return {l.angle != 0 ? l.angle : t.rotation.z, l.size != unscaled ? IntPair{l.size, l.size} : t.scale, t.shear,
+            t.set.order};
+}
+
+bool transforms(const Placement& p) {
+    return p.angle != 0 || p.scale.x != unscaled || p.scale.y != unscaled || p.shear.x != 0 || p.shear.y != 0;
+}
+
+Factors factors_of(const Placement& p) {
+    // The sine and cosine in double precision, then rounded; screen y grows downwards, hence the minus.
+    const auto theta = static_cast<float>(static_cast<double>(p.angle) * std::numbers::pi / -half_turn);
+    return {static_cast<float>(std::cos(static_cast<double>(theta))),
+            static_cast<float>(std::sin(static_cast<double>(theta))),
+            static_cast<float>(p.scale.x) / percent,
+            static_cast<float>(p.scale.y) / percent,
+            -static_cast<float>(p.shear.x) / percent,
+            -static_cast<float>(p.shear.y) / percent};
+}
+
+// Anchors 0 .. 8 name the corners, edge middles and centre of the graphic's box; any other value its point 0.
+IntPair anchor_of(const Bitmap& b, std::int32_t anchor) {
+    if (anchor < 0 || anchor > last_anchor) return in_array(b, 0) ? IntPair{entry(b, 0).x, entry(b, 0).y} : IntPair{};
+    const auto along = [](std::int32_t third, std::int32_t side) {
+        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
+    };
+    return {along(anchor % 3, b.width), along(anchor / 3, b.height)};
+}
+
+// A point with a negative coordinate sits on the anchor.
+Offset offset_of(const Bitmap& b, std::int32_t point, std::int32_t anchor) {
+    if (b.control_point_count == 0) point = 0;
+    const ControlPoint& p = entry(b, point);
+    const auto cx = static_cast<float>(as_short(p.x));
+    const auto cy = static_cast<float>(as_short(p.y));
+    if (cx < 0.0f || cy < 0.0f) return {0.0f, 0.0f};
+    const IntPair a = anchor_of(b, anchor);
+    return {cx - static_cast<float>(a.x), cy - static_cast<float>(a.y)};
+}
+
+Offset apply(Step step, const Factors& f, Offset d) {
+    switch (step) {
+        case Step::shear:
+            return {d.x + f.hx * d.y, d.y + f.hy * d.x};
+        case Step::scale:
+            return {d.x * f.kx, d.y * f.ky};
+        case Step::rotate:
+            return {d.x * f.c - d.y * f.s, d.x * f.s + d.y * f.c};
+    }
+    return d;
+}
+
+Offset transformed(Offset d, const Placement& p) {
+    if (!transforms(p) || p.order < 0 || p.order >= static_cast<std::int32_t>(step_orders.size())) return d;
+    const Factors f = factors_of(p);
+    for (Step step : step_orders[static_cast<std::size_t>(p.order)]) d = apply(step, f, d);
+    return d;
+}
+
+// Half away from zero, through double precision.
+float rounded(float v) {
+    const auto wide = static_cast<double>(v);
+    return static_cast<float>(wide >= 0.0 ? wide + 0.5 : wide - 0.5);
+}
+
+// Back to the position's units; the int range clamps what falls outside it.
+std::int32_t in_units(float v, std::int32_t resolution) {
+    return saturate_to_int(resolution > 0 ? static_cast<float>(resolution) * v : v);
+}
+
+std::int32_t in_pixels(std::int32_t v, std::int32_t resolution) { return resolution > 0 ? v / resolution : v; }
+
+Result<std::int32_t> real_point(const GraphicsLocals& l, std::int32_t point, std::int32_t position, std::int32_t* x,
+                                std::int32_t* y) {
+    const RenderSurface& source = l.render.asset.source;
+    const GraphLookup g{source.file, source.graph, 0, 0};
+    if (auto error = g.check()) return *error;
+    const Bitmap& b = g.bitmap();
+    if (!in_array(b, point) || (point > 0 && entry(b, point).defined == 0)) return bad_point(point, position);
+
+    const RenderEntity::Transform& t = l.render.transform;
+    const std::int32_t resolution = t.set.resolution;
+    Offset d = transformed(offset_of(b, point, t.set.anchor), placement_of(l));
+    if ((t.set.flags & horizontal_mirror) != 0) d.x = -d.x;
+    if ((t.set.flags & vertical_mirror) != 0) d.y = -d.y;
+    const float rx = static_cast<float>(in_pixels(t.position.x, resolution)) + d.x;
+    const float ry = static_cast<float>(in_pixels(t.position.y, resolution)) + d.y;
+    if (x != nullptr) *x = in_units(rounded(rx), resolution);
+    if (y != nullptr) *y = in_units(rounded(ry), resolution);
+    return 1;
+}
+
+const GraphicsLocals& locals_of(ProcessId process) {
+    return *script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(process)).get();
+}
+
+}  // namespace
+
+Result<std::int32_t> map_get_realcpoint(std::int32_t point, std::int32_t* x, std::int32_t* y) {
+    const ProcessTable* processes = host_api->process_table;
+    const ProcessId process = processes == nullptr ? 0 : processes->current_process();
+    if (process == 0) return refused;
+    return real_point(locals_of(process), point, three_argument_point, x, y);
+}
+
+Result<std::int32_t> map_get_realcpoint_of(ProcessId process, std::int32_t point, std::int32_t* x, std::int32_t* y) {
+    const ProcessTable* processes = host_api->process_table;
+    if (processes == nullptr || processes->process_exists(process) == 0) return refused;
+    return real_point(locals_of(process), point, four_argument_point, x, y);
+}
+
+}  // namespace qzv::graphics2d
