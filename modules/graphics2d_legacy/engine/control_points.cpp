@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <numbers>
 
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
@@ -158,30 +157,8 @@ namespace {
 constexpr std::int32_t three_argument_point = 1;
 constexpr std::int32_t four_argument_point = 2;
 constexpr std::int32_t last_anchor = 8;
-constexpr float percent = 100.0f;
-constexpr double half_turn = 180000.0;
 
-enum class Step : std::uint8_t { shear, scale, rotate };
-// Each order spells its steps left first; an order outside the table leaves the offset as it is.
-constexpr std::array<std::array<Step, 3>, 6> step_orders = {{
-    {Step::shear, Step::scale, Step::rotate},  // hsr
-    {Step::shear, Step::rotate, Step::scale},  // hrs
-    {Step::scale, Step::shear, Step::rotate},  // shr
-    {Step::scale, Step::rotate, Step::shear},  // srh
-    {Step::rotate, Step::shear, Step::scale},  // rhs
-    {Step::rotate, Step::scale, Step::shear},  // rsh
-}};
-
-struct Offset {
-    float x, y;
-};
-
-// The factors of the three steps, read once.
-struct Factors {
-    float c = 1.0f, s = 0.0f;    // rotation
-    float kx = 1.0f, ky = 1.0f;  // scale
-    float hx = 0.0f, hy = 0.0f;  // shear
-};
+using Offset = QuadPoint;
 
 // The process's transform: its legacy angle and size replace the render entity's when they are set.
 struct Placement {
@@ -201,24 +178,16 @@ bool transforms(const Placement& p) {
     return p.angle != 0 || p.scale.x != unscaled || p.scale.y != unscaled || p.shear.x != 0 || p.shear.y != 0;
 }
 
-Factors factors_of(const Placement& p) {
-    // The sine and cosine in double precision, then rounded; screen y grows downwards, hence the minus.
-    const auto theta = static_cast<float>(static_cast<double>(p.angle) * std::numbers::pi / -half_turn);
-    return {static_cast<float>(std::cos(static_cast<double>(theta))),
-            static_cast<float>(std::sin(static_cast<double>(theta))),
-            static_cast<float>(p.scale.x) / percent,
-            static_cast<float>(p.scale.y) / percent,
-            -static_cast<float>(p.shear.x) / percent,
-            -static_cast<float>(p.shear.y) / percent};
+// The turn's angle is rounded to single precision before its cosine and sine are taken.
+TransformFactors factors_of(const Placement& p) {
+    const auto theta = static_cast<float>(transform_theta(p.angle));
+    return transform_factors(static_cast<double>(theta), p.scale, p.shear);
 }
 
 // Anchors 0 .. 8 name the corners, edge middles and centre of the graphic's box; any other value its point 0.
 IntPair anchor_of(const Bitmap& b, std::int32_t anchor) {
     if (anchor < 0 || anchor > last_anchor) return in_array(b, 0) ? IntPair{entry(b, 0).x, entry(b, 0).y} : IntPair{};
-    const auto along = [](std::int32_t third, std::int32_t side) {
-        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
-    };
-    return {along(anchor % 3, b.width), along(anchor / 3, b.height)};
+    return box_anchor(b.width, b.height, anchor);
 }
 
 // A point with a negative coordinate sits on the anchor.
@@ -232,22 +201,10 @@ Offset offset_of(const Bitmap& b, std::int32_t point, std::int32_t anchor) {
     return {cx - static_cast<float>(a.x), cy - static_cast<float>(a.y)};
 }
 
-Offset apply(Step step, const Factors& f, Offset d) {
-    switch (step) {
-        case Step::shear:
-            return {d.x + f.hx * d.y, d.y + f.hy * d.x};
-        case Step::scale:
-            return {d.x * f.kx, d.y * f.ky};
-        case Step::rotate:
-            return {d.x * f.c - d.y * f.s, d.x * f.s + d.y * f.c};
-    }
-    return d;
-}
-
 Offset transformed(Offset d, const Placement& p) {
-    if (!transforms(p) || p.order < 0 || p.order >= static_cast<std::int32_t>(step_orders.size())) return d;
-    const Factors f = factors_of(p);
-    for (Step step : step_orders[static_cast<std::size_t>(p.order)]) d = apply(step, f, d);
+    if (!transforms(p) || p.order < 0 || p.order >= transform_orders) return d;
+    const TransformFactors f = factors_of(p);
+    for (TransformStep step : transform_steps(p.order)) d = transform_step(step, f, d);
     return d;
 }
 

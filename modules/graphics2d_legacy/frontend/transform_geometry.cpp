@@ -11,9 +11,9 @@
 namespace qzv::graphics2d {
 namespace {
 
-enum class Step : std::uint8_t { shear, scale, rotate };
+using Step = TransformStep;
 
-constexpr std::array<std::array<Step, 3>, 6> step_orders = {{
+constexpr std::array<std::array<Step, 3>, transform_orders> step_orders = {{
     {Step::shear, Step::scale, Step::rotate},  // hsr
     {Step::shear, Step::rotate, Step::scale},  // hrs
     {Step::scale, Step::shear, Step::rotate},  // shr
@@ -31,39 +31,67 @@ struct Steps {
 constexpr float percent = 100.0f;
 constexpr double half_turn = 180000.0;
 
-const std::array<Step, 3>& steps_of(std::int32_t order) {
-    const bool known = order >= 0 && order < static_cast<std::int32_t>(step_orders.size());
-    return step_orders[known ? static_cast<std::size_t>(order) : 0];
-}
-
-// The builders' shared frame: the anchor and the factors, read once.
+// The builders' shared frame: the anchor, the source's size and the factors, read once.
 struct Frame {
     float ax, ay, w, h;
-    float kx, ky;  // size
-    float hx, hy;  // shear, as the factors that the offsets take
-    float c = 1.0f, s = 0.0f;
+    TransformFactors k;
 };
 
 Frame frame_of(Bitmap& source, const QuadTransform& t, bool rotates) {
     const IntPair a = anchor_point(source, t.anchor);
-    Frame f{static_cast<float>(a.x),
-            static_cast<float>(a.y),
-            static_cast<float>(source.width),
+    return {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(source.width),
             static_cast<float>(source.height),
-            static_cast<float>(t.size.x) / percent,
-            static_cast<float>(t.size.y) / percent,
-            -static_cast<float>(t.shear.x) / percent,
-            -static_cast<float>(t.shear.y) / percent};
-    if (rotates) {
-        // The sine and cosine in double precision, then rounded; screen y grows downwards, hence the minus.
-        const double theta = static_cast<double>(t.angle) * std::numbers::pi / -half_turn;
-        f.c = static_cast<float>(std::cos(theta));
-        f.s = static_cast<float>(std::sin(theta));
-    }
-    return f;
+            transform_factors(rotates ? transform_theta(t.angle) : 0.0, t.size, t.shear)};
 }
 
-QuadPoint apply(Step step, const Frame& f, QuadPoint p) {
+// The four corners, top-left, top-right, bottom-left, bottom-right. When the scale is the first transform applied,
+// the offsets are scaled at once and the far edges lose their pixel after scaling, so that a doubled source spans
+// 2w - 1 rather than 2(w - 1).
+Quad four_corners(Bitmap& source, const QuadTransform& t, Steps present) {
+    const Frame f = frame_of(source, t, present.rotate);
+    const std::array<Step, 3>& order = transform_steps(t.order);
+    const Step* first = std::find_if(order.begin(), order.end(), [&](Step s) { return present.has(s); });
+    const bool scale_first = first != order.end() && *first == Step::scale;
+
+    float left = -f.ax, top = -f.ay, right = f.w - f.ax - 1.0f, bottom = f.h - f.ay - 1.0f;
+    if (scale_first) {
+        left = -f.ax * f.k.kx;
+        top = -f.ay * f.k.ky;
+        right = (f.w - f.ax) * f.k.kx - 1.0f;
+        bottom = (f.h - f.ay) * f.k.ky - 1.0f;
+        present.scale = false;
+    }
+
+    Quad q = {{{left, top}, {right, top}, {left, bottom}, {right, bottom}}};
+    const float x = static_cast<float>(t.position.x);
+    const float y = static_cast<float>(t.position.y);
+    for (QuadPoint& p : q) {
+        for (Step step : order) {
+            if (present.has(step)) p = transform_step(step, f.k, p);
+        }
+        if ((t.flags & horizontal_mirror) != 0) p.x = -p.x;
+        if ((t.flags & vertical_mirror) != 0) p.y = -p.y;
+        p = {x + p.x, y + p.y};
+    }
+    return q;
+}
+
+}  // namespace
+
+double transform_theta(std::int32_t angle) { return static_cast<double>(angle) * std::numbers::pi / -half_turn; }
+
+TransformFactors transform_factors(double theta, IntPair size, IntPair shear) {
+    return {static_cast<float>(std::cos(theta)),    static_cast<float>(std::sin(theta)),
+            static_cast<float>(size.x) / percent,   static_cast<float>(size.y) / percent,
+            -static_cast<float>(shear.x) / percent, -static_cast<float>(shear.y) / percent};
+}
+
+const std::array<TransformStep, 3>& transform_steps(std::int32_t order) {
+    const bool known = order >= 0 && order < transform_orders;
+    return step_orders[known ? static_cast<std::size_t>(order) : 0];
+}
+
+QuadPoint transform_step(TransformStep step, const TransformFactors& f, QuadPoint p) {
     switch (step) {
         case Step::scale:
             return {p.x * f.kx, p.y * f.ky};
@@ -75,40 +103,6 @@ QuadPoint apply(Step step, const Frame& f, QuadPoint p) {
     return p;
 }
 
-// The four corners, top-left, top-right, bottom-left, bottom-right. When the scale is the first transform applied,
-// the offsets are scaled at once and the far edges lose their pixel after scaling, so that a doubled source spans
-// 2w - 1 rather than 2(w - 1).
-Quad four_corners(Bitmap& source, const QuadTransform& t, Steps present) {
-    const Frame f = frame_of(source, t, present.rotate);
-    const std::array<Step, 3>& order = steps_of(t.order);
-    const Step* first = std::find_if(order.begin(), order.end(), [&](Step s) { return present.has(s); });
-    const bool scale_first = first != order.end() && *first == Step::scale;
-
-    float left = -f.ax, top = -f.ay, right = f.w - f.ax - 1.0f, bottom = f.h - f.ay - 1.0f;
-    if (scale_first) {
-        left = -f.ax * f.kx;
-        top = -f.ay * f.ky;
-        right = (f.w - f.ax) * f.kx - 1.0f;
-        bottom = (f.h - f.ay) * f.ky - 1.0f;
-        present.scale = false;
-    }
-
-    Quad q = {{{left, top}, {right, top}, {left, bottom}, {right, bottom}}};
-    const float x = static_cast<float>(t.position.x);
-    const float y = static_cast<float>(t.position.y);
-    for (QuadPoint& p : q) {
-        for (Step step : order) {
-            if (present.has(step)) p = apply(step, f, p);
-        }
-        if ((t.flags & horizontal_mirror) != 0) p.x = -p.x;
-        if ((t.flags & vertical_mirror) != 0) p.y = -p.y;
-        p = {x + p.x, y + p.y};
-    }
-    return q;
-}
-
-}  // namespace
-
 IntPair anchor_point(Bitmap& source, std::int32_t anchor) {
     if (source.anchor_override != 0) {
         source.anchor_override = 0;
@@ -119,12 +113,14 @@ IntPair anchor_point(Bitmap& source, std::int32_t anchor) {
         if (source.control_points == nullptr) return {source.width >> 1, source.height >> 1};
         return {source.control_points[0].x, source.control_points[0].y};
     }
-    const std::int32_t column = anchor % 3;
-    const std::int32_t row = anchor / 3;
+    return box_anchor(source.width, source.height, anchor);
+}
+
+IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor) {
     const auto along = [](std::int32_t third, std::int32_t side) {
         return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
     };
-    return {along(column, source.width), along(row, source.height)};
+    return {along(anchor % 3, width), along(anchor / 3, height)};
 }
 
 std::array<QuadPoint, 2> quad_scale(Bitmap& source, const QuadTransform& t) {

@@ -47,10 +47,30 @@ struct QuadTransform {
     std::int32_t flags = 0;  // bit 0 horizontal, bit 1 vertical mirror
 };
 
+// The three transforms, as the factors that an offset from the anchor takes: the turn's cosine and sine, the
+// size and the shear.
+enum class TransformStep : std::uint8_t { shear, scale, rotate };
+struct TransformFactors {
+    float c = 1.0f, s = 0.0f;    // rotation
+    float kx = 1.0f, ky = 1.0f;  // size
+    float hx = 0.0f, hy = 0.0f;  // shear
+};
+inline constexpr std::int32_t transform_orders = 6;
+
+// An angle in radians as the turn takes it: screen y grows downwards, hence the minus.
+double transform_theta(std::int32_t angle);
+// Size and shear in percent; the turn by `theta`, whose cosine and sine are taken in double precision and rounded.
+TransformFactors transform_factors(double theta, IntPair size, IntPair shear);
+// The steps of an order, first applied first; an order outside 0 .. 5 is hsr.
+const std::array<TransformStep, 3>& transform_steps(std::int32_t order);
+QuadPoint transform_step(TransformStep step, const TransformFactors& f, QuadPoint p);
+
 // The source pixel that lands on the position: the anchor override when the source has one pending (clearing
 // it); else anchors 0 .. 8 name the corners, edge middles and centre of the source's box, and any other value
 // names control point 0.
 IntPair anchor_point(Bitmap& source, std::int32_t anchor);
+// The point of a width x height box that anchor 0 .. 8 names.
+IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor);
 
 // Two opposite corners (x0, y0) and (x1, y1) of the scaled source, x0 <= x1 and y0 <= y1 for any size. Reads
 // position, size, anchor and flags.
