@@ -126,7 +126,10 @@ struct GraphicsServices {
     void (*fade_in_start)();
     void (*fade_off_now)();
 
-    void (*bitmap_put_pixel)(Bitmap* bitmap, std::int32_t x, std::int32_t y, std::uint32_t value);
+    // The drawing operations clip to the bitmap and store the value cut to the bitmap's pixel width; keep_alpha
+    // keeps the top byte of a 32-bit pixel.
+    void (*bitmap_put_pixel)(Bitmap* bitmap, std::int32_t x, std::int32_t y, std::uint32_t value,
+                             std::int32_t keep_alpha);
     void (*bitmap_put_circle)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t radius,
                               std::uint32_t value, std::int32_t filled);
     void (*bitmap_put_csellipse)(Bitmap* bitmap, std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "bitmap_primitives.h"
 #include "bitmaps.h"
 #include "blit.h"
 #include "colour_replace.h"
@@ -46,6 +47,34 @@ void fill_getters(GraphicsServices& s) {
     s.virtual_ratio_height_get = mode_field<&VideoModeState::virtual_ratio_height>;
     s.virtual_x_offset_get = mode_field<&VideoModeState::virtual_x_offset>;
     s.virtual_y_offset_get = mode_field<&VideoModeState::virtual_y_offset>;
+}
+
+// A drawing operation as a service: it marks the ground as in use when it drew there.
+template <auto Draw, class... Args>
+void marking(Bitmap* bitmap, Args... args) {
+    if (Draw(bitmap, args...) && bitmap == ground()) engine().frame.ground_in_use = 1;
+}
+
+template <auto Draw, class... Args>
+constexpr auto marking_for(bool (*)(Bitmap*, Args...)) {
+    return &marking<Draw, Args...>;
+}
+
+template <auto Draw>
+constexpr auto marked = marking_for<Draw>(Draw);
+
+void fill_drawing(GraphicsServices& s) {
+    s.bitmap_get_pixel = shapes::get_pixel;
+    s.bitmap_put_pixel = marked<shapes::put_pixel>;
+    s.bitmap_put_line = marked<shapes::put_line>;
+    s.bitmap_put_hline = marked<shapes::put_hline>;
+    s.bitmap_put_vline = marked<shapes::put_vline>;
+    s.bitmap_put_rect = marked<shapes::put_rect>;
+    s.bitmap_put_srect = marked<shapes::put_srect>;
+    s.bitmap_put_csrect = marked<shapes::put_csrect>;
+    s.bitmap_put_ellipse = marked<shapes::put_ellipse>;
+    s.bitmap_put_csellipse = marked<shapes::put_csellipse>;
+    s.bitmap_put_circle = marked<shapes::put_circle>;
 }
 
 void fill_bitmaps(GraphicsServices& s) {
@@ -140,6 +169,8 @@ void select_depth_services() {
     s.colour_pack_rgba = packing.pack_rgba;
     s.colour_unpack_rgb = packing.unpack_rgb;
     s.colour_unpack_rgba = packing.unpack_rgba;
+    // The drawing operations address each bitmap by its own depth, so one set serves every screen depth.
+    fill_drawing(s);
 }
 
 }  // namespace qzv::graphics2d

@@ -15,7 +15,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::int32_t mode_donotfade = 64;
 constexpr std::int32_t sprite = 1000;  // a loose graphic of library 0
 constexpr std::int32_t missing = 1001;
 constexpr std::int32_t bad_point = 133;

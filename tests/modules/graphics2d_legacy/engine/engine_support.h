@@ -17,6 +17,7 @@
 namespace qzv::test::graphics2d {
 
 inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
+inline constexpr std::int32_t mode_donotfade = 64;  // a mode flag as a game program writes it
 
 // A script error as the tests compare it: (code, name, position, value).
 struct Reported {

@@ -18,7 +18,6 @@
 
 namespace qzv::test::graphics2d {
 
-inline constexpr std::int32_t mode_donotfade = 64;
 inline constexpr std::int32_t failed = INT32_MIN;
 
 // A script error with its value as a number or, for a file, as the file name.

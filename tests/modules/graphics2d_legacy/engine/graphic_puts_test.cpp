@@ -13,8 +13,6 @@
 namespace qzv::test::graphics2d {
 namespace {
 
-constexpr std::int32_t mode_donotfade = 64;
-
 // What one call reported: the code, the name, the position and the value.
 
 // A front-end that draws nothing: it keeps the record it was given and answers with its own number, so that a

@@ -26,7 +26,6 @@ constexpr int screen_width = 640;
 constexpr int screen_height = 480;
 constexpr int attempts = 50;  // the server may take a moment to show what was presented
 constexpr auto between_attempts = std::chrono::milliseconds(100);
-constexpr std::int32_t mode_donotfade = 64;
 
 // Bands that change along both axes, drawn into the 32-bit screen bitmap as a game program's frame would be.
 Rgb draw(Bitmap& screen) {

@@ -167,16 +167,11 @@ protected:
     }
 };
 
-// A pixel reader in the slot, as the drawing primitives fill it: the screen's pixel, 0 outside.
-std::uint32_t read_inside(const Bitmap* b, std::int32_t x, std::int32_t y) {
-    if (x < 0 || y < 0 || x >= b->width || y >= b->height) return 0;
-    return read_pixel(*b, x, y);
-}
-
 TEST_F(ScreenCopies, ThePixelOfTheScreenComesThroughItsSlotWithoutItsAlpha) {
+    const auto filled = services().bitmap_get_pixel;
     services().bitmap_get_pixel = nullptr;
     EXPECT_EQ(call("screen_get_pixel", 17, 9), 0) << "an empty slot reads nothing";
-    services().bitmap_get_pixel = read_inside;
+    services().bitmap_get_pixel = filled;
     EXPECT_EQ(call("screen_get_pixel", 17, 9), 9 << 12 | 17);
     EXPECT_EQ(call("screen_get_pixel", 320, 0), 0);
     mode(16);

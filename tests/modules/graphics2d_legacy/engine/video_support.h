@@ -21,7 +21,6 @@ inline constexpr std::int32_t mode_fullscreen = 2;
 inline constexpr std::int32_t mode_donotcenterwindow = 4;
 inline constexpr std::int32_t mode_centerwindow = 8;
 inline constexpr std::int32_t mode_centermouse = 32;
-inline constexpr std::int32_t mode_donotfade = 64;
 inline constexpr std::int32_t mode_buffercopy = 1024;
 inline constexpr std::int32_t mode_bufferflip = 2048;
 inline constexpr std::int32_t mode_donotwaitvsync = 4096;

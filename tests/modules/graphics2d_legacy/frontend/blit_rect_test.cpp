@@ -12,8 +12,6 @@
 namespace qzv::test::graphics2d {
 namespace {
 
-constexpr std::int32_t mode_donotfade = 64;
-
 class BlitRectTest : public Engine {
 protected:
     void SetUp() override {

@@ -15,7 +15,6 @@
 namespace qzv::test::graphics2d {
 namespace {
 
-constexpr std::int32_t mode_donotfade = 64;
 constexpr std::int32_t flags_key = 0, flags_nokey = 8;
 
 std::uint32_t numbered_value(std::int32_t x, std::int32_t y) { return static_cast<std::uint32_t>(y << 8 | x) + 1; }

@@ -14,7 +14,6 @@
 namespace qzv::test::graphics2d {
 namespace {
 
-constexpr std::int32_t mode_donotfade = 64;
 constexpr std::int32_t width = 64;
 constexpr std::int32_t height = 40;
 constexpr std::int32_t small_region = 1;  // defined below, partly off the screen

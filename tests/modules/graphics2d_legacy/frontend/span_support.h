@@ -8,8 +8,6 @@
 
 namespace qzv::test::graphics2d {
 
-inline constexpr std::int32_t mode_donotfade = 64;
-
 class SpanTest : public Engine {
 protected:
     void SetUp() override {

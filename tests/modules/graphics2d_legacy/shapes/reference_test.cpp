@@ -1,0 +1,168 @@
+// The shapes against plain readings of their rules: the line against a step-by-step walk, and every shape
+// clipped by a small bitmap against the same shape drawn whole on a large one.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "bitmap_primitives.h"
+#include "box.h"
+#include "canvas.h"
+#include "line.h"
+
+namespace qzv::graphics2d::shapes::test {
+namespace {
+
+// The walk as the rule tells it: n = max(dx, dy) + 1 pixels from the start, the error term tested at every
+// pixel, a tie stepping diagonally; a pixel counts when it lies in the box.
+std::set<Point> reference_line(const Box& box, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    const std::int64_t dx = std::llabs(x1 - x0), dy = std::llabs(y1 - y0);
+    const std::int64_t sx = x0 > x1 ? -1 : 1, sy = y0 > y1 ? -1 : 1;
+    const bool x_major = dx >= dy;
+    const std::int64_t n = (x_major ? dx : dy) + 1;
+    std::int64_t e = x_major ? 2 * dy - dx : 2 * dx - dy;
+    const std::int64_t straight = x_major ? 2 * dy : 2 * dx;
+    const std::int64_t diagonal = x_major ? 2 * (dy - dx) : 2 * (dx - dy);
+    std::set<Point> out;
+    std::int64_t x = x0, y = y0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (box.has(x, y)) out.insert({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+        if (e < 0) {
+            e += straight;
+            (x_major ? x : y) += x_major ? sx : sy;
+        } else {
+            e += diagonal;
+            x += sx;
+            y += sy;
+        }
+    }
+    return out;
+}
+
+// Collects what a shape hands over, and fails on a pixel given twice or outside the box.
+struct Collector {
+    Box box;
+    std::set<Point> points;
+    void pixel(std::int32_t x, std::int32_t y) {
+        EXPECT_TRUE(box.has(x, y)) << x << "," << y;
+        EXPECT_TRUE(points.insert({x, y}).second) << "twice: " << x << "," << y;
+    }
+    void run(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+        EXPECT_LE(x0, x1);
+        for (std::int32_t x = x0; x <= x1; ++x) pixel(x, y);
+    }
+};
+
+std::set<Point> walked_line(const Box& box, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    Collector c{box, {}};
+    line(box, x0, y0, x1, y1, c);
+    return c.points;
+}
+
+TEST(LineReference, SamePixelsAsTheStepByStepWalk) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> near(-40, 80);
+    std::uniform_int_distribution<std::int32_t> edge(-5, 45);
+    for (int i = 0; i < 4000; ++i) {
+        std::int32_t bx0 = edge(random), by0 = edge(random), bx1 = edge(random), by1 = edge(random);
+        if (i % 2 == 0) {  // mostly a real box, sometimes an empty one
+            if (bx0 > bx1) std::swap(bx0, bx1);
+            if (by0 > by1) std::swap(by0, by1);
+        }
+        const Box box{bx0, by0, bx1, by1};
+        const std::int32_t x0 = near(random), y0 = near(random), x1 = near(random), y1 = near(random);
+        ASSERT_EQ(walked_line(box, x0, y0, x1, y1), reference_line(box, x0, y0, x1, y1))
+            << x0 << "," << y0 << " - " << x1 << "," << y1 << " in " << bx0 << "," << by0 << " - " << bx1 << "," << by1;
+    }
+}
+
+// Far ends: the walk starts millions of steps in, at the box's edge, and still lands on the reference's pixels.
+TEST(LineReference, FarEndsEnterAtTheEdge) {
+    const Box box{0, 0, 63, 47};
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::int32_t> far(-(1 << 22), 1 << 22), near(-10, 70);
+    for (int i = 0; i < 40; ++i) {
+        const std::int32_t x0 = far(random), y0 = near(random) * (i % 3), x1 = near(random), y1 = far(random) / 7;
+        ASSERT_EQ(walked_line(box, x0, y0, x1, y1), reference_line(box, x0, y0, x1, y1));
+        ASSERT_EQ(walked_line(box, x1, y1, x0, y0), reference_line(box, x1, y1, x0, y0));
+    }
+}
+
+// Across the whole int range: dx = 2^32 - 1 with one diagonal step, taken at the middle of the walk (x = 0).
+TEST(LineReference, EndsAtTheLimitsOfTheIntRange) {
+    const Box box{0, 0, 9, 9};
+    std::set<Point> row_one, diagonal;
+    for (std::int32_t x = 0; x <= 9; ++x) row_one.insert({x, 1});
+    for (std::int32_t x = 0; x <= 9; ++x) diagonal.insert({x, x});
+    EXPECT_EQ(walked_line(box, INT_MIN, 0, INT_MAX, 1), row_one);
+    EXPECT_EQ(walked_line(box, INT_MIN, INT_MIN, INT_MAX, INT_MAX), diagonal);
+    EXPECT_EQ(walked_line(box, INT_MAX, INT_MAX, INT_MIN, INT_MIN), diagonal);
+    EXPECT_TRUE(walked_line(box, INT_MIN, INT_MAX, INT_MAX, INT_MIN).empty());
+}
+
+// A shape drawn on a 40 x 30 bitmap is the 40 x 30 window of the same shape drawn whole on a large bitmap.
+TEST(ShapesReference, ClippingKeepsEveryPixelInPlace) {
+    constexpr std::int32_t offset = 80;
+    using Draw = std::function<void(Bitmap*, std::int32_t shift)>;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::int32_t> place(-40, 80), size(-2, 40), radius(0, 30), fill(0, 1);
+    for (int i = 0; i < 600; ++i) {
+        const std::int32_t a = place(random), b = place(random), c = place(random), d = place(random);
+        const std::int32_t w = size(random), h = size(random), r = radius(random), f = fill(random);
+        const std::vector<std::pair<const char*, Draw>> shapes = {
+            {"line", [&](Bitmap* m, std::int32_t s) { put_line(m, a + s, b + s, c + s, d + s, 1); }},
+            {"hline", [&](Bitmap* m, std::int32_t s) { put_hline(m, a + s, c + s, b + s, 1); }},
+            {"vline", [&](Bitmap* m, std::int32_t s) { put_vline(m, b + s, d + s, a + s, 1); }},
+            {"rect", [&](Bitmap* m, std::int32_t s) { put_rect(m, a + s, b + s, c + s, d + s, 1, f); }},
+            {"srect", [&](Bitmap* m, std::int32_t s) { put_srect(m, a + s, b + s, w, h, 1, f); }},
+            {"csrect", [&](Bitmap* m, std::int32_t s) { put_csrect(m, a + s, b + s, w, h, 1, f); }},
+            {"ellipse", [&](Bitmap* m, std::int32_t s) { put_ellipse(m, a + s, b + s, c + s, d + s, 1, f); }},
+            {"csellipse", [&](Bitmap* m, std::int32_t s) { put_csellipse(m, a + s, b + s, w / 2, h / 2, 1, f); }},
+            {"circle", [&](Bitmap* m, std::int32_t s) { put_circle(m, a + s, b + s, r, 1, f); }},
+        };
+        for (const auto& [name, draw] : shapes) {
+            Canvas small(40, 30), large(240, 240);
+            draw(&small.bitmap, 0);
+            draw(&large.bitmap, offset);
+            for (std::int32_t y = 0; y < 30; ++y)
+                for (std::int32_t x = 0; x < 40; ++x)
+                    ASSERT_EQ(small.at(x, y), large.at(x + offset, y + offset))
+                        << name << " " << a << " " << b << " " << c << " " << d << " " << w << " " << h << " " << r
+                        << " at " << x << "," << y;
+        }
+    }
+}
+
+// Huge sizes and far centres draw the visible pixels at once: a rectangle and circles that cover the bitmap
+// fill it, and shapes whose box misses it draw nothing.
+TEST(ShapesReference, HugeShapesDrawTheirVisiblePart) {
+    struct Case {
+        const char* name;
+        std::function<void(Bitmap*)> draw;
+        std::size_t pixels;
+    };
+    const std::vector<Case> cases = {
+        {"srect over the int range", [](Bitmap* m) { put_srect(m, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 1); }, 0},
+        {"srect from the far left", [](Bitmap* m) { put_srect(m, 1 - INT_MAX, 0, INT_MAX, 2, 1, 1); }, 2},
+        {"srect past the int range", [](Bitmap* m) { put_srect(m, 5, 2, INT_MAX, INT_MAX, 1, 1); }, 9},
+        {"csrect of the greatest size", [](Bitmap* m) { put_csrect(m, 4, 2, INT_MAX, INT_MAX, 1, 1); }, 40},
+        {"rect outline round the bitmap", [](Bitmap* m) { put_rect(m, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 0); }, 0},
+        {"circle of radius 2^20", [](Bitmap* m) { put_circle(m, 3, 2, 1 << 20, 1, 1); }, 40},
+        {"centred ellipse of radii 2^20", [](Bitmap* m) { put_csellipse(m, 3, 2, 1 << 20, 1 << 19, 1, 1); }, 40},
+        {"circle centred far away", [](Bitmap* m) { put_circle(m, INT_MIN, INT_MAX, INT_MAX, 1, 0); }, 0},
+        {"centred ellipse far away", [](Bitmap* m) { put_csellipse(m, INT_MAX, 0, 100, INT_MAX, 1, 1); }, 0},
+        {"ellipse across the int range", [](Bitmap* m) { put_ellipse(m, INT_MIN, 0, INT_MAX, 4, 1, 1); }, 40},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(8, 5);
+        c.draw(&canvas.bitmap);
+        EXPECT_EQ(canvas.drawn().size(), c.pixels) << c.name << "\n" << canvas.picture();
+    }
+}
+
+}  // namespace
+}  // namespace qzv::graphics2d::shapes::test
