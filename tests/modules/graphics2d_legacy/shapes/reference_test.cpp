@@ -2,6 +2,7 @@
 // clipped by a small bitmap against the same shape drawn whole on a large one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -102,6 +103,113 @@ TEST(LineReference, EndsAtTheLimitsOfTheIntRange) {
     EXPECT_EQ(walked_line(box, INT_MIN, INT_MIN, INT_MAX, INT_MAX), diagonal);
     EXPECT_EQ(walked_line(box, INT_MAX, INT_MAX, INT_MIN, INT_MIN), diagonal);
     EXPECT_TRUE(walked_line(box, INT_MIN, INT_MAX, INT_MAX, INT_MIN).empty());
+}
+
+// The centred ellipse as its rule tells it, with the previous values starting at 65535 (the radii here stay far
+// below it) and every pixel written straight into a set.
+std::set<Point> reference_centred_ellipse(const Box& box, std::int64_t cx, std::int64_t cy, std::int64_t rx,
+                                          std::int64_t ry, bool filled) {
+    rx = std::max<std::int64_t>(rx, 1);
+    ry = std::max<std::int64_t>(ry, 1);
+    std::set<Point> out;
+    const auto plot = [&](std::int64_t x, std::int64_t y) {
+        if (box.has(x, y)) out.insert({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    };
+    const auto row = [&](std::int64_t a, std::int64_t b, std::int64_t y) {
+        for (std::int64_t x = a; x <= b; ++x) plot(x, y);
+    };
+    const auto group = [&](std::int64_t u, std::int64_t v) {
+        plot(cx + u, cy + v);
+        if (u != 0) plot(cx - u, cy + v);
+        if (v != 0) plot(cx + u, cy - v);
+        if (u != 0 && v != 0) plot(cx - u, cy - v);
+    };
+    const bool tall = rx <= ry;
+    const std::int64_t r = tall ? ry : rx;
+    std::int64_t x = 0, y = 64 * r;
+    std::int64_t pix = 65535, piy = 65535, psx = 65535, psiy = 65535;
+    std::int64_t last_small = -1, last_big = 65535;
+    for (;;) {
+        const std::int64_t ix = (x + 32) >> 6, iy = (y + 32) >> 6;
+        const std::int64_t sx = tall ? ix * rx / ry : ix * ry / rx, siy = tall ? iy * rx / ry : iy * ry / rx;
+        if (!filled && tall) {
+            if ((sx != psx || iy != piy) && ix < iy) group(sx, iy);
+            if ((siy != psiy || ix != pix) && ix < piy) group(siy, ix);
+        } else if (!filled) {
+            if ((ix != pix || siy != psiy) && ix < piy) group(ix, siy);
+            if ((iy != piy || sx != psx) && ix < iy) group(iy, sx);
+        } else {
+            std::int64_t offset = tall ? ix : sx, half = tall ? siy : iy;
+            if (last_small < offset && offset < last_big) {
+                row(cx - half, cx + half, cy + offset);
+                if (offset != 0) row(cx - half, cx + half, cy - offset);
+            }
+            last_small = offset;
+            offset = tall ? iy : siy;
+            half = tall ? sx : ix;
+            if (last_small < offset && offset < last_big) {
+                row(cx - half, cx + half, cy + offset);
+                row(cx - half, cx + half, cy - offset);
+            }
+            last_big = offset;
+        }
+        pix = ix, piy = iy, psx = sx, psiy = siy;
+        if (iy <= ix) break;
+        x += y / r;
+        y -= x / r;
+    }
+    return out;
+}
+
+// The midpoint circle as its rule tells it.
+std::set<Point> reference_circle(const Box& box, std::int64_t cx, std::int64_t cy, std::int64_t radius, bool filled) {
+    std::set<Point> out;
+    const auto plot = [&](std::int64_t x, std::int64_t y) {
+        if (box.has(x, y)) out.insert({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    };
+    const auto row = [&](std::int64_t a, std::int64_t b, std::int64_t y) {
+        for (std::int64_t x = std::min(a, b); x <= std::max(a, b); ++x) plot(x, y);
+    };
+    std::int64_t x = 0, y = radius, d = 1 - radius, e = 3, se = 5 - 2 * radius;
+    do {
+        if (filled) {
+            row(cx - y, cx + y, cy - x);
+            row(cx - y, cx + y, cy + x);
+            row(cx - x, cx + x, cy - y);
+            row(cx - x, cx + x, cy + y);
+        } else {
+            for (const auto& [u, v] : std::vector<Point>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+                plot(cx + u * x, cy + v * y);
+                plot(cx + u * y, cy + v * x);
+            }
+        }
+        if (d < 0) {
+            d += e, e += 2, se += 2;
+        } else {
+            d += se, e += 2, se += 4, --y;
+        }
+        ++x;
+    } while (x <= y);
+    return out;
+}
+
+TEST(ShapesReference, CentredShapesFollowTheirWalks) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::int32_t> centre(-60, 120), radius(-2, 400);
+    const Box box{0, 0, 63, 47};
+    for (int i = 0; i < 1000; ++i) {
+        const std::int32_t cx = centre(random), cy = centre(random), rx = radius(random) / (1 + i % 7);
+        const std::int32_t ry = radius(random) / (1 + i % 5);
+        const bool filled = i % 2 == 0;
+        Canvas c(64, 48);
+        put_csellipse(&c.bitmap, cx, cy, rx, ry, 1, filled ? 1 : 0);
+        ASSERT_EQ(c.drawn(), reference_centred_ellipse(box, cx, cy, rx, ry, filled))
+            << cx << "," << cy << " radii " << rx << "," << ry << " filled " << filled;
+        Canvas round(64, 48);
+        put_circle(&round.bitmap, cx, cy, rx, 1, filled ? 1 : 0);
+        ASSERT_EQ(round.drawn(), reference_circle(box, cx, cy, rx, filled))
+            << cx << "," << cy << " radius " << rx << " filled " << filled;
+    }
 }
 
 // A shape drawn on a 40 x 30 bitmap is the 40 x 30 window of the same shape drawn whole on a large bitmap.
