@@ -62,7 +62,8 @@ std::array<bool, indices> indices_in(const Bitmap& b) {
 }
 
 // The low bytes of the table's entries for the indices seen; nothing when one of them is not script memory.
-std::optional<std::array<std::uint8_t, indices>> remap_from(std::uint32_t table, const std::array<bool, indices>& seen) {
+std::optional<std::array<std::uint8_t, indices>> remap_from(std::uint32_t table,
+                                                            const std::array<bool, indices>& seen) {
     std::array<std::uint8_t, indices> to{};
     for (std::size_t i = 0; i < indices; ++i) {
         if (!seen[i]) continue;
@@ -99,9 +100,8 @@ std::int32_t ground_get_pixel(std::int32_t x, std::int32_t y) {
 
 Result<std::int32_t> map_get_rgb(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y,
                                  std::int32_t* red, std::int32_t* green, std::int32_t* blue) {
-    return channels(file, graph, x, y, [&](const ColourPacking& p, std::uint32_t value) {
-        return p.unpack_rgb(value, red, green, blue);
-    });
+    return channels(file, graph, x, y,
+                    [&](const ColourPacking& p, std::uint32_t value) { return p.unpack_rgb(value, red, green, blue); });
 }
 
 Result<std::int32_t> map_get_rgba(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y,

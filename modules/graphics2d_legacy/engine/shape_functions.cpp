@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "common/script/binding.h"
 #include "colour_argument.h"
+#include "common/script/binding.h"
 #include "engine.h"
 #include "graph_arguments.h"
 

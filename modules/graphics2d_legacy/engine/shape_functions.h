@@ -13,13 +13,11 @@ namespace qzv::graphics2d {
 
 // One pixel; with keep_alpha 1 a 32-bit pixel keeps its alpha byte. put_pixel is the older name, which takes the
 // colour as an int and reports as ground_put_pixel.
-Result<std::int32_t> map_put_pixel(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y,
-                                   Dword colour);
+Result<std::int32_t> map_put_pixel(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y, Dword colour);
 Result<std::int32_t> map_put_pixel_keep_alpha(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y,
                                               Dword colour, std::int32_t keep_alpha);
 Result<std::int32_t> ground_put_pixel(std::int32_t x, std::int32_t y, Dword colour);
-Result<std::int32_t> ground_put_pixel_keep_alpha(std::int32_t x, std::int32_t y, Dword colour,
-                                                 std::int32_t keep_alpha);
+Result<std::int32_t> ground_put_pixel_keep_alpha(std::int32_t x, std::int32_t y, Dword colour, std::int32_t keep_alpha);
 std::int32_t put_pixel(std::int32_t x, std::int32_t y, std::int32_t colour);
 
 // Both ends included; a line of one row (y0 = y1, even when x0 = x1 too) or of one column is drawn as a span.
