@@ -305,5 +305,242 @@ TEST_F(DrawingFunctionsTest, RefusedCallsReportAndChangeNothing) {
     }
 }
 
+// A 32-bit colour is stored whole, alpha byte included, unless the pixel keeps its own alpha; it reads back whole
+// from a graphic with an alpha channel, without its alpha from one without, and without it from the ground.
+TEST_F(DrawingFunctionsTest, ThirtyTwoBitPixelsKeepOrDropTheirAlpha) {
+    at_depth(32);
+    Bitmap* b = graphic_at(graph, 32, 0x40123456u);
+    EXPECT_EQ(host->call("map_put_pixel", 0, graph, 1, 1, 0x80FF0000u), 1);
+    EXPECT_EQ(host->call("map_put_pixel", 0, graph, 2, 1, 0x80FF0000u, 1), 1);
+    EXPECT_EQ(host->call("map_put_pixel", 0, graph, 3, 1, 0x80FF0000u, 0), 1);
+    EXPECT_EQ(read_pixel(*b, 1, 1), 0x80FF0000u);
+    EXPECT_EQ(read_pixel(*b, 2, 1), 0x40FF0000u);
+    EXPECT_EQ(read_pixel(*b, 3, 1), 0x80FF0000u);
+
+    struct Read {
+        std::int32_t x, y;
+        std::uint8_t has_alpha;
+        std::uint32_t value;
+    };
+    for (const Read r : {Read{1, 1, 1, 0x80FF0000u}, Read{1, 1, 0, 0x00FF0000u}, Read{2, 1, 0, 0x00FF0000u},
+                         Read{0, 0, 1, 0x40123456u}, Read{-1, 0, 1, 0}, Read{width, 0, 1, 0}, Read{0, height, 1, 0},
+                         Read{INT_MIN, INT_MAX, 1, 0}}) {
+        b->has_alpha = r.has_alpha;
+        EXPECT_EQ(host->call<std::uint32_t>("map_get_pixel", 0, graph, r.x, r.y), r.value)
+            << r.x << "," << r.y << " alpha channel " << int{r.has_alpha};
+    }
+
+    write_pixel(ground(), 5, 6, 0x80FF0000u);
+    EXPECT_EQ(host->call("ground_put_pixel", 6, 6, 0x80000001u, 1), 1);
+    EXPECT_EQ(read_pixel(ground(), 6, 6), 0x00000001u);
+    EXPECT_EQ(host->call<std::uint32_t>("ground_get_pixel", 5, 6), 0x00FF0000u);
+    EXPECT_EQ(host->call<std::uint32_t>("get_pixel", 5, 6), 0x00FF0000u);
+    EXPECT_EQ(host->call("get_pixel", screen_width, 0), 0);
+    EXPECT_THAT(script_errors(), IsEmpty());
+}
+
+// The channels of a pixel by depth: a 32-bit graphic without alpha channel gives alpha 0, a 16-bit pixel leaves
+// the alpha variable alone, and an 8-bit screen writes nothing.
+TEST_F(DrawingFunctionsTest, ChannelsComeFromThePixelsDepth) {
+    const std::uint32_t out = ints(4);
+    const host::Pointer r = ip(out), g = ip(out + 4), b = ip(out + 8), a = ip(out + 12), none{"IP", 0};
+    struct Case {
+        std::int32_t depth;
+        std::uint32_t pixel;
+        std::uint8_t has_alpha;
+        std::vector<std::int32_t> rgba;  // after the call, from -2 each
+        std::int32_t result;
+    };
+    for (const Case& c : {Case{32, 0x80FF4010u, 0, {255, 64, 16, 0}, 1},
+                          Case{32, 0x80FF4010u, 1, {255, 64, 16, 128}, 1}, Case{16, 0xF81Fu, 0, {248, 0, 248, -2}, 1},
+                          Case{16, 0x5678u, 0, {80, 204, 192, -2}, 1}, Case{8, 200u, 0, {-2, -2, -2, -2}, 0}}) {
+        at_depth(c.depth);
+        Bitmap* bitmap = graphic_at(graph, c.depth, c.pixel);
+        bitmap->has_alpha = c.has_alpha;
+        for (std::int32_t k = 0; k < 4; ++k) at(out)[k] = -2;
+        EXPECT_EQ(host->call("map_get_rgba", 0, graph, 1, 1, r, g, b, a), c.result) << c.depth;
+        EXPECT_EQ(std::vector<std::int32_t>(at(out), at(out) + 4), c.rgba) << c.depth << " " << c.pixel;
+        for (std::int32_t k = 0; k < 4; ++k) at(out)[k] = -2;
+        EXPECT_EQ(host->call("map_get_rgb", 0, graph, 1, 1, none, g, none), c.result) << c.depth;
+        EXPECT_EQ(at(out)[1], c.rgba[1]) << c.depth;
+    }
+    EXPECT_THAT(script_errors(), IsEmpty());
+}
+
+// Clearing keeps the alpha bytes when asked; replacing changes the pixels of one value; remapping takes the low
+// byte of each index's entry.
+TEST_F(DrawingFunctionsTest, ClearReplaceAndRemapChangeEveryPixel) {
+    at_depth(32);
+    Bitmap* b = graphic_at(graph, 32, 0x40123456u);
+    EXPECT_EQ(host->call("map_clear", 0, graph, 0x00FF00FF, 1), 1);
+    EXPECT_EQ(count_of(*b, 0x40FF00FFu), width * height);
+    EXPECT_EQ(host->call("map_clear", 0, graph, static_cast<std::int32_t>(0x80000001u)), 1);
+    EXPECT_EQ(count_of(*b, 0x80000001u), width * height);
+    write_pixel(*b, 2, 2, 5);
+    EXPECT_EQ(host->call("map_set_color", 0, graph, 0x80000001u, 9u), 1);
+    EXPECT_EQ(count_of(*b, 9), width * height - 1);
+    EXPECT_EQ(read_pixel(*b, 2, 2), 5u);
+
+    at_depth(8);
+    b = graphic_at(graph, 8, 7);
+    write_pixel(*b, 0, 0, 3);
+    const std::uint32_t table = ints(256);
+    for (std::int32_t i = 0; i < 256; ++i) at(table)[i] = 255 - i;
+    at(table)[7] = 0x1234;
+    EXPECT_EQ(host->call("map_convert_palette", 0, graph, static_cast<std::int32_t>(table)), 1);
+    EXPECT_EQ(count_of(*b, 0x34), width * height - 1);
+    EXPECT_EQ(read_pixel(*b, 0, 0), 252u);
+    EXPECT_EQ(host->call("convert_palette", 0, graph, static_cast<std::int32_t>(table)), 1);
+    EXPECT_EQ(read_pixel(*b, 1, 0), 255u - 0x34);
+    EXPECT_THAT(script_errors(), IsEmpty());
+}
+
+// Graphics outlive a change of screen depth. Each is drawn and read at its own depth, inside its own buffer, the
+// colour cut to its pixel width; the colour is checked against the screen.
+TEST_F(DrawingFunctionsTest, AGraphicOfAnotherDepthIsDrawnAndReadAtItsOwn) {
+    const std::uint32_t out = ints(3);
+    const host::Pointer r = ip(out), g = ip(out + 4), b = ip(out + 8);
+    at_depth(32);
+    struct Case {
+        std::int32_t depth;
+        std::uint32_t stored;  // 0x12345678 cut to the depth
+        std::vector<std::int32_t> rgb;
+        std::int32_t rgb_result;
+    };
+    for (const Case& c : {Case{8, 0x78, {-2, -2, -2}, 0}, Case{16, 0x5678, {80, 204, 192}, 1}}) {
+        Bitmap* bitmap = graphic_at(graph, c.depth, 0, 4, 3);
+        EXPECT_EQ(host->call("map_put_rect", 0, graph, -100, -100, 100, 100, 0x12345678u, 1), 1);
+        EXPECT_EQ(host->call("map_put_line", 0, graph, -5, -7, 9, 11, 0x12345678u), 1);
+        EXPECT_EQ(host->call("map_put_circle", 0, graph, 1, 1, 50, 0x12345678u, 1), 1);
+        EXPECT_EQ(count_of(*bitmap, c.stored), 12) << c.depth;
+        EXPECT_EQ(host->call<std::uint32_t>("map_get_pixel", 0, graph, 3, 2), c.stored) << c.depth;
+        for (std::int32_t k = 0; k < 3; ++k) at(out)[k] = -2;
+        EXPECT_EQ(host->call("map_get_rgb", 0, graph, 3, 2, r, g, b), c.rgb_result) << c.depth;
+        EXPECT_EQ(std::vector<std::int32_t>(at(out), at(out) + 3), c.rgb) << c.depth;
+    }
+
+    at_depth(8);
+    Bitmap* deep = graphic_at(graph, 32, 0x40000000u);
+    EXPECT_EQ(host->call("map_put_pixel", 0, graph, 1, 1, 256u), INT_MIN);
+    EXPECT_THAT(script_errors(), ElementsAre(Reported{154, "MAP_PUT_PIXEL", 5, 256}));
+    EXPECT_EQ(host->call("map_put_pixel", 0, graph, 1, 1, 200u, 1), 1);
+    EXPECT_EQ(read_pixel(*deep, 1, 1), 0x400000C8u);
+    EXPECT_EQ(host->call("map_get_pixel", 0, graph, 1, 1), 200);
+    EXPECT_THAT(script_errors(), IsEmpty());
+}
+
+// The remap table is a script address: one that script memory does not own, wholly or for an index that occurs,
+// and a graphic deeper than 8 bits, change nothing and give 0. A short table serves a graphic whose indices it
+// covers.
+TEST_F(DrawingFunctionsTest, ARemapReadsOnlyTheEntriesOfIndicesThatOccur) {
+    at_depth(8);
+    const std::uint32_t short_table = ints(8);
+    for (std::int32_t i = 0; i < 8; ++i) at(short_table)[i] = 100 + i;
+    struct Case {
+        std::int32_t depth;
+        std::uint32_t table;
+        std::uint32_t highest;  // the graphic holds 0 and this index
+        std::int32_t result;
+    };
+    for (const Case& c : {Case{8, 0, 1, 0}, Case{8, 16, 1, 0}, Case{8, 0xFFFFFFF0u, 1, 0}, Case{8, short_table, 200, 0},
+                          Case{8, short_table + 4, 7, 0}, Case{32, short_table, 7, 0}, Case{8, short_table, 7, 1}}) {
+        Bitmap* b = graphic_at(graph, c.depth, 0);
+        write_pixel(*b, 5, 5, c.highest);
+        EXPECT_EQ(host->call("map_convert_palette", 0, graph, static_cast<std::int32_t>(c.table)), c.result)
+            << c.depth << " " << c.table << " " << c.highest;
+        const std::uint32_t zero = c.result == 1 ? 100 : 0, top = c.result == 1 ? 100 + c.highest : c.highest;
+        EXPECT_EQ(count_of(*b, zero), width * height - 1) << c.table;
+        EXPECT_EQ(read_pixel(*b, 5, 5), top) << c.table;
+    }
+    EXPECT_THAT(script_errors(), IsEmpty());
+}
+
+// A game writes a graphic's pixels through the address of map_get_buffer and reads them back with map_get_pixel,
+// at each depth; the pixels stay where the first call moved them, and go back to script memory when the graphic
+// is unloaded, resized or cleared away.
+TEST_F(DrawingFunctionsTest, AGameReadsAndWritesPixelsThroughTheBufferAddress) {
+    struct Case {
+        std::int32_t depth;
+        std::uint32_t value;
+    };
+    for (const Case c : {Case{8, 0xAB}, Case{16, 0xBEEF}, Case{32, 0x80C0FFEEu}}) {
+        at_depth(c.depth);
+        Bitmap* b = graphic_at(graph, c.depth, 1);
+        const std::size_t before = script_memory::bytes_in_use();
+        const auto address = host->call<std::uint32_t>("map_get_buffer", 0, graph);
+        ASSERT_NE(address, 0u) << c.depth;
+        EXPECT_TRUE(script_memory::owns(script_ptr<void>::from_address(address).get(),
+                                        static_cast<std::size_t>(b->byte_count)));
+        EXPECT_EQ(host->call<std::uint32_t>("map_get_buffer", 0, graph), address);
+        EXPECT_GE(script_memory::bytes_in_use(), before + static_cast<std::size_t>(b->byte_count));
+
+        // Pixel (3, 2) as a game finds it: rows of width pixels, back to back.
+        auto* bytes = script_ptr<std::uint8_t>::from_address(address).get();
+        const std::size_t bytes_per_pixel = static_cast<std::size_t>(c.depth / 8);
+        const std::size_t last = static_cast<std::size_t>(b->byte_count) - bytes_per_pixel;
+        std::memcpy(bytes + (2 * width + 3) * bytes_per_pixel, &c.value, bytes_per_pixel);
+        std::memcpy(bytes + last, &c.value, bytes_per_pixel);
+        b->has_alpha = 1;
+        EXPECT_EQ(host->call<std::uint32_t>("map_get_pixel", 0, graph, 3, 2), c.value) << c.depth;
+        EXPECT_EQ(host->call<std::uint32_t>("map_get_pixel", 0, graph, width - 1, height - 1), c.value);
+        EXPECT_EQ(host->call<std::uint32_t>("map_get_pixel", 0, graph, 0, 0), 1u);
+        EXPECT_EQ(host->call("map_put_pixel", 0, graph, 0, 0, c.value), 1);
+        EXPECT_EQ(std::memcmp(bytes, &c.value, bytes_per_pixel), 0) << c.depth;
+        EXPECT_EQ(host->call("map_clear", 0, graph, 2), 1);
+        EXPECT_EQ(bytes[last], 2) << c.depth;
+
+        EXPECT_EQ(host->call("map_unload", graph), 1);
+        EXPECT_EQ(script_memory::bytes_in_use(), before) << c.depth;
+    }
+
+    // A resize gives the graphic new pixels on the heap, and frees the moved ones; a graphic without pixels has
+    // no address.
+    Bitmap* b = graphic_at(graph, 32, 1);
+    const std::size_t before = script_memory::bytes_in_use();
+    ASSERT_NE(host->call("map_get_buffer", 0, graph), 0);
+    ASSERT_EQ(services().bitmap_resize(b, 20, 10, 0, 1), 1);
+    EXPECT_EQ(script_memory::bytes_in_use(), before);
+    EXPECT_EQ(host->call("map_put_pixel", 0, graph, 19, 9, 5u), 1);
+    const auto moved = host->call<std::uint32_t>("map_get_buffer", 0, graph);
+    ASSERT_NE(moved, 0u);
+    EXPECT_EQ(script_ptr<std::uint32_t>::from_address(moved).get()[20 * 10 - 1], 5u);
+    services().bitmap_free_pixels(b);
+    EXPECT_EQ(script_memory::bytes_in_use(), before);
+    EXPECT_EQ(host->call("map_get_buffer", 0, graph), 0);
+    EXPECT_THAT(script_errors(), IsEmpty());
+}
+
+// The shapes on a larger graphic, for a person to look at.
+TEST_F(DrawingFunctionsTest, APictureOfEveryShape) {
+    at_depth(32);
+    const Bitmap* b = graphic_at(graph, 32, 0xFF202020u, 96, 64);
+    const auto on = [&](const char* name, std::vector<std::int32_t> a, std::uint32_t colour, std::int32_t filled) {
+        std::vector<host::Argument> args{0, graph};
+        for (std::int32_t v : a) args.emplace_back(v);
+        args.emplace_back(colour);
+        if (filled >= 0) args.emplace_back(filled);
+        EXPECT_EQ(host->call_with(name, args).int_value, 1) << name;
+    };
+    on("map_put_rect", {2, 2, 29, 29}, 0xFFFF0000u, 0);
+    on("map_put_srect", {6, 6, 20, 20}, 0xFF800000u, 1);
+    on("map_put_csrect", {16, 16, 7, 7}, 0xFFFFFF00u, 1);
+    on("map_put_ellipse", {34, 2, 61, 29}, 0xFF00FF00u, 0);
+    on("map_put_ellipse", {38, 8, 57, 23}, 0xFF008000u, 1);
+    on("map_put_csellipse", {79, 16, 13, 8}, 0xFF0000FFu, 0);
+    on("map_put_csellipse", {79, 16, 6, 12}, 0xFF000080u, 1);
+    on("map_put_circle", {16, 47, 14}, 0xFF00FFFFu, 0);
+    on("map_put_circle", {16, 47, 8}, 0xFF008080u, 1);
+    on("map_put_line", {34, 34, 92, 61}, 0xFFFFFFFFu, -1);
+    on("map_put_line", {34, 61, 92, 34}, 0xFFFF00FFu, -1);
+    on("map_put_line", {-50, 48, 500, 48}, 0xFFFF8000u, -1);
+    on("map_put_pixel", {63, 40}, 0xFFFFFFFFu, -1);
+    write_picture(*b, "shapes");
+    EXPECT_EQ(read_pixel(*b, 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(read_pixel(*b, 16, 16), 0xFFFFFF00u);
+    EXPECT_EQ(read_pixel(*b, 16, 47), 0xFF008080u);
+    EXPECT_EQ(read_pixel(*b, 0, 48), 0xFFFF8000u);
+    EXPECT_EQ(read_pixel(*b, 95, 48), 0xFFFF8000u);
+}
+
 }  // namespace
 }  // namespace qzv::test::graphics2d
