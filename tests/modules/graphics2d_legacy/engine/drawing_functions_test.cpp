@@ -333,6 +333,8 @@ TEST_F(DrawingFunctionsTest, ThirtyTwoBitPixelsKeepOrDropTheirAlpha) {
     write_pixel(ground(), 5, 6, 0x80FF0000u);
     EXPECT_EQ(host->call("ground_put_pixel", 6, 6, 0x80000001u, 1), 1);
     EXPECT_EQ(read_pixel(ground(), 6, 6), 0x00000001u);
+    EXPECT_EQ(host->call("put_pixel", 7, 6, static_cast<std::int32_t>(0x80FF0000u)), 1);
+    EXPECT_EQ(read_pixel(ground(), 7, 6), 0x80FF0000u);
     EXPECT_EQ(host->call<std::uint32_t>("ground_get_pixel", 5, 6), 0x00FF0000u);
     EXPECT_EQ(host->call<std::uint32_t>("get_pixel", 5, 6), 0x00FF0000u);
     EXPECT_EQ(host->call("get_pixel", screen_width, 0), 0);
@@ -514,7 +516,8 @@ TEST_F(DrawingFunctionsTest, AGameReadsAndWritesPixelsThroughTheBufferAddress) {
 TEST_F(DrawingFunctionsTest, APictureOfEveryShape) {
     at_depth(32);
     const Bitmap* b = graphic_at(graph, 32, 0xFF202020u, 96, 64);
-    const auto on = [&](const char* name, std::vector<std::int32_t> a, std::uint32_t colour, std::int32_t filled) {
+    const auto on = [&](const char* name, const std::vector<std::int32_t>& a, std::uint32_t colour,
+                        std::int32_t filled) {
         std::vector<host::Argument> args{0, graph};
         for (std::int32_t v : a) args.emplace_back(v);
         args.emplace_back(colour);
