@@ -236,6 +236,14 @@ void bitmap_free_pixels(Bitmap* bitmap) {
     bitmap->pixels = nullptr;
 }
 
+bool bitmap_pixels_to_script_memory(Bitmap* bitmap) {
+    if (bitmap == nullptr || bitmap->view != 0 || bitmap->pixels == nullptr) return false;
+    void* moved = pixels_to_script_memory(bitmap->pixels, bitmap->byte_count);
+    if (moved == nullptr) return false;
+    bitmap->pixels = moved;
+    return true;
+}
+
 std::int32_t bitmap_clear(Bitmap* bitmap, std::uint32_t value, std::int32_t keep_alpha) {
     if (bitmap == nullptr || bitmap->pixels == nullptr) return 0;
     fill_rows(*bitmap, fill_for(bitmap->depth, keep_alpha != 0), value);

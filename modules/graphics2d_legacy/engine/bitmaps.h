@@ -23,6 +23,9 @@ std::int32_t bitmap_view_resize(Bitmap* bitmap, std::int32_t width, std::int32_t
                                 std::int32_t clear);
 void bitmap_destroy(Bitmap* bitmap);
 void bitmap_free_pixels(Bitmap* bitmap);
+// Moves an owned pixel block to script memory, where a game program can address it; it stays there until the
+// bitmap frees or replaces it. False for a view, a bitmap without pixels, or when script memory has no room.
+bool bitmap_pixels_to_script_memory(Bitmap* bitmap);
 std::int32_t bitmap_clear(Bitmap* bitmap, std::uint32_t value, std::int32_t keep_alpha);
 std::int32_t ground_clear();
 

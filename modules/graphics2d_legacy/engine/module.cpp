@@ -14,10 +14,12 @@
 #include "lifecycle.h"
 #include "map_functions.h"
 #include "palette_functions.h"
+#include "pixel_functions.h"
 #include "regions.h"
 #include "registration_texts.h"
 #include "screen_functions.h"
 #include "screen_load.h"
+#include "shape_functions.h"
 #include "video.h"
 
 namespace qzv::graphics2d {
@@ -27,10 +29,12 @@ namespace {
 // by family; a family's functions appear here as they are built.
 constexpr auto functions = std::array{
     // Older names.
+    script<map_convert_palette>("convert_palette").legacy(),
     script<region_define>("define_region").legacy(),
     script<screen_fade>("fade").legacy(),
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
+    script<ground_get_pixel>("get_pixel").legacy(),
     script<map_get_cpoint>("get_point").legacy(),
     script<map_get_realcpoint>("get_real_point").legacy(),
     script<fpg_load>("load_fpg").legacy().blocking(),
@@ -40,6 +44,7 @@ constexpr auto functions = std::array{
     script<map_new_centre>("new_map").legacy(),
     script<region_is_out>("out_region").legacy(),
     script<ground_put>("put").legacy(),
+    script<put_pixel>("put_pixel").legacy(),
     script<ground_put_centred>("put_screen").legacy(),
     script<map_save>("save_map").legacy().blocking(),
     script<save_pcx>("save_pcx").blocking(),
@@ -64,6 +69,37 @@ constexpr auto functions = std::array{
     script<map_put_two_files>("map_put"),
     script<map_xput>("map_xput"),
     script<map_xput_two_files>("map_xput"),
+
+    // Pixels and shapes in one colour on a graphic and on the ground, and the pixels of a graphic read and changed
+    // whole.
+    script<map_put_pixel>("map_put_pixel"),
+    script<map_put_pixel_keep_alpha>("map_put_pixel"),
+    script<ground_put_pixel>("ground_put_pixel"),
+    script<ground_put_pixel_keep_alpha>("ground_put_pixel"),
+    script<map_put_line>("map_put_line"),
+    script<ground_put_line>("ground_put_line"),
+    script<map_put_rect>("map_put_rect"),
+    script<ground_put_rect>("ground_put_rect"),
+    script<map_put_srect>("map_put_srect"),
+    script<ground_put_srect>("ground_put_srect"),
+    script<map_put_csrect>("map_put_csrect"),
+    script<ground_put_csrect>("ground_put_csrect"),
+    script<map_put_ellipse>("map_put_ellipse"),
+    script<ground_put_ellipse>("ground_put_ellipse"),
+    script<map_put_csellipse>("map_put_csellipse"),
+    script<ground_put_csellipse>("ground_put_csellipse"),
+    script<map_put_circle>("map_put_circle"),
+    script<ground_put_circle>("ground_put_circle"),
+    script<map_get_pixel>("map_get_pixel"),
+    script<ground_get_pixel>("ground_get_pixel"),
+    script<map_get_rgb>("map_get_rgb"),
+    script<map_get_rgba>("map_get_rgba"),
+    script<map_get_buffer>("map_get_buffer"),
+    script<map_clear>("map_clear"),
+    script<map_clear_keep_alpha>("map_clear"),
+    script<map_set_color>("map_set_color"),
+    script<map_set_color>("map_set_colour"),
+    script<map_convert_palette>("map_convert_palette"),
 
     // Control points.
     script<map_set_cpoint>("map_set_cpoint"),

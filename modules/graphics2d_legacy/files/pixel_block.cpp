@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/script_memory/script_memory.h"
 #include "qzv/bitmap.h"
 
 namespace qzv::graphics2d {
@@ -28,9 +29,20 @@ void* pixels_alloc(std::int64_t size) { return block_alloc(size, true); }
 
 void pixels_free(void* pixels) {
     if (pixels == nullptr) return;
+    if (script_memory::owns(pixels, 1)) return script_memory::release(pixels);
     void* block = nullptr;
     std::memcpy(&block, static_cast<std::uint8_t*>(pixels) - sizeof block, sizeof block);
     std::free(block);
+}
+
+void* pixels_to_script_memory(void* pixels, std::int64_t size) {
+    if (script_memory::owns(pixels, 1)) return pixels;
+    if (size < 0 || size > INT32_MAX) return nullptr;
+    void* moved = script_memory::allocate(static_cast<std::size_t>(size));
+    if (moved == nullptr) return nullptr;
+    std::memcpy(moved, pixels, static_cast<std::size_t>(size));
+    pixels_free(pixels);
+    return moved;
 }
 
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth) {

@@ -7,9 +7,15 @@
 namespace qzv::graphics2d {
 
 // A zeroed block of `size` bytes whose start is 16-byte aligned, with room for its heap address below it; null
-// when the size is negative or above INT32_MAX, or without the memory. pixels_free takes null.
+// when the size is negative or above INT32_MAX, or without the memory. pixels_free takes null, and a block that
+// was moved to script memory.
 void* pixels_alloc(std::int64_t size);
 void pixels_free(void* pixels);
+
+// The block's `size` bytes moved to script memory, where a game program can address them in 32 bits, and the
+// heap block freed; a block already there is given back as it is. Null when script memory has no room: the
+// block then stays where it was.
+void* pixels_to_script_memory(void* pixels, std::int64_t size);
 
 struct PixelsFree {
     void operator()(std::uint8_t* pixels) const noexcept { pixels_free(pixels); }
