@@ -1,6 +1,7 @@
 // The DRAW2D list and the draw object script functions.
 #include "draw_objects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -142,7 +143,7 @@ std::optional<Result<std::int32_t>> check_colour_alpha(std::uint32_t colour, std
 
 // The first record not in use, the list grown when there is none; -1 when it cannot grow.
 std::int32_t free_record() {
-    for (std::int32_t i = 0; i < capacity(); ++i) {
+    for (std::int32_t i = draws().lowest_free; i < capacity(); ++i) {
         if (record(i).used == 0) return i;
     }
     const std::int32_t first_new = capacity();
@@ -216,6 +217,7 @@ Result<std::int32_t> draw_new(std::int32_t type, Dword colour, std::int32_t alph
          .target_file = 0,
          .target_graph = 0};
     ++draws().count;
+    draws().lowest_free = index + 1;
     return id_of(index);
 }
 
@@ -255,9 +257,11 @@ Result<std::int32_t> draw_delete(std::int32_t id) {
     return for_each_draw(
         id, no_checks, [](const DrawObject& d) { return d.fixed == 0; },
         [](DrawObject& d) {
-            if (d.locked != 0) --draws().locked;
+            DrawState& s = draws();
+            if (d.locked != 0) --s.locked;
             d.used = d.locked = d.fixed = 0;
-            --draws().count;
+            --s.count;
+            s.lowest_free = std::min(s.lowest_free, static_cast<std::int32_t>(&d - s.objects.data()));
         });
 }
 

@@ -160,6 +160,7 @@ struct DrawState {
     std::int32_t count = 0;           // records in use
     std::int32_t locked = 0;          // of them, locked
     std::int32_t fixed = 0;           // of them, fixed
+    std::int32_t lowest_free = 0;     // no record below it is free
 };
 
 // The script globals that the engine reads and writes, bound by name at init; null when absent.
