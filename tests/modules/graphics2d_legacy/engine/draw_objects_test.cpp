@@ -442,9 +442,12 @@ TEST_F(DrawObjectsTest, ALockedObjectFindsItsTargetGraphicEachFrame) {
     ASSERT_EQ(host->call("map_unload", 1000), 1);
     frame_over();  // nothing to draw into
     EXPECT_EQ(at(1, 1), static_cast<std::uint32_t>(untouched));
-    Bitmap* again = graphic(1000, 4, 4);
-    frame_over({again});
+    // A graphic elsewhere, likely where the old one stood, and a new one at the target's place.
+    Bitmap* elsewhere = graphic(1001, 8, 8);
+    Bitmap* again = graphic(1000, 8, 8);
+    frame_over({elsewhere, again});
     EXPECT_EQ(read_pixel(*again, 1, 1), 4u);
+    EXPECT_EQ(read_pixel(*elsewhere, 1, 1), static_cast<std::uint32_t>(untouched));
     EXPECT_TRUE(script_errors().empty());
 }
 
