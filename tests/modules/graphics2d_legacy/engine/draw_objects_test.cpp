@@ -46,7 +46,7 @@ protected:
     std::uint32_t at(std::int32_t x, std::int32_t y) { return read_pixel(screen(), x, y); }
     void paint(Bitmap& b, std::uint32_t value) { services().bitmap_clear(&b, value, 0); }
     // A frame over a screen and graphics painted `untouched` first.
-    void frame_over(std::vector<Bitmap*> painted = {}) {
+    void frame_over(const std::vector<Bitmap*>& painted = {}) {
         paint(screen(), untouched);
         for (Bitmap* b : painted) paint(*b, untouched);
         host->frame();
