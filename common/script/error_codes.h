@@ -34,6 +34,10 @@ enum class ErrorCode : std::int32_t {
     missing_key = 193,                // an enciphered file without its key
     wrong_key = 194,                  // a MAP file whose key is missing or refused
     arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000
+    no_free_draw = 172,               // every draw object record is in use and the list cannot grow
+    bad_draw_type = 173,              // a draw object type outside 1 .. 5
+    bad_alpha = 174,                  // an alpha outside 0 .. 15 on an 8-bit screen
+    bad_draw = 175,                   // a draw object id outside the list, even, or of a record not in use
 };
 
 }  // namespace qzv

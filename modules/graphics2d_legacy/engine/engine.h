@@ -140,6 +140,29 @@ struct FrameState {
     RenderRecord blit_arguments{};                         // the one-off blits' argument block
 };
 
+// draw_objects.cpp
+struct DrawObject {
+    std::uint8_t used = 0;
+    std::uint8_t locked = 0;   // takes its own z, target and visibility; else the draw_* globals' each frame
+    std::uint8_t fixed = 0;    // draw_delete leaves it
+    std::uint8_t visible = 0;  // of a locked object
+    std::int32_t type = 0;     // 1 line, 2 box, 3 filled box, 4 ellipse, 5 filled ellipse
+    std::uint32_t colour = 0;  // a pixel of the screen depth when it was set
+    std::int32_t alpha = 0;    // 0 .. 15 at 8 bits, 0 .. 255 at 16 and 32; the top of the range is opaque
+    std::int32_t region = 0;
+    std::int32_t z = 0;  // of a locked object
+    std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Where a locked object draws, looked up each frame: (0, 0) the screen of the moment.
+    std::int32_t target_file = 0, target_graph = 0;
+};
+struct DrawState {
+    std::vector<DrawObject> objects;  // the DRAW2D list: 16 at start, + 16 up to 65536; object i has id 2 i + 1
+    std::int32_t count = 0;           // records in use
+    std::int32_t locked = 0;          // of them, locked
+    std::int32_t fixed = 0;           // of them, fixed
+    std::int32_t lowest_free = 0;     // no record below it is free
+};
+
 // The script globals that the engine reads and writes, bound by name at init; null when absent.
 struct Bindings {
     std::int32_t* dump_type = nullptr;
@@ -209,6 +232,7 @@ struct Engine {
     RenderListState render_lists;
     LibraryState libraries;
     RegionState regions;
+    DrawState draws;
     PaletteState palette;
     FileState files;
     FadeState fade;

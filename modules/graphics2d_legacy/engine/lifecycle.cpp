@@ -5,6 +5,7 @@
 
 #include "bitmaps.h"
 #include "colour_tables.h"
+#include "draw_objects.h"
 #include "engine.h"
 #include "fade.h"
 #include "frame.h"
@@ -54,6 +55,7 @@ bool engine_init() {
     s.current_driver = e.cpu_mmx != 0 ? 2 : 1;
     s.current_simd = e.cpu_mmx != 0 ? 1 : 0;
     libraries_create();
+    draw_list_create();
     e.frame.list = render_list_create("GRAPHICS2D", list0_capacity, list0_step);
     engine_tables_build();
     mode().previous_depth = mode().depth;
@@ -145,6 +147,7 @@ void graphics_frame_hook() {
             render_list_reset(e.frame.list);
         } else {
             collect_process_graphics();
+            draw2d_collect();
             render_frame();
         }
     }

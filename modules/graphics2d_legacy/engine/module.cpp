@@ -4,6 +4,7 @@
 #include "angle_functions.h"
 #include "common/script/binding.h"
 #include "control_points.h"
+#include "draw_objects.h"
 #include "fade.h"
 #include "fpg_functions.h"
 #include "frame.h"
@@ -31,6 +32,8 @@ constexpr auto functions = std::array{
     // Older names.
     script<map_convert_palette>("convert_palette").legacy(),
     script<region_define>("define_region").legacy(),
+    script<draw_delete>("delete_draw").legacy(),
+    script<draw_new_legacy>("draw").legacy(),
     script<screen_fade>("fade").legacy(),
     script<screen_fade_out>("fade_off").legacy().blocking(),
     script<screen_fade_in>("fade_on").legacy(),
@@ -41,6 +44,7 @@ constexpr auto functions = std::array{
     script<map_load>("load_map").legacy().blocking(),
     script<load_pcx>("load_pcx").blocking(),
     script<screen_load>("load_screen").legacy().blocking(),
+    script<draw_move_legacy>("move_draw").legacy(),
     script<map_new_centre>("new_map").legacy(),
     script<region_is_out>("out_region").legacy(),
     script<ground_put>("put").legacy(),
@@ -155,6 +159,40 @@ constexpr auto functions = std::array{
     script<screen_clear>("clear_screen").legacy(),
     script<screen_load>("screen_load").blocking(),
     script<screen_load_key>("screen_load").blocking(),
+
+    // draw_*, and the counts of draw objects.
+    script<draw_delete>("draw_delete"),
+    script<draw_new>("draw_new"),
+    script<draw_move>("draw_move"),
+    script<draw_move_colour>("draw_move"),
+    script<draw_exists>("draw_exists"),
+    script<draw_fix>("draw_fix"),
+    script<draw_get_alpha>("draw_get_alpha"),
+    script<draw_get_box>("draw_get_box"),
+    script<draw_get_color>("draw_get_color"),
+    script<draw_get_height>("draw_get_height"),
+    script<draw_get_region>("draw_get_region"),
+    script<draw_get_type>("draw_get_type"),
+    script<draw_get_visible>("draw_get_visible"),
+    script<draw_get_width>("draw_get_width"),
+    script<draw_get_x0>("draw_get_x0"),
+    script<draw_get_x1>("draw_get_x1"),
+    script<draw_get_y0>("draw_get_y0"),
+    script<draw_get_y1>("draw_get_y1"),
+    script<draw_get_z>("draw_get_z"),
+    script<draw_is_fixed>("draw_is_fixed"),
+    script<draw_is_locked>("draw_is_locked"),
+    script<draw_lock>("draw_lock"),
+    script<draw_set_alpha>("draw_set_alpha"),
+    script<draw_set_color>("draw_set_color"),
+    script<draw_set_target>("draw_set_target"),
+    script<draw_set_region>("draw_set_region"),
+    script<draw_set_visible>("draw_set_visible"),
+    script<draw_set_z>("draw_set_z"),
+    script<draw_unlock>("draw_unlock"),
+    script<graphiclib_get_drawsfixed>("graphiclib_get_drawsfixed"),
+    script<graphiclib_get_drawslocked>("graphiclib_get_drawslocked"),
+    script<graphiclib_get_drawspainted>("graphiclib_get_drawspainted"),
 
     // region_*.
     script<region_define>("region_define"),
