@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "colour_argument.h"
 #include "common/script/arith.h"
 #include "common/script/binding.h"
 #include "engine.h"
@@ -18,10 +19,8 @@ constexpr std::size_t list_start = 16;
 constexpr std::size_t list_step = 16;
 constexpr std::size_t list_limit = 65536;
 constexpr std::int32_t all_drawing = -1;
-constexpr std::int32_t first_type = 1;  // a line
-constexpr std::int32_t last_type = 5;   // a filled ellipse
-constexpr std::uint32_t highest_index_colour = 255;
-constexpr std::uint32_t highest_565_colour = 0xffff;
+constexpr std::int32_t first_type = 1;     // a line
+constexpr std::int32_t last_type = 5;      // a filled ellipse
 constexpr std::int32_t opaque_level = 15;  // the alpha levels of an 8-bit screen are 0 .. 15
 constexpr std::int32_t opaque_alpha = 255;
 
@@ -52,17 +51,8 @@ std::optional<ScriptError> check_in_use(std::int32_t id) {
     return std::nullopt;
 }
 
-// The colour and alpha checks of the screen depth of the moment. At 8 bits they are reported; at 16 and 32 bits
-// a value out of range is refused silently, and a 32-bit colour is not checked.
-std::optional<Result<std::int32_t>> check_colour(std::uint32_t colour, std::int32_t position) {
-    const std::int32_t depth = mode().depth;
-    if (depth == 8 && colour > highest_index_colour) {
-        return Result<std::int32_t>{
-            ScriptError{ErrorCode::bad_colour_index, position, static_cast<std::int32_t>(colour)}};
-    }
-    if (depth == 16 && colour > highest_565_colour) return Result<std::int32_t>{refused};
-    return std::nullopt;
-}
+// The alpha check of the screen depth of the moment: reported at 8 bits, refused silently at 16 and 32; the colour
+// check is the drawing functions' own.
 std::optional<Result<std::int32_t>> check_alpha(std::int32_t alpha, std::int32_t position) {
     if (mode().depth == 8) {
         if (alpha < 0 || alpha > opaque_level)
@@ -137,7 +127,7 @@ Result<std::int32_t> getter(std::int32_t id) {
 std::int32_t extent(std::int32_t a, std::int32_t b) { return saturate(std::llabs(std::int64_t{b} - a) + 1); }
 
 std::optional<Result<std::int32_t>> check_colour_alpha(std::uint32_t colour, std::int32_t alpha) {
-    if (auto refusal = check_colour(colour, 2)) return refusal;
+    if (auto refusal = colour_refusal(colour, 2)) return refusal;
     return check_alpha(alpha, 3);
 }
 
@@ -308,7 +298,7 @@ Result<std::int32_t> draw_set_region(std::int32_t id, std::int32_t region) {
 }
 
 Result<std::int32_t> draw_set_color(std::int32_t id, Dword colour) {
-    return set_locked<&DrawObject::colour>(id, colour.value, [&] { return check_colour(colour.value, 2); });
+    return set_locked<&DrawObject::colour>(id, colour.value, [&] { return colour_refusal(colour.value, 2); });
 }
 
 Result<std::int32_t> draw_set_alpha(std::int32_t id, std::int32_t alpha) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_support.h"
+#include "tests/support/picture_output.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -501,25 +502,8 @@ TEST_F(DrawAtDepth, AFrameOfSeveralObjectsIsWrittenAsAPicture) {
     EXPECT_EQ(at(160, 40), 0x00ffffffu);
     EXPECT_EQ(at(100, 123), 0x00ab9730u);  // the ellipse at 160 / 256 over the box
 
-    const std::filesystem::path dir = std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "draws";
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path ppm = dir / "several_objects.ppm";
-    {
-        std::ofstream out(ppm, std::ios::binary);
-        out << "P6\n" << screen().width << " " << screen().height << "\n255\n";
-        for (std::int32_t y = 0; y < screen().height; ++y) {
-            for (std::int32_t x = 0; x < screen().width; ++x) {
-                const std::uint32_t p = at(x, y);
-                const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
-                out.write(rgb, 3);
-            }
-        }
-    }
-    if (std::filesystem::exists("/usr/bin/convert")) {
-        const std::string command =
-            "/usr/bin/convert " + ppm.string() + " " + (dir / "several_objects.png").string() + " 2>/dev/null";
-        if (std::system(command.c_str()) == 0) std::filesystem::remove(ppm);
-    }
+    test::write_picture(std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "draws", "several_objects", screen().width,
+                        screen().height, [&](std::int32_t x, std::int32_t y) { return at(x, y); });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine_support.h"
 #include "platform/script_memory/script_memory.h"
 #include "qzv/script_ptr.h"
+#include "tests/support/picture_output.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -75,25 +76,8 @@ protected:
 
     // A 32-bit graphic as a PNG beside the build's other test pictures, for a person to look at.
     static void write_picture(const Bitmap& b, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "drawing";
-        std::filesystem::create_directories(dir);
-        const std::filesystem::path ppm = dir / (name + ".ppm");
-        {
-            std::ofstream out(ppm, std::ios::binary);
-            out << "P6\n" << b.width << " " << b.height << "\n255\n";
-            for (std::int32_t y = 0; y < b.height; ++y) {
-                for (std::int32_t x = 0; x < b.width; ++x) {
-                    const std::uint32_t p = read_pixel(b, x, y);
-                    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
-                    out.write(rgb, 3);
-                }
-            }
-        }
-        if (std::filesystem::exists("/usr/bin/convert")) {
-            const std::string command =
-                "/usr/bin/convert " + ppm.string() + " " + (dir / (name + ".png")).string() + " 2>/dev/null";
-            if (std::system(command.c_str()) == 0) std::filesystem::remove(ppm);
-        }
+        test::write_picture(std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "drawing", name, b.width, b.height,
+                            [&](std::int32_t x, std::int32_t y) { return read_pixel(b, x, y); });
     }
 
     // A zeroed block of script memory for `count` ints, and its entries.

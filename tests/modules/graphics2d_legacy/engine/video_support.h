@@ -12,6 +12,7 @@
 #include "engine_support.h"
 #include "platform/display/memory_display.h"
 #include "qzv/host_system.h"
+#include "tests/support/picture_output.h"
 
 namespace qzv::test::graphics2d {
 
@@ -90,22 +91,11 @@ protected:
     // The last presented picture as a PNG beside the build's other test pictures, for a person to look at.
     void write_shown(const std::string& name) {
         const display::Image& shown = display().last_presented();
-        const std::filesystem::path dir = std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "video";
-        std::filesystem::create_directories(dir);
-        const std::filesystem::path ppm = dir / (name + ".ppm");
-        {
-            std::ofstream out(ppm, std::ios::binary);
-            out << "P6\n" << shown.width << " " << shown.height << "\n255\n";
-            for (std::uint32_t p : shown.pixels) {
-                const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
-                out.write(rgb, 3);
-            }
-        }
-        if (std::filesystem::exists("/usr/bin/convert")) {
-            const std::string command =
-                "/usr/bin/convert " + ppm.string() + " " + (dir / (name + ".png")).string() + " 2>/dev/null";
-            if (std::system(command.c_str()) == 0) std::filesystem::remove(ppm);
-        }
+        write_picture(std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "video", name, shown.width, shown.height,
+                      [&](std::int32_t x, std::int32_t y) {
+                          return shown.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.width) +
+                                              static_cast<std::size_t>(x)];
+                      });
     }
 };
 
