@@ -4,6 +4,7 @@
 #include <cpuid.h>
 
 #include "bitmaps.h"
+#include "collision_pixels.h"
 #include "colour_tables.h"
 #include "engine.h"
 #include "fade.h"
@@ -116,6 +117,7 @@ void graphics_init_hook() {
     select_screen_routine();
     select_depth_services();
     video_modes_publish();
+    collision_init();
     set_mode();
     fade_off_now();
     fade_in_start();

@@ -116,6 +116,14 @@ IntPair anchor_point(Bitmap& source, std::int32_t anchor) {
     return box_anchor(source.width, source.height, anchor);
 }
 
+RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror) {
+    const std::int64_t w = source.width, h = source.height;
+    const bool overridden = source.anchor_override != 0;
+    const IntPair p = anchor_point(source, anchor);
+    const std::int64_t far_x = overridden ? w - 1 : w, far_y = overridden ? h - 1 : h;
+    return {hmirror ? far_x - p.x : p.x, vmirror ? far_y - p.y : p.y};
+}
+
 IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor) {
     const auto along = [](std::int32_t third, std::int32_t side) {
         return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;

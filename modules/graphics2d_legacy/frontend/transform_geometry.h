@@ -69,6 +69,13 @@ QuadPoint transform_step(TransformStep step, const TransformFactors& f, QuadPoin
 // it); else anchors 0 .. 8 name the corners, edge middles and centre of the source's box, and any other value
 // names control point 0.
 IntPair anchor_point(Bitmap& source, std::int32_t anchor);
+// The source pixel that an unscaled, unturned blit places at the position, in 64 bits: a control point may lie
+// anywhere in the int range. Without an override a mirror turns ax into w - ax; the override's point is mirrored
+// within the picture. Takes a pending override, as anchor_point does.
+struct RectAnchor {
+    std::int64_t x, y;
+};
+RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror);
 // The point of a width x height box that anchor 0 .. 8 names.
 IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor);
 
