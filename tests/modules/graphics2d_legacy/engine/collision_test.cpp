@@ -351,7 +351,8 @@ TEST_F(CollisionTest, AnAngleTablePicksTheGraphAndLeavesItsMirrorInTheProcess) {
     struct Case {
         std::int32_t angle, width, flags_after;
     };
-    const Case cases[] = {{0, 2, 0}, {45000, 4, 0}, {270000, 8, 1}, {359999, 2, 0}, {-90000, 8, 1}};
+    const Case cases[] = {{0, 2, 0}, {45000, 4, 0}, {270000, 8, 1}, {359999, 2, 0}, {-90000, 8, 1},
+                          {INT_MIN, 8, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         local(p, "angle") = c.angle;
