@@ -114,6 +114,12 @@ std::optional<Offset> candidate_offset(std::int32_t subject_ctype, std::int32_t 
     return scroll_offset(*table, subject_scroll, cnumber);
 }
 
+// A record that its pixel test never turns, scales or shears, so that its box stays as it is from test to test.
+bool plain_record(const RenderRecord& r) {
+    const RenderEntity::Transform& t = r.entity.transform;
+    return t.rotation.z == 0 && t.scale.x == 100 && t.scale.y == 100 && t.shear.x == 0 && t.shear.y == 0;
+}
+
 // --- walks ---
 
 enum class Visit : std::uint8_t { miss, hit, end_call };
@@ -156,7 +162,7 @@ GraphicsLocals& locals_at(ProcessRecord& p) { return *reinterpret_cast<GraphicsL
 // --- the point form ---
 
 Visit visit_point(Kind kind, GraphicsLocals& process, std::int32_t x, std::int32_t y) {
-    if (!candidate_eligible(process)) return Visit::miss;
+    if (!candidate_eligible(process, LibraryView::now())) return Visit::miss;
     return fill_and_test(process, [&] { return point_test(kind, engine().collision.candidate, x, y); });
 }
 
@@ -181,10 +187,22 @@ struct Asking {
     ProcessId id;
     GraphicsLocals& locals;
     std::int32_t scroll;  // the subject scroll index
+    LibraryView libraries;
+    std::optional<WideBox> box;  // the subject's, for a pixel test of a plain subject
+    mutable PlainGraphic last{};
 };
 
-Visit visit_relative(const Asking& a, ProcessId id, GraphicsLocals& process) {
-    if (id == a.id || !candidate_eligible(process)) return Visit::miss;
+bool meet(const WideBox& a, const WideBox& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+
+// A walk over many processes that touch nothing passes most of them over by their boxes alone.
+bool missed_by_box(const Asking& a, const GraphicsLocals& process) {
+    if (!a.box) return false;
+    const std::optional<WideBox> box = plain_box(process, a.libraries, a.last);
+    return box && !meet(*box, *a.box);
+}
+
+// The test of a process that the walk could not pass over; kept out of line, so that the walk's loop stays small.
+[[gnu::noinline]] Visit test_candidate(const Asking& a, GraphicsLocals& process) {
     std::optional<Offset> offset = Offset{};
     if (process.render.visibility.ctype == c_scroll) {
         offset = candidate_offset(a.locals.render.visibility.ctype, a.scroll, process.render.visibility.cnumber);
@@ -195,6 +213,11 @@ Visit visit_relative(const Asking& a, ProcessId id, GraphicsLocals& process) {
         move_by(c.candidate, *offset);
         return pair_test(a.kind, c.subject, c.candidate);
     });
+}
+
+Visit visit_relative(const Asking& a, ProcessId id, GraphicsLocals& process) {
+    if (id == a.id || !candidate_eligible(process, a.libraries) || missed_by_box(a, process)) return Visit::miss;
+    return test_candidate(a, process);
 }
 
 Visit visit_relative(const Asking& a, ProcessRecord& p) { return visit_relative(a, id_of(p), locals_at(p)); }
@@ -264,7 +287,10 @@ Result<std::int32_t> relative_form(const Form& form, ProcessId id, std::int32_t 
     const Fill fill = record_from_process(subject, c.subject);
     if (fill.error) return {*fill.error, 0};
     if (fill.outcome != Fill::Outcome::filled) return 0;
-    const Asking a{form.kind, id, subject, map_subject(c.subject)};
+    const std::int32_t scroll = map_subject(c.subject);
+    std::optional<WideBox> box;
+    if (form.kind == Kind::pixels && plain_record(c.subject)) box = collision_record_box(c.subject);
+    const Asking a{form.kind, id, subject, scroll, LibraryView::now(), box};
     if (what == the_mouse) return against_mouse(a);
     if (what == all_processes) return walk_all(a);
     if (live(what)) return test_one(a, what);

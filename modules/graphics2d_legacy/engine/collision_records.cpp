@@ -9,29 +9,11 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t status_alive = 2;
-constexpr std::int32_t status_first_running = 4;  // 3 is asleep; 4 and up run
-
 bool file_in_range(std::int32_t file) { return file >= 0 && file < fpg_capacity_get(); }
 
 }  // namespace
 
-GraphicsLocals& locals_of(ProcessId id) {
-    return *script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(id)).get();
-}
-
-ProcessId id_of(const ProcessRecord& record) {
-    return static_cast<ProcessId>(reinterpret_cast<std::uintptr_t>(record.locals));
-}
-
-bool candidate_eligible(const GraphicsLocals& p) {
-    const RenderEntity& r = p.render;
-    if (r.visibility.ctype >= c_m7) return false;
-    const std::int32_t status = p.host.status;
-    if (status != status_alive && status < status_first_running) return false;
-    if (!file_in_range(r.asset.source.file)) return false;
-    return fpg_record_get(r.asset.source.file)->map_slots != nullptr;
-}
+LibraryView LibraryView::now() { return {fpg_record_get(0), fpg_capacity_get(), primary_capacity_get()}; }
 
 Fill record_from_process(GraphicsLocals& p, RenderRecord& record) {
     RenderEntity& r = p.render;

@@ -102,6 +102,33 @@ TEST_F(CollisionTest, ThePairFormsCompareSetPixelsAndOutlines) {
     EXPECT_TRUE(script_errors().empty());
 }
 
+// A walk passes most processes over by their boxes alone: each anchor, mirror and resolution must place the box
+// on the column where the rect front-end puts the first pixel, so that one more column is a hit.
+TEST_F(CollisionTest, APlainGraphicsBoxStartsWhereItsFirstPixelIsDrawn) {
+    const ProcessId a = process(1, solid, 50, 50);  // 45 .. 54
+    host->set_current_process(a);
+    for (const std::int32_t anchor : {-1, 0, 8}) {
+        for (const std::int32_t flags : {0, 1, 2, 3}) {
+            for (const std::int32_t resolution : {0, 3}) {
+                SCOPED_TRACE(::testing::Message() << anchor << ", " << flags << ", " << resolution);
+                const IntPair p = anchor == -1 ? IntPair{5, 5} : anchor == 0 ? IntPair{0, 0} : IntPair{9, 9};
+                const std::int32_t ax = (flags & 1) != 0 ? 10 - p.x : p.x, ay = (flags & 2) != 0 ? 10 - p.y : p.y;
+                const std::int32_t scale = resolution > 0 ? resolution : 1;
+                for (const std::int32_t x0 : {54, 55}) {
+                    const ProcessId b = process(2, solid, (x0 + ax) * scale, (45 + ay) * scale);
+                    local(b, "render.transform.set.anchor") = anchor;
+                    local(b, "render.transform.set.flags") = flags;
+                    local(b, "render.transform.set.resolution") = resolution;
+                    EXPECT_EQ(collision(2), x0 == 54 ? b : 0) << x0;
+                    host->kill(b);
+                    host->frame();
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(script_errors().empty());
+}
+
 TEST_F(CollisionTest, AWalkGivesEachHitOnceAndKeepsItsPlaceFromCallToCall) {
     const ProcessId a = process(1, solid, 50, 50);
     const ProcessId b1 = process(2, solid, 52, 50);
@@ -351,8 +378,7 @@ TEST_F(CollisionTest, AnAngleTablePicksTheGraphAndLeavesItsMirrorInTheProcess) {
     struct Case {
         std::int32_t angle, width, flags_after;
     };
-    const Case cases[] = {{0, 2, 0}, {45000, 4, 0}, {270000, 8, 1}, {359999, 2, 0}, {-90000, 8, 1},
-                          {INT_MIN, 8, 1}};
+    const Case cases[] = {{0, 2, 0}, {45000, 4, 0}, {270000, 8, 1}, {359999, 2, 0}, {-90000, 8, 1}, {INT_MIN, 8, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         local(p, "angle") = c.angle;
