@@ -50,9 +50,12 @@ std::int32_t overlap(const void* b, const void* a, std::int32_t width, std::int3
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::size_t i = 0;
     for (; i + overlap_step <= count; i += overlap_step) {
-        bool any = false;
-        for (std::size_t k = 0; k < overlap_step; ++k) any |= set_b(pb[i + k]) & set_a(pa[i + k]);
-        if (any) return 1;
+        // Without a branch per pixel, so that the step compiles to straight code.
+        unsigned any = 0;
+        for (std::size_t k = 0; k < overlap_step; ++k) {
+            any |= static_cast<unsigned>(set_b(pb[i + k])) & static_cast<unsigned>(set_a(pa[i + k]));
+        }
+        if (any != 0) return 1;
     }
     for (; i < count; ++i) {
         if (set_b(pb[i]) && set_a(pa[i])) return 1;

@@ -142,8 +142,8 @@ TEST_F(CollisionTest, AWalkGivesEachHitOnceAndKeepsItsPlaceFromCallToCall) {
         const auto call = [&](std::int32_t what) { return host->call<int>(name, what); };
         const std::int32_t ring_overlaps = std::string(name) == "overlap" ? ring : 0;
         host->frame();  // clears the cursors
-        std::vector<std::int32_t> type_walk;
-        for (int i = 0; i < 5; ++i) type_walk.push_back(call(2));
+        std::vector<std::int32_t> type_walk(5);
+        for (std::int32_t& result : type_walk) result = call(2);
         if (ring_overlaps != 0) {
             EXPECT_THAT(type_walk, ::testing::ElementsAre(b1, ring, b2, 0, 0));
         } else {
