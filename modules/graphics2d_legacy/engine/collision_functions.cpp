@@ -117,7 +117,7 @@ std::optional<Offset> candidate_offset(std::int32_t subject_ctype, std::int32_t 
 // A record that its pixel test never turns, scales or shears, so that its box stays as it is from test to test.
 bool plain_record(const RenderRecord& r) {
     const RenderEntity::Transform& t = r.entity.transform;
-    return t.rotation.z == 0 && t.scale.x == 100 && t.scale.y == 100 && t.shear.x == 0 && t.shear.y == 0;
+    return t.rotation.z == 0 && t.scale.x == unscaled && t.scale.y == unscaled && t.shear.x == 0 && t.shear.y == 0;
 }
 
 // --- walks ---
