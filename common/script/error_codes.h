@@ -25,6 +25,7 @@ enum class ErrorCode : std::int32_t {
     bad_control_point = 133,          // a control point outside the graphic's array, or not defined
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
+    mode7_collision = 139,            // a process of a mode-7 plane asking for a collision or an overlap
     file_not_found = 143,             // a picture file that cannot be opened
     unknown_file_format = 144,        // a file of no format that the loader knows, or one it refuses
     bad_map_size = 153,               // a new graphic's width or height outside 1 .. 65535

@@ -164,7 +164,8 @@ struct GraphicsServices {
     BitmapRegistry* bitmaps;
     std::int32_t (*collision_pixel_test_a)(std::int32_t x, std::int32_t y, std::int32_t row_length, const void* pixels);
     std::int32_t (*collision_pixel_test_b)(std::int32_t x, std::int32_t y, std::int32_t row_length, const void* pixels);
-    std::int32_t (*collision_overlap_test)();
+    // 1 when some pixel i < width x height is set in both blocks: b's judged by scratch B's alpha flag, a's by A's.
+    std::int32_t (*collision_overlap_test)(const void* b, const void* a, std::int32_t width, std::int32_t height);
     QZV_SLOT std::uint32_t collision_alpha_threshold;  // the threshold shifted left by 24
 };
 QZV_PIN(GraphicsServices, video_mode, 0x04);

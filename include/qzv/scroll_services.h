@@ -19,13 +19,24 @@ struct ScrollServices {
     // without the scroll's bit (mask 0 takes every scroll).
     std::int32_t (*rect_to_screen)(std::int32_t scroll, std::int32_t cnumber, std::int32_t x, std::int32_t y,
                                    std::int32_t width, std::int32_t height, RegionBox* box);
-    SlotPadding<2> reserved_0c;
+    // What a scroll process's position takes to reach the screen, {window x0 - plane x, window y0 - plane y}:
+    // 1 after writing it, 0 (out untouched) for a scroll above 9 or not active, a null out, or a mask not 0
+    // without the scroll's bit.
+    std::int32_t (*offset_get)(std::int32_t scroll, std::int32_t cnumber, std::int32_t* out);
+    SlotPadding<1> reserved_10;
     // The screen area that clips a drawing in the scroll for a region: 1 after writing the box, else 0.
     std::int32_t (*region_clip)(std::int32_t scroll, std::int32_t cnumber, std::int32_t region, RegionBox* box);
-    SlotPadding<4> reserved_18;
+    // 1 when the scroll is at most 9, active, and the mask is 0 or has its bit.
+    std::int32_t (*is_selected)(std::int32_t scroll, std::int32_t cnumber);
+    // 1 when the scroll is at most 9, the mask is not 0 and lacks its bit; a scroll above 9 is never excluded.
+    std::int32_t (*is_excluded)(std::int32_t scroll, std::int32_t cnumber);
+    SlotPadding<2> reserved_20;
 };
 QZV_PIN(ScrollServices, list_next_entry, 0x04);
 QZV_PIN(ScrollServices, rect_to_screen, 0x08);
+QZV_PIN(ScrollServices, offset_get, 0x0c);
 QZV_PIN(ScrollServices, region_clip, 0x14);
+QZV_PIN(ScrollServices, is_selected, 0x18);
+QZV_PIN(ScrollServices, is_excluded, 0x1c);
 
 }  // namespace qzv

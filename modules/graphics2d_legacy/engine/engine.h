@@ -163,6 +163,16 @@ struct DrawState {
     std::int32_t lowest_free = 0;     // no record below it is free
 };
 
+// collision_pixels.cpp: the pixel tests' scratch bitmaps and records, and their alpha rule.
+struct CollisionState {
+    Bitmap* scratch_a = nullptr;  // where the candidate is drawn
+    Bitmap* scratch_b = nullptr;  // where the subject is drawn
+    RenderRecord subject{};       // the asking process, filled by the collision and overlap walks
+    RenderRecord candidate{};     // each process tested, or the mouse's position
+    std::int32_t alpha_threshold = 128;
+    std::uint8_t alpha_a = 0, alpha_b = 0;  // the has-alpha bytes of the sources last drawn into A and B
+};
+
 // The script globals that the engine reads and writes, bound by name at init; null when absent.
 struct Bindings {
     std::int32_t* dump_type = nullptr;
@@ -239,6 +249,7 @@ struct Engine {
     FrameState frame;
     Bindings bindings;
     VideoState video;
+    CollisionState collision;
     std::uint8_t starting = 1;      // from load until the first frame hook
     std::uint8_t window_shown = 0;  // the frame hook shows the window on the second frame
     std::uint8_t cpu_mmx = 0;

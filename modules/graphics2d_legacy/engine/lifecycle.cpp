@@ -4,6 +4,7 @@
 #include <cpuid.h>
 
 #include "bitmaps.h"
+#include "collision_pixels.h"
 #include "colour_tables.h"
 #include "draw_objects.h"
 #include "engine.h"
@@ -118,6 +119,7 @@ void graphics_init_hook() {
     select_screen_routine();
     select_depth_services();
     video_modes_publish();
+    collision_init();
     set_mode();
     fade_off_now();
     fade_in_start();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bitmaps.h"
+#include "collision_pixels.h"
 #include "colour_tables.h"
 #include "common/script/script_types.h"
 #include "engine.h"
@@ -133,7 +134,8 @@ ModeOutcome create_device() {
 void rebuild_for_depth() {
     if (mode().depth == mode().previous_depth) return;
     engine_tables_build();
-    // The collision scratch bitmaps follow the depth too; they are made elsewhere.
+    collision_shutdown();
+    collision_init();
     select_screen_routine();
     select_depth_services();
 }

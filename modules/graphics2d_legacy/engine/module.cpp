@@ -2,6 +2,8 @@
 #include <array>
 
 #include "angle_functions.h"
+#include "collision_functions.h"
+#include "collision_pixels.h"
 #include "common/script/binding.h"
 #include "control_points.h"
 #include "draw_objects.h"
@@ -322,6 +324,16 @@ constexpr auto functions = std::array{
     script<get_distsq_between>("get_distsq"),
     script<xadvance>("xadvance"),
     script<xadvance_process>("xadvance"),
+
+    // Collisions and overlaps.
+    script<collision>("collision"),
+    script<collision_of>("collision"),
+    script<collision_point>("collision"),
+    script<collision_get_alphathreshold>("collision_get_alphathreshold"),
+    script<collision_set_alphathreshold>("collision_set_alphathreshold"),
+    script<overlap>("overlap"),
+    script<overlap_of>("overlap"),
+    script<overlap_point>("overlap"),
 };
 
 constexpr auto hooks = std::array{

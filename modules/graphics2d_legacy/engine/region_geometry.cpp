@@ -33,6 +33,21 @@ struct Span {
     float least, greatest;
 };
 
+struct Box {
+    float x0, x1, y0, y1;
+};
+
+Box box_of(const Quad& q) {
+    Box b{q[0].x, q[0].x, q[0].y, q[0].y};
+    for (const QuadPoint& p : q) {
+        b.x0 = std::min(b.x0, p.x);
+        b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
 Span project(const Quad& q, QuadPoint axis) {
     Span s{q[0].x * axis.x + q[0].y * axis.y, q[0].x * axis.x + q[0].y * axis.y};
     for (const QuadPoint& p : q) {
@@ -50,6 +65,17 @@ bool separated_along(const Quad& a, const Quad& b, QuadPoint axis) {
 }
 
 QuadPoint edge_normal(const Quad& q, std::size_t i) { return {-(q[i].y - q[before(i)].y), q[i].x - q[before(i)].x}; }
+
+// Quads whose boxes meet: a corner of either inside the other, else whether an edge of either separates them.
+bool meet_past_boxes(const Quad& a, const Quad& b) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (inside_by_ray(b[i], a) || inside_by_ray(a[i], b)) return true;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (separated_along(a, b, edge_normal(a, i)) || separated_along(a, b, edge_normal(b, i))) return false;
+    }
+    return true;
+}
 
 // One side of the region: the points whose x (or y) is at most, or at least, the bound.
 struct HalfPlane {
@@ -92,23 +118,18 @@ Quad region_quad(const RegionBox& box) {
     return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
 }
 
-bool region_quad_overlap(const Quad& g, const Quad& r) {
-    float least_x = g[0].x, greatest_x = g[0].x, least_y = g[0].y, greatest_y = g[0].y;
-    for (const QuadPoint& p : g) {
-        least_x = std::min(least_x, p.x);
-        greatest_x = std::max(greatest_x, p.x);
-        least_y = std::min(least_y, p.y);
-        greatest_y = std::max(greatest_y, p.y);
-    }
-    if (r[0].x > greatest_x || least_x > r[1].x || r[0].y > greatest_y || least_y > r[3].y) return false;
+bool quad_contains(const Quad& q, QuadPoint p) { return inside_by_ray(p, q); }
 
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (inside_by_ray(r[i], g) || inside_by_ray(g[i], r)) return true;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (separated_along(g, r, edge_normal(g, i)) || separated_along(g, r, edge_normal(r, i))) return false;
-    }
-    return true;
+bool quads_overlap(const Quad& a, const Quad& b) {
+    const Box ba = box_of(a), bb = box_of(b);
+    if (bb.x0 > ba.x1 || ba.x0 > bb.x1 || bb.y0 > ba.y1 || ba.y0 > bb.y1) return false;
+    return meet_past_boxes(a, b);
+}
+
+bool region_quad_overlap(const Quad& g, const Quad& r) {
+    const Box bg = box_of(g);
+    if (r[0].x > bg.x1 || bg.x0 > r[1].x || r[0].y > bg.y1 || bg.y0 > r[3].y) return false;
+    return meet_past_boxes(g, r);
 }
 
 float region_out_percent(const Quad& g, const Quad& r) {

@@ -6,6 +6,7 @@
 #include "bitmap_primitives.h"
 #include "bitmaps.h"
 #include "blit.h"
+#include "collision_pixels.h"
 #include "colour_replace.h"
 #include "engine.h"
 #include "fade.h"
@@ -171,6 +172,10 @@ void select_depth_services() {
     s.colour_unpack_rgba = packing.unpack_rgba;
     // The drawing operations address each bitmap by its own depth, so one set serves every screen depth.
     fill_drawing(s);
+    const CollisionTesters testers = collision_testers(depth);
+    s.collision_pixel_test_a = testers.point_a;
+    s.collision_pixel_test_b = testers.point_b;
+    s.collision_overlap_test = testers.overlap;
 }
 
 }  // namespace qzv::graphics2d

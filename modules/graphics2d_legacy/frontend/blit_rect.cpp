@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::int32_t refused_flags = 12;  // flags 12 .. 15 have no key column here
 
-// The source pixel placed at the position, in 64 bits: a control point may lie anywhere in the int range. Without
-// an override a mirror turns ax into w - ax; the override's point is mirrored within the picture.
-struct Anchor {
-    std::int64_t x, y;
-};
-Anchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror) {
-    const std::int64_t w = source.width, h = source.height;
-    const bool overridden = source.anchor_override != 0;
-    const IntPair p = anchor_point(source, anchor);  // takes a pending override and clears it
-    const std::int64_t far_x = overridden ? w - 1 : w, far_y = overridden ? h - 1 : h;
-    return {hmirror ? far_x - p.x : p.x, vmirror ? far_y - p.y : p.y};
-}
-
 }  // namespace
 
 std::int32_t blit_rect(RenderRecord* record) {
@@ -35,7 +22,7 @@ std::int32_t blit_rect(RenderRecord* record) {
     const RegionBox& clip = prepared->clip;
     Bitmap& source = *r.source;
     const bool hmirror = (flags & 1) != 0, vmirror = (flags & 2) != 0;
-    const Anchor a = rect_anchor(source, r.entity.transform.set.anchor, hmirror, vmirror);
+    const RectAnchor a = rect_anchor(source, r.entity.transform.set.anchor, hmirror, vmirror);
     const std::int64_t w = source.width, h = source.height;
     const std::int64_t x = std::int64_t{r.entity.transform.position.x} - a.x;
     const std::int64_t y = std::int64_t{r.entity.transform.position.y} - a.y;

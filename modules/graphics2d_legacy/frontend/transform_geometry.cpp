@@ -108,19 +108,15 @@ IntPair anchor_point(Bitmap& source, std::int32_t anchor) {
         source.anchor_override = 0;
         return {source.anchor_x, source.anchor_y};
     }
-    if (anchor < 0 || anchor > 8) {
-        // Every bitmap has control point 0; a record without points is placed by its centre all the same.
-        if (source.control_points == nullptr) return {source.width >> 1, source.height >> 1};
-        return {source.control_points[0].x, source.control_points[0].y};
-    }
-    return box_anchor(source.width, source.height, anchor);
+    return plain_anchor(source, anchor);
 }
 
-IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor) {
-    const auto along = [](std::int32_t third, std::int32_t side) {
-        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
-    };
-    return {along(anchor % 3, width), along(anchor / 3, height)};
+RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror) {
+    const std::int64_t w = source.width, h = source.height;
+    const bool overridden = source.anchor_override != 0;
+    const IntPair p = anchor_point(source, anchor);
+    const std::int64_t far_x = overridden ? w - 1 : w, far_y = overridden ? h - 1 : h;
+    return {hmirror ? far_x - p.x : p.x, vmirror ? far_y - p.y : p.y};
 }
 
 std::array<QuadPoint, 2> quad_scale(Bitmap& source, const QuadTransform& t) {

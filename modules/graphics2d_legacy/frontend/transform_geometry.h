@@ -65,12 +65,35 @@ TransformFactors transform_factors(double theta, IntPair size, IntPair shear);
 const std::array<TransformStep, 3>& transform_steps(std::int32_t order);
 QuadPoint transform_step(TransformStep step, const TransformFactors& f, QuadPoint p);
 
-// The source pixel that lands on the position: the anchor override when the source has one pending (clearing
-// it); else anchors 0 .. 8 name the corners, edge middles and centre of the source's box, and any other value
-// names control point 0.
-IntPair anchor_point(Bitmap& source, std::int32_t anchor);
 // The point of a width x height box that anchor 0 .. 8 names.
-IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor);
+constexpr IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor) {
+    const auto along = [](std::int32_t third, std::int32_t side) {
+        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
+    };
+    return {along(anchor % 3, width), along(anchor / 3, height)};
+}
+
+// The source pixel that lands on the position without an override: anchors 0 .. 8 name the corners, edge middles
+// and centre of the source's box, and any other value names control point 0.
+[[gnu::always_inline]] inline IntPair plain_anchor(const Bitmap& source, std::int32_t anchor) {
+    if (anchor < 0 || anchor > 8) {
+        // Every bitmap has control point 0; a record without points is placed by its centre all the same.
+        if (source.control_points == nullptr) return {source.width >> 1, source.height >> 1};
+        return {source.control_points[0].x, source.control_points[0].y};
+    }
+    return box_anchor(source.width, source.height, anchor);
+}
+
+// The source pixel that lands on the position: the anchor override when the source has one pending (clearing
+// it), else the plain anchor.
+IntPair anchor_point(Bitmap& source, std::int32_t anchor);
+// The source pixel that an unscaled, unturned blit places at the position, in 64 bits: a control point may lie
+// anywhere in the int range. Without an override a mirror turns ax into w - ax; the override's point is mirrored
+// within the picture. Takes a pending override, as anchor_point does.
+struct RectAnchor {
+    std::int64_t x, y;
+};
+RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror);
 
 // Two opposite corners (x0, y0) and (x1, y1) of the scaled source, x0 <= x1 and y0 <= y1 for any size. Reads
 // position, size, anchor and flags.

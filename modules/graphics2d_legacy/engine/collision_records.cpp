@@ -1,0 +1,55 @@
+// A process's graphic as a collision record.
+#include "collision_records.h"
+
+#include "graph_arguments.h"
+#include "libraries.h"
+#include "transform_geometry.h"
+#include "xgraph.h"
+
+namespace qzv::graphics2d {
+namespace {
+
+bool file_in_range(std::int32_t file) { return file >= 0 && file < fpg_capacity_get(); }
+
+}  // namespace
+
+LibraryView LibraryView::now() { return {fpg_record_get(0), fpg_capacity_get(), primary_capacity_get()}; }
+
+Fill record_from_process(GraphicsLocals& p, RenderRecord& record) {
+    RenderEntity& r = p.render;
+    const std::int32_t file = r.asset.source.file;
+    if (!file_in_range(file)) return {Fill::Outcome::no_graphic, ScriptError{ErrorCode::bad_library, 0, file}};
+    RenderEntity::Transform& t = record.entity.transform;
+    t.rotation.z = p.angle != 0 ? p.angle : r.transform.rotation.z;
+    std::int32_t graph = r.asset.source.graph;
+    if (r.asset.xgraph) {
+        const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, t.rotation.z, r.transform.set.flags);
+        if (!choice) return {Fill::Outcome::bad_table, std::nullopt};
+        r.transform.set.flags = choice->flags;
+        graph = choice->graph;
+        t.rotation.z = 0;
+    }
+    const GraphLookup lookup(file, graph, 0, 0);
+    if (std::optional<ScriptError> error = lookup.check()) return {Fill::Outcome::no_graphic, error};
+
+    record.source = &lookup.bitmap();
+    const RenderEntity::Transform& from = r.transform;
+    t.set.flags = from.set.flags;
+    t.set.anchor = from.set.anchor;
+    t.set.order = from.set.order;
+    t.set.resolution = from.set.resolution;
+    t.set.tiled = from.set.tiled;
+    t.position = from.position;
+    t.shear = from.shear;
+    record.entity.visibility.ctype = r.visibility.ctype;
+    record.entity.visibility.cnumber = r.visibility.cnumber;
+    record.legacy_size = p.size;
+    t.scale = p.size != unscaled ? IntPair{p.size, p.size} : from.scale;
+    if (const std::int32_t resolution = t.set.resolution; resolution > 0) {
+        t.position.x /= resolution;
+        t.position.y /= resolution;
+    }
+    return {};
+}
+
+}  // namespace qzv::graphics2d
