@@ -424,7 +424,12 @@ ModuleInfo Host::module(std::string_view name) const {
 ProcessId Host::spawn(std::int32_t type) {
     start();
     State& s = *state_;
-    auto* record = static_cast<ProcessRecord*>(s.allocate(sizeof(ProcessRecord)));
+    if (s.spare_record_count == 0) {
+        s.spare_records = static_cast<ProcessRecord*>(s.allocate(State::records_per_block * sizeof(ProcessRecord)));
+        s.spare_record_count = State::records_per_block;
+    }
+    ProcessRecord* record = s.spare_records++;
+    --s.spare_record_count;
     const auto& image = s.locals.image();
     auto* locals = static_cast<std::uint8_t*>(s.allocate(image.size()));
     std::memcpy(locals, image.data(), image.size());
@@ -437,6 +442,7 @@ ProcessId Host::spawn(std::int32_t type) {
     record->type = type;
     s.process_index.emplace(id, s.processes.size());
     s.processes.push_back({record, true, false});
+    ++s.process_changes;
     return id;
 }
 
@@ -446,6 +452,7 @@ void Host::kill(ProcessId process) {
     if (it == s.process_index.end() || !s.processes[it->second].alive) return;
     ProcessEntry& e = s.processes[it->second];
     e.alive = false;
+    ++s.process_changes;
     reinterpret_cast<HostLocals*>(e.record->locals)->status = static_cast<std::int32_t>(ProcessStatus::dead);
     if (s.current == process) s.current = 0;
 }

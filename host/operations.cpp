@@ -308,13 +308,27 @@ ProcessRecord* relink(Keep keep, Link link) {
     return head;
 }
 
+// A chain's head, linked again when a process was spawned or killed since it was last linked.
+template <class Keep, class Link>
+ProcessRecord* head_of(State::Chain& chain, Keep keep, Link link) {
+    const std::uint64_t now = st().process_changes;
+    if (chain.linked_at != now) {
+        chain.head = relink(keep, link);
+        chain.linked_at = now;
+    }
+    return chain.head;
+}
+
 ProcessRecord* first_process() {
-    return relink([](const ProcessEntry&) { return true; }, [](ProcessRecord& r) -> ProcessRecord*& { return r.next; });
+    return head_of(
+        st().all_processes, [](const ProcessEntry&) { return true; },
+        [](ProcessRecord& r) -> ProcessRecord*& { return r.next; });
 }
 
 ProcessRecord* first_of_type(std::int32_t type) {
-    return relink([type](const ProcessEntry& e) { return e.record->type == type; },
-                  [](ProcessRecord& r) -> ProcessRecord*& { return r.next_of_type; });
+    return head_of(
+        st().type_chains[type], [type](const ProcessEntry& e) { return e.record->type == type; },
+        [](ProcessRecord& r) -> ProcessRecord*& { return r.next_of_type; });
 }
 
 ProcessRecord* first_of_ctype(std::int32_t ctype) {

@@ -129,6 +129,18 @@ struct State {
     std::int32_t ctype_offset = -1;       // of render.visibility.ctype in a local block, when a module declares it
     std::vector<ProcessEntry> processes;  // in creation order
     std::unordered_map<ProcessId, std::size_t> process_index;
+    // The chains of all processes and of each type, linked again only after a spawn or a kill.
+    struct Chain {
+        std::uint64_t linked_at = ~std::uint64_t{0};  // the count of changes when it was linked
+        ProcessRecord* head = nullptr;
+    };
+    std::uint64_t process_changes = 0;
+    Chain all_processes;
+    std::unordered_map<std::int32_t, Chain> type_chains;
+    // Process records are taken from blocks of their own, so that a walk along a chain stays in a few lines.
+    static constexpr std::size_t records_per_block = 64;
+    ProcessRecord* spare_records = nullptr;
+    std::size_t spare_record_count = 0;
     ProcessId current = 0;
 
     std::vector<Frame> frames;  // the calls running, innermost last, then frames kept for later calls

@@ -38,6 +38,10 @@ TEST_F(Processes, ChainsAndLookupsAreSafeForAnyId) {
     host->kill(a);
     EXPECT_EQ(host->call<int>("exists", a), 0);
     EXPECT_EQ(host->call<int>("of_type", 1), 1);
+    EXPECT_EQ(host->call<int>("all"), 2);
+    host->spawn(1);  // a chain walked before is linked again after a spawn
+    EXPECT_EQ(host->call<int>("of_type", 1), 2);
+    EXPECT_EQ(host->call<int>("all"), 3);
     EXPECT_EQ(script_ptr<HostLocals>::from_address(static_cast<std::uint32_t>(a))->status, 0);  // still mapped
 }
 
