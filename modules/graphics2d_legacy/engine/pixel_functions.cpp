@@ -23,10 +23,11 @@ constexpr std::size_t indices = 256;
 
 GraphLookup lookup(std::int32_t file, std::int32_t graph) { return {file, graph, 1, 2}; }
 
-// A 32-bit pixel carries alpha only where its graphic has an alpha channel.
+// On a 32-bit screen a pixel carries alpha only where its graphic has an alpha channel; other screens give the
+// pixel as it is stored.
 std::uint32_t pixel_of(const Bitmap& b, std::int32_t x, std::int32_t y) {
     const std::uint32_t value = services().bitmap_get_pixel(&b, x, y);
-    return b.depth == 32 && b.has_alpha == 0 ? value & colour_bits : value;
+    return mode().depth == 32 && b.has_alpha == 0 ? value & colour_bits : value;
 }
 
 // The channels of the pixel by its graphic's depth, which has no channels at 8 bits.

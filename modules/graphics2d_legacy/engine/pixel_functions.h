@@ -11,8 +11,8 @@
 
 namespace qzv::graphics2d {
 
-// The pixel at (x, y), 0 outside the graphic; a 32-bit graphic without alpha channel gives its pixels with alpha
-// byte 0. The ground's pixels at a 32-bit screen likewise, and it reports nothing.
+// The pixel at (x, y), 0 outside the graphic; on a 32-bit screen a graphic without alpha channel gives its pixels
+// with alpha byte 0, and so does the ground, which reports nothing.
 Result<std::int32_t> map_get_pixel(std::int32_t file, std::int32_t graph, std::int32_t x, std::int32_t y);
 std::int32_t ground_get_pixel(std::int32_t x, std::int32_t y);
 

@@ -411,7 +411,8 @@ TEST_F(DrawingFunctionsTest, AGraphicOfAnotherDepthIsDrawnAndReadAtItsOwn) {
     EXPECT_THAT(script_errors(), ElementsAre(Reported{154, "MAP_PUT_PIXEL", 5, 256}));
     EXPECT_EQ(host->call("map_put_pixel", 0, graph, 1, 1, 200u, 1), 1);
     EXPECT_EQ(read_pixel(*deep, 1, 1), 0x400000C8u);
-    EXPECT_EQ(host->call("map_get_pixel", 0, graph, 1, 1), 200);
+    EXPECT_EQ(host->call<std::uint32_t>("map_get_pixel", 0, graph, 1, 1), 0x400000C8u)
+        << "only a 32-bit screen drops the alpha byte";
     EXPECT_THAT(script_errors(), IsEmpty());
 }
 
