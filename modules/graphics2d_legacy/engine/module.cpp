@@ -30,7 +30,7 @@ namespace {
 
 // One record per signature: the older names first, in alphabetical order, then the current names family by
 // family.
-constexpr auto functions = std::array{
+constexpr auto functions = std::to_array<FunctionSpec>({
     // Older names, in alphabetical order, with graphic_info, set_fps and the PCX functions.
     script<screen_clear>("clear_screen").legacy(),
     script<map_convert_palette>("convert_palette").legacy(),
@@ -325,7 +325,7 @@ constexpr auto functions = std::array{
     script<graphiclib_get_fpgsloaded>("graphiclib_get_fpgsloaded"),
     script<graphiclib_get_mapsloaded>("graphiclib_get_mapsloaded"),
     script<graphiclib_get_regionsdefined>("graphiclib_get_regionsdefined"),
-};
+});
 
 constexpr auto hooks = std::array{
     hook(HookKind::init, graphics_init_hook),
