@@ -70,22 +70,27 @@ struct Offset {
 
 const ScrollServices* scrolls() { return services().scroll_services; }
 
-void move_by(RenderRecord& r, Offset o) {
+// Moves the record by the offset, worked in 64 bits; false, the record unmoved, when that leaves the int range of
+// the screen's coordinates, where the graphic can touch nothing.
+bool move_by(RenderRecord& r, Offset o) {
     IntTriple& p = r.entity.transform.position;
-    p.x = saturate(std::int64_t{p.x} + o.x);
-    p.y = saturate(std::int64_t{p.y} + o.y);
+    const std::int64_t x = std::int64_t{p.x} + o.x, y = std::int64_t{p.y} + o.y;
+    if (x != saturate(x) || y != saturate(y)) return false;
+    p.x = static_cast<std::int32_t>(x);
+    p.y = static_cast<std::int32_t>(y);
+    return true;
 }
 
 // Moves a scroll subject to the screen by the first scroll that shows it: that scroll's index, 10 when none
-// does, 1000 for a subject outside the scroll planes.
-std::int32_t map_subject(RenderRecord& subject) {
+// does, 1000 for a subject outside the scroll planes; nothing when the move takes it out of the int range.
+std::optional<std::int32_t> map_subject(RenderRecord& subject) {
     if (subject.entity.visibility.ctype != c_scroll) return not_in_scrolls;
     const ScrollServices* table = scrolls();
     if (table == nullptr || table->offset_get == nullptr) return no_scroll_shows;
     for (std::int32_t i = 0; i < scroll_count; ++i) {
         Offset o;
         if (table->offset_get(i, subject.entity.visibility.cnumber, &o.x) == 1) {
-            move_by(subject, o);
+            if (!move_by(subject, o)) return std::nullopt;
             return i;
         }
     }
@@ -209,10 +214,8 @@ bool missed_by_box(const Asking& a, const GraphicsLocals& process) {
         if (!offset) return Visit::miss;
     }
     CollisionState& c = engine().collision;
-    return fill_and_test(process, [&] {
-        move_by(c.candidate, *offset);
-        return pair_test(a.kind, c.subject, c.candidate);
-    });
+    return fill_and_test(process,
+                         [&] { return move_by(c.candidate, *offset) && pair_test(a.kind, c.subject, c.candidate); });
 }
 
 Visit visit_relative(const Asking& a, ProcessId id, GraphicsLocals& process) {
@@ -287,10 +290,15 @@ Result<std::int32_t> relative_form(const Form& form, ProcessId id, std::int32_t 
     const Fill fill = record_from_process(subject, c.subject);
     if (fill.error) return {*fill.error, 0};
     if (fill.outcome != Fill::Outcome::filled) return 0;
-    const std::int32_t scroll = map_subject(c.subject);
+    const std::optional<std::int32_t> scroll = map_subject(c.subject);
+    if (!scroll) return 0;
+    // A pending anchor override is used up by the first drawn test, which moves the subject's box: then every
+    // candidate is tested in full.
     std::optional<WideBox> box;
-    if (form.kind == Kind::pixels && plain_record(c.subject)) box = collision_record_box(c.subject);
-    const Asking a{form.kind, id, subject, scroll, LibraryView::now(), box};
+    if (form.kind == Kind::pixels && plain_record(c.subject) && c.subject.source->anchor_override == 0) {
+        box = collision_record_box(c.subject);
+    }
+    const Asking a{form.kind, id, subject, *scroll, LibraryView::now(), box};
     if (what == the_mouse) return against_mouse(a);
     if (what == all_processes) return walk_all(a);
     if (live(what)) return test_one(a, what);

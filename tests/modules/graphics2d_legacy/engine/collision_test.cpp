@@ -594,15 +594,30 @@ TEST_F(CollisionTest, ScrollProcessesMeetWhereTheirScrollShowsThem) {
     }
     services().scroll_services = &scrolls;
 
-    // The offset is added in 64 bits: a subject pushed past INT_MAX stays there.
+    // The offset is added in 64 bits: a subject pushed past INT_MAX neither wraps round nor stops at the edge of
+    // the int range; it touches nothing.
     const ProcessId a = process(1, solid, INT_MAX - 500, 50);
     local(a, "render.visibility.ctype") = 1;
     const ProcessId wrapped = process(2, solid, INT_MIN + 499, 50);
     const ProcessId edge = process(2, solid, INT_MAX, 50);
     EXPECT_EQ(collision(a, wrapped), 0);
-    EXPECT_EQ(collision(a, edge), edge);
+    EXPECT_EQ(collision(a, edge), 0);
     services().scroll_services = nullptr;
     EXPECT_TRUE(script_errors().empty());
+}
+
+// A pending anchor override of the asking process's graphic is used up by the first test that draws it; the
+// candidates after it meet the box of its plain anchor.
+TEST_F(CollisionTest, AnOverrideOfTheAskingGraphicLastsForOneDrawnTest) {
+    constexpr std::int32_t own = 1010;
+    Bitmap* b = graphic(own, 10, 10, opaque);
+    b->anchor_override = 1;
+    b->anchor_x = b->anchor_y = 0;
+    const ProcessId a = process(1, own, 50, 50);       // 50 .. 59 while the override is pending, then 45 .. 54
+    process(2, hollow, 62, 55);                        // its box meets the first, its set pixels do not
+    const ProcessId late = process(2, solid, 45, 45);  // 40 .. 49: meets only the plain box
+    EXPECT_EQ(collision(a, 2), late);
+    EXPECT_EQ(b->anchor_override, 0);
 }
 
 // With the input module's mouse global declared.
