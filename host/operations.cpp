@@ -398,6 +398,8 @@ void pump_window_events(State& s) {
                 window_event(s, WindowEvent::restored);
                 break;
             case display::Event::minimised:
+            case display::Event::focus_gained:
+            case display::Event::focus_lost:
                 break;
         }
     }
