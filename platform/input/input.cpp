@@ -63,4 +63,15 @@ Point subtract(Point a, Point b) { return {saturate(std::int64_t{a.x} - b.x), sa
 
 std::unique_ptr<InputDevices> open_none() { return std::make_unique<NoDevices>(); }
 
+namespace {
+InputDevices* installed = nullptr;
+}  // namespace
+
+InputDevices& devices() {
+    static NoDevices nothing;
+    return installed != nullptr ? *installed : nothing;
+}
+
+void install(InputDevices* d) { installed = d; }
+
 }  // namespace qzv::input

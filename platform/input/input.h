@@ -2,6 +2,7 @@
 // once for the whole process and that the input module reads.
 //
 //   auto devices = qzv::input::open({.backend = qzv::input::Backend::automatic, .window = display.native_window()});
+//   qzv::input::install(devices.get());  // the host, once; modules then use qzv::input::devices()
 //   qzv::input::KeyBlock keys{};
 //   if (devices->keyboard().read(keys) && (keys[qzv::input::key_escape] & qzv::input::held)) quit();
 //
@@ -197,6 +198,13 @@ std::unique_ptr<InputDevices> open(const OpenOptions& options);
 
 // The devices of the `none` back end.
 std::unique_ptr<InputDevices> open_none();
+
+// The devices of the process: those that the host opened and installed, or devices of nothing before that and
+// after it. Modules reach the devices here, at any time from their init hook to their shutdown hook; the reference
+// is good until the next install, which the host makes only before it loads modules and after it unloads them.
+InputDevices& devices();
+// Installs `devices` (which must outlive its installation) for the whole process; nullptr puts back nothing.
+void install(InputDevices* devices);
 
 }  // namespace qzv::input
 
