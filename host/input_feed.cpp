@@ -33,8 +33,8 @@ constexpr std::uint32_t middle_button_flag = 0x10;
 
 constexpr std::int32_t wheel_notch = 120;
 
-constexpr std::int32_t exit_shortcut = 1000;        // alt+X
-constexpr std::int32_t quit_shortcut = 1001;        // command+Q
+constexpr std::int32_t exit_shortcut = 1000;  // alt+X
+constexpr std::int32_t quit_shortcut = 1001;  // command+Q
 constexpr std::uint8_t key_x = 45;
 constexpr std::uint8_t key_q = 16;
 constexpr std::uint8_t key_left_meta = 219;
@@ -47,14 +47,13 @@ struct KeyName {
 
 // The virtual-key number that a key message carries in wparam, by key code.
 constexpr KeyName virtual_keys[] = {
-    {1, 0x1B},   {14, 0x08},  {15, 0x09},  {28, 0x0D},  {29, 0x11},  {42, 0x10},  {54, 0x10},  {56, 0x12},
-    {57, 0x20},  {58, 0x14},  {69, 0x90},  {70, 0x91},  {12, 0xBD},  {13, 0xBB},  {26, 0xDB},  {27, 0xDD},
-    {39, 0xBA},  {40, 0xDE},  {41, 0xC0},  {43, 0xDC},  {51, 0xBC},  {52, 0xBE},  {53, 0xBF},  {86, 0xE2},
-    {55, 0x6A},  {74, 0x6D},  {78, 0x6B},  {83, 0x6E},  {181, 0x6F}, {156, 0x0D}, {157, 0x11}, {184, 0x12},
-    {183, 0x2C}, {197, 0x13}, {199, 0x24}, {200, 0x26}, {201, 0x21}, {203, 0x25}, {205, 0x27}, {207, 0x23},
-    {208, 0x28}, {209, 0x22}, {210, 0x2D}, {211, 0x2E}, {219, 0x5B}, {220, 0x5C}, {221, 0x5D},
-    {71, 0x67},  {72, 0x68},  {73, 0x69},  {75, 0x64},  {76, 0x65},  {77, 0x66},  {79, 0x61},  {80, 0x62},
-    {81, 0x63},  {82, 0x60},  {87, 0x7A},  {88, 0x7B},
+    {1, 0x1B},   {14, 0x08},  {15, 0x09},  {28, 0x0D},  {29, 0x11},  {42, 0x10},  {54, 0x10},  {56, 0x12},  {57, 0x20},
+    {58, 0x14},  {69, 0x90},  {70, 0x91},  {12, 0xBD},  {13, 0xBB},  {26, 0xDB},  {27, 0xDD},  {39, 0xBA},  {40, 0xDE},
+    {41, 0xC0},  {43, 0xDC},  {51, 0xBC},  {52, 0xBE},  {53, 0xBF},  {86, 0xE2},  {55, 0x6A},  {74, 0x6D},  {78, 0x6B},
+    {83, 0x6E},  {181, 0x6F}, {156, 0x0D}, {157, 0x11}, {184, 0x12}, {183, 0x2C}, {197, 0x13}, {199, 0x24}, {200, 0x26},
+    {201, 0x21}, {203, 0x25}, {205, 0x27}, {207, 0x23}, {208, 0x28}, {209, 0x22}, {210, 0x2D}, {211, 0x2E}, {219, 0x5B},
+    {220, 0x5C}, {221, 0x5D}, {71, 0x67},  {72, 0x68},  {73, 0x69},  {75, 0x64},  {76, 0x65},  {77, 0x66},  {79, 0x61},
+    {80, 0x62},  {81, 0x63},  {82, 0x60},  {87, 0x7A},  {88, 0x7B},
 };
 
 constexpr auto virtual_key_table = [] {
@@ -75,12 +74,17 @@ constexpr auto virtual_key_table = [] {
 // The characters that typing a key gives but that the machine sends as no text.
 std::uint32_t control_character_of(std::uint8_t code) {
     switch (code) {
-        case 1: return 0x1B;
-        case 14: return 0x08;
-        case 15: return 0x09;
+        case 1:
+            return 0x1B;
+        case 14:
+            return 0x08;
+        case 15:
+            return 0x09;
         case 28:
-        case 156: return 0x0D;
-        default: return 0;
+        case 156:
+            return 0x0D;
+        default:
+            return 0;
     }
 }
 
@@ -98,8 +102,8 @@ std::uint32_t key_lparam(std::uint8_t code, bool up, bool repeat) {
 bool shortcut(State& s, std::uint8_t code) {
     const input::Modifiers m = s.input->keyboard().modifiers();
     input::KeyBlock keys{};
-    const bool meta = s.input->keyboard().read(keys) &&
-                      ((keys[key_left_meta] | keys[key_right_meta]) & input::held) != 0;
+    const bool meta =
+        s.input->keyboard().read(keys) && ((keys[key_left_meta] | keys[key_right_meta]) & input::held) != 0;
     const bool exit = code == key_x && m.alt && s.feed.shortcuts_off.count(exit_shortcut) == 0;
     const bool quit = code == key_q && meta && s.feed.shortcuts_off.count(quit_shortcut) == 0;
     if (!exit && !quit) return false;
@@ -117,9 +121,12 @@ void send_buttons(const State& s, const InputServices& in) {
 
 std::uint32_t flag_of(input::Button b) {
     switch (b) {
-        case input::Button::left: return left_button_flag;
-        case input::Button::right: return right_button_flag;
-        case input::Button::middle: return middle_button_flag;
+        case input::Button::left:
+            return left_button_flag;
+        case input::Button::right:
+            return right_button_flag;
+        case input::Button::middle:
+            return middle_button_flag;
     }
     return 0;
 }

@@ -161,13 +161,13 @@ struct State {
     std::vector<std::byte> spare_result;  // the bytes of a struct result that the caller has read, for the next
     std::vector<Report> reports;
     Pacing pacing;
-    std::unique_ptr<display::Display> display;  // lives until the modules are gone
+    std::unique_ptr<display::Display> display;   // lives until the modules are gone
     std::unique_ptr<input::InputDevices> input;  // installed for the modules, and lives as long as the display
     struct Feed {
-        std::uint32_t buttons = 0;       // the mouse buttons held, as button flags
-        std::uint8_t last_key = 0;       // the key code of the last key that went down
+        std::uint32_t buttons = 0;  // the mouse buttons held, as button flags
+        std::uint8_t last_key = 0;  // the key code of the last key that went down
         std::set<std::int32_t> shortcuts_off;
-        bool cursor_wanted = true;       // what the program last asked of the system pointer
+        bool cursor_wanted = true;  // what the program last asked of the system pointer
     } feed;
 
     void* allocate(std::size_t bytes);  // script memory, owned until the host ends; throws when it is full

@@ -36,10 +36,10 @@ struct Settings {
 
 // What happened to the window since the last look, in the order it happened.
 enum class Event : std::uint8_t {
-    close,      // the user asked to close the program window
-    exposed,    // part of the window must be drawn again
-    restored,   // the window came back from being minimised
-    minimised,  // the window was minimised: presents still work but show nothing
+    close,         // the user asked to close the program window
+    exposed,       // part of the window must be drawn again
+    restored,      // the window came back from being minimised
+    minimised,     // the window was minimised: presents still work but show nothing
     focus_gained,  // the keyboard now goes to the program window
     focus_lost,    // the keyboard now goes elsewhere
 };

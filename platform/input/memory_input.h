@@ -33,8 +33,8 @@ enum class Operation : std::uint8_t {
 
 struct MemoryJoystick {
     JoystickInfo info;
-    JoystickState state;      // as the device would report it at full range (default_axis_min .. max)
-    bool plugged = true;      // an unplugged joystick keeps its number and reads as at rest
+    JoystickState state;  // as the device would report it at full range (default_axis_min .. max)
+    bool plugged = true;  // an unplugged joystick keeps its number and reads as at rest
     bool acquired = false;
     std::int32_t range_min = default_axis_min;
     std::int32_t range_max = default_axis_max;
@@ -49,9 +49,9 @@ public:
     Modifiers held_modifiers;
     bool keyboard_acquired = false;
     bool mouse_present = true;
-    Point window_origin;        // where the window's inside stands on the desktop
+    Point window_origin;  // where the window's inside stands on the desktop
     Point desktop_size{1920, 1080};
-    Point pointer_on_desktop;   // moved by warp
+    Point pointer_on_desktop;  // moved by warp
     bool shown = true;
     std::vector<MemoryJoystick> sticks;  // at most max_joysticks are seen
 

@@ -77,7 +77,9 @@ TEST_F(InputFeed, KeysAndCharactersBecomeKeyMessages) {
     };
     const Case cases[] = {
         {"A typed",
-         {{.kind = Kind::key_down, .key = 30}, {.kind = Kind::character, .character = 'a'}, {.kind = Kind::key_up, .key = 30}},
+         {{.kind = Kind::key_down, .key = 30},
+          {.kind = Kind::character, .character = 'a'},
+          {.kind = Kind::key_up, .key = 30}},
          {"message 100 41 1e0001", "message 102 61 1e0001", "message 101 41 c01e0001"}},
         {"a held key repeats with its previous state set",
          {{.kind = Kind::key_down, .key = 30, .repeat = true}},
@@ -134,8 +136,9 @@ TEST_F(InputFeed, FocusTakesAndGivesBackTheDevices) {
 TEST_F(InputFeed, NothingIsCalledWithoutTheInputModule) {
     host->api().input_services = nullptr;
     screen->push_event(display::Event::focus_gained);
-    EXPECT_EQ(after_frame({{.kind = Kind::key_down, .key = 30}, {.kind = Kind::motion}, {.kind = Kind::wheel, .notches = 1}}),
-              Calls{});
+    EXPECT_EQ(
+        after_frame({{.kind = Kind::key_down, .key = 30}, {.kind = Kind::motion}, {.kind = Kind::wheel, .notches = 1}}),
+        Calls{});
 }
 
 TEST_F(InputFeed, AltXEndsTheProgramUnlessItsShortcutIsOff) {

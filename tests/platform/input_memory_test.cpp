@@ -125,9 +125,13 @@ TEST(MemoryInput, RangeScalesEveryAxis) {
         std::int32_t min, max, raw, expected;
     };
     const Case cases[] = {
-        {-1001, 1000, -32768, -1001}, {-1001, 1000, 32767, 1000}, {-1001, 1000, 0, 0},
-        {-101, 100, 16384, 50},       {-10001, 10000, -16384, -5001},
-        {INT_MIN, INT_MAX, -32768, INT_MIN}, {INT_MIN, INT_MAX, 32767, INT_MAX},
+        {-1001, 1000, -32768, -1001},
+        {-1001, 1000, 32767, 1000},
+        {-1001, 1000, 0, 0},
+        {-101, 100, 16384, 50},
+        {-10001, 10000, -16384, -5001},
+        {INT_MIN, INT_MAX, -32768, INT_MIN},
+        {INT_MIN, INT_MAX, 32767, INT_MAX},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(d.joysticks().set_range(0, c.min, c.max), Status::ok);

@@ -163,9 +163,9 @@ TEST_F(InputWindow, PointerMovesClicksAndWarps) {
 
     ASSERT_EQ(p.warp(p.to_desktop({200, 100})), Status::ok);
     EXPECT_TRUE(wait_for([&] { return p.window_position() == Point{200, 100}; }));
-    EXPECT_EQ(run("xdotool getmouselocation --shell | head -n 2"),
-              "X=" + std::to_string(p.to_desktop({200, 100}).x) + "\nY=" + std::to_string(p.to_desktop({200, 100}).y) +
-                  "\n");
+    EXPECT_EQ(
+        run("xdotool getmouselocation --shell | head -n 2"),
+        "X=" + std::to_string(p.to_desktop({200, 100}).x) + "\nY=" + std::to_string(p.to_desktop({200, 100}).y) + "\n");
     ASSERT_EQ(p.warp({-50, 100000}), Status::ok);
     EXPECT_TRUE(wait_for([&] { return p.desktop_position() == Point{0, 479}; })) << "held to the desktop";
 
