@@ -171,6 +171,8 @@ Host::Host(Options options) : state_(std::make_unique<State>()) {
     display::Opened opened = display::open({state_->options.display, state_->options.title});
     if (opened.display == nullptr) throw Error("no display: " + opened.status.detail);
     state_->display = std::move(opened.display);
+    state_->input = input::open({state_->options.input, state_->display->native_window()});
+    input::install(state_->input.get());
     install_operations(*state_);
     active = state_.get();
 }
@@ -186,6 +188,7 @@ Host::~Host() {
     for (void* b : s.spare_blocks) script_memory::release(b);
     script_memory::release(s.result_buffer);
     for (void* b : s.blocks) script_memory::release(b);
+    input::install(nullptr);
     active = nullptr;
 }
 
@@ -532,6 +535,7 @@ void Host::clear_reports() { state_->reports.clear(); }
 HostApi& Host::api() { return state_->api; }
 HostSystem& Host::system() { return state_->system; }
 display::Display& Host::display() { return *state_->display; }
+input::InputDevices& Host::input() { return *state_->input; }
 
 void wrong_result(std::string_view function, const char* wanted) {
     throw Error(std::string(function) + " did not give " + wanted);

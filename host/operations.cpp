@@ -399,8 +399,13 @@ void pump_window_events(State& s) {
                 break;
             case display::Event::minimised:
                 break;
+            case display::Event::focus_gained:
+            case display::Event::focus_lost:
+                feed_focus(s, *event == display::Event::focus_gained);
+                break;
         }
     }
+    while (const auto event = s.input->next_event()) feed_input(s, *event);
 }
 
 void install_operations(State& s) {
@@ -466,6 +471,7 @@ void install_operations(State& s) {
     h.host_set_fps = host_set_fps;
     install_file_layer(h);
     h.window = &s.window;
+    install_input_operations(h);
 
     HostWindowTable& w = s.window;
     w.instance_handle = no_handle;

@@ -161,7 +161,14 @@ struct State {
     std::vector<std::byte> spare_result;  // the bytes of a struct result that the caller has read, for the next
     std::vector<Report> reports;
     Pacing pacing;
-    std::unique_ptr<display::Display> display;  // lives until the modules are gone
+    std::unique_ptr<display::Display> display;   // lives until the modules are gone
+    std::unique_ptr<input::InputDevices> input;  // installed for the modules, and lives as long as the display
+    struct Feed {
+        std::uint32_t buttons = 0;  // the mouse buttons held, as button flags
+        std::uint8_t last_key = 0;  // the key code of the last key that went down
+        std::set<std::int32_t> shortcuts_off;
+        bool cursor_wanted = true;  // what the program last asked of the system pointer
+    } feed;
 
     void* allocate(std::size_t bytes);  // script memory, owned until the host ends; throws when it is full
     void note_fault(std::string what);  // recorded now, thrown once the module's call has returned
@@ -187,6 +194,13 @@ void install_operations(State& s);
 
 // Takes the window's events since the last frame; closing the window ends the program.
 void pump_window_events(State& s);
+
+// The user's input since the last frame, handed to the input module's service table as window messages.
+void feed_input(State& s, const input::Event& event);
+// The program window took or lost the keyboard: the input module takes or gives back its devices.
+void feed_focus(State& s, bool gained);
+// The shortcut and system pointer operations of the system record.
+void install_input_operations(HostSystem& h);
 
 // A process's ctype, which says which module draws it (0 when no module declares one).
 std::int32_t ctype_of(const State& s, const ProcessRecord& record);

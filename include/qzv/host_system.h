@@ -82,6 +82,19 @@ struct HostSystem {
     std::int32_t (*file_chunk_sizes)(std::int32_t* first, std::int32_t* second, HostFile* file);
     SlotPadding<53> reserved_50;
     HostWindowTable* window;
+    SlotPadding<23> reserved_128;
+
+    // The host's own keyboard shortcuts, which it acts on before a module sees the key: 1000 alt+X and 1001
+    // command+Q, both ending the program and both on at start. Each answers 1 for a shortcut that the host knows,
+    // 0 for any other number. Callable at any time after registration.
+    std::int32_t (*shortcut_enable)(std::int32_t shortcut);
+    std::int32_t (*shortcut_disable)(std::int32_t shortcut);
+    // The system pointer over the program window. hide and show change it at once; shown answers 1 when the
+    // program last asked for it to be shown (it is at start), visible answers 1 when it is on the screen now.
+    void (*system_cursor_hide)();
+    void (*system_cursor_show)();
+    std::int32_t (*system_cursor_shown)();
+    std::int32_t (*system_cursor_visible)();
 };
 QZV_PIN(HostSystem, desktop_height, 0x04);
 QZV_PIN(HostSystem, desktop_depth, 0x08);
@@ -101,5 +114,11 @@ QZV_PIN(HostSystem, file_eof, 0x44);
 QZV_PIN(HostSystem, file_close, 0x48);
 QZV_PIN(HostSystem, file_chunk_sizes, 0x4c);
 QZV_PIN(HostSystem, window, 0x124);
+QZV_PIN(HostSystem, shortcut_enable, 0x184);
+QZV_PIN(HostSystem, shortcut_disable, 0x188);
+QZV_PIN(HostSystem, system_cursor_hide, 0x18c);
+QZV_PIN(HostSystem, system_cursor_show, 0x190);
+QZV_PIN(HostSystem, system_cursor_shown, 0x194);
+QZV_PIN(HostSystem, system_cursor_visible, 0x198);
 
 }  // namespace qzv

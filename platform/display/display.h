@@ -36,10 +36,12 @@ struct Settings {
 
 // What happened to the window since the last look, in the order it happened.
 enum class Event : std::uint8_t {
-    close,      // the user asked to close the program window
-    exposed,    // part of the window must be drawn again
-    restored,   // the window came back from being minimised
-    minimised,  // the window was minimised: presents still work but show nothing
+    close,         // the user asked to close the program window
+    exposed,       // part of the window must be drawn again
+    restored,      // the window came back from being minimised
+    minimised,     // the window was minimised: presents still work but show nothing
+    focus_gained,  // the keyboard now goes to the program window
+    focus_lost,    // the keyboard now goes elsewhere
 };
 
 // The operations that a test can make fail (see MemoryDisplay::fail).
@@ -80,6 +82,8 @@ public:
     virtual std::vector<Mode> modes() const = 0;
     // The width and height of the machine's desktop, where the display knows them.
     virtual std::optional<std::pair<std::int32_t, std::int32_t>> desktop_size() const { return std::nullopt; }
+    // The machine's window (an SDL_Window for the SDL back end), for the input devices; null where there is none.
+    virtual void* native_window() const { return nullptr; }
 
     // Makes or remakes the window or full-screen mode and the buffer. When it fails, the settings in force stay.
     // A display that is lost takes the settings, keeps them for recover(), and says device_lost.

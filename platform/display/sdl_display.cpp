@@ -68,6 +68,7 @@ public:
 
     std::vector<Mode> modes() const override { return modes_; }
 
+    void* native_window() const override { return window_.get(); }
     std::optional<std::pair<std::int32_t, std::int32_t>> desktop_size() const override {
         SDL_DisplayMode desktop{};
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return std::nullopt;
@@ -181,6 +182,10 @@ public:
                     return Event::restored;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     return Event::minimised;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return Event::focus_gained;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    return Event::focus_lost;
                 default:
                     break;
             }

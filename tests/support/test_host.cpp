@@ -7,6 +7,7 @@ qzv::host::Options test_options() {
     o.module_dirs = {QZV_MODULE_DIR, QZV_TEST_MODULE_DIR};
     o.on_report = [](const qzv::host::Report&) {};
     o.display = qzv::display::Backend::memory;
+    o.input = qzv::input::Backend::memory;
     return o;
 }
 

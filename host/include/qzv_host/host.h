@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/input/input.h"
 #include "qzv/host_api.h"
 #include "qzv/registration.h"
 
@@ -70,6 +71,9 @@ struct Options {
     std::function<void(const Report&)> on_report;
     // The display behind the window table: the machine's when it has one, else memory. Tests ask for memory.
     display::Backend display = display::Backend::automatic;
+    // The input devices that the host installs for the modules: the machine's over the machine's display, else
+    // none. Tests ask for memory.
+    input::Backend input = input::Backend::automatic;
     // Called, between frames, when the window was exposed or restored and its picture must be drawn again. The
     // graphics module's service table is the one to answer: present again for an exposed window, restore the
     // mode for a restored one.
@@ -246,6 +250,8 @@ public:
     HostSystem& system();
     // The display behind the window table; its window handle.
     display::Display& display();
+    // The input devices installed for the modules, which the host's event loop also reads.
+    input::InputDevices& input();
 
 private:
     // A struct or pointer argument of `call` is borrowed, since it outlives the call; anything else becomes an
