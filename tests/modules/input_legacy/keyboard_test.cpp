@@ -220,5 +220,12 @@ TEST_F(KeyboardModule, ShortcutSwitchesAnswerWhatTheHostAnswers) {
     EXPECT_EQ(global("shift_status"), 8);
 }
 
+// The graphics module re-attaches the keyboard through the table after it sets a mode.
+TEST_F(KeyboardModule, AModeSetTakesTheKeyboardAgain) {
+    EXPECT_EQ(services().keyboard_unacquire() & 0xFF, 1);
+    ASSERT_EQ(host->call("mode_set", 320, 200, 32), 1);
+    EXPECT_TRUE(devices().keyboard_acquired);
+}
+
 }  // namespace
 }  // namespace qzv::test
