@@ -43,7 +43,8 @@ const HostWindowTable* window_table() {
 // The devices of nothing opened are what the process has when no input was installed.
 bool nothing_installed(input::InputDevices& devices) {
     const std::unique_ptr<input::InputDevices> none = input::open_none();
-    return typeid(devices) == typeid(*none);
+    const input::InputDevices& nothing = *none;
+    return typeid(devices) == typeid(nothing);
 }
 
 bool input_devices_open(State& s) {

@@ -13,7 +13,7 @@ namespace qzv::test {
 
 class InputHost {
 public:
-    explicit InputHost(host::Options options = test_options()) : host(std::make_unique<host::Host>(options)) {
+    explicit InputHost(const host::Options& options = test_options()) : host(std::make_unique<host::Host>(options)) {
         host->load("QZV_mod_inputlgy");
     }
 

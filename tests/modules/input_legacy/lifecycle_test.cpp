@@ -30,7 +30,7 @@ TEST(InputStart, BindsTheGlobalsAndDrawsThePointerAtItsDepth) {
     EXPECT_EQ(offset(h, "mouse.cursor", "mouse"), 148);
     EXPECT_EQ(offset(h, "mouse.size", "mouse"), 184);
     EXPECT_EQ(offset(h, "joy.button32", "joy"), 35 * 4);
-    const auto& joy = h.global<std::array<std::int32_t, 8 * 36>>("joy");
+    const auto& joy = h.global<std::array<std::int32_t, std::size_t{8} * 36>>("joy");
     for (std::int32_t v : joy) EXPECT_EQ(v, 0);
     EXPECT_TRUE(in.devices().keyboard_acquired);
     EXPECT_TRUE(in.engine_errors().empty());

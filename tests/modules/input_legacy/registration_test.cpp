@@ -156,7 +156,7 @@ TEST(InputRegistration, DeclaresTheGlobalsInOneText) {
     EXPECT_NE(text.find("int up       = 0;int down     = 0;int button1  = 0;int button2  = 0;"), std::string::npos);
     EXPECT_NE(text.find("int button9  = 0;int button10 = 0;"), std::string::npos);
     EXPECT_TRUE(text.ends_with("int button31 = 0;int button32 = 0;end "));
-    EXPECT_EQ(text.size(), mouse.size() + joy_head.size() + 32 * 17 + 4);
+    EXPECT_EQ(text.size(), mouse.size() + joy_head.size() + std::size_t{32} * 17 + 4);
 }
 
 TEST(InputRegistration, TheKeyboardRecordsShareTheirNative) {
