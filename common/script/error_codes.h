@@ -10,6 +10,7 @@ namespace qzv {
 
 enum class ErrorCode : std::int32_t {
     out_of_memory = 100,              // a working bitmap or table could not be made
+    bad_key = 101,                    // a key code outside 1 .. 255
     palette_not_opened = 102,         // a palette file that cannot be opened
     no_palette = 103,                 // a file that holds no palette that can be read
     no_free_library = 104,            // every library number is in use and the list cannot grow

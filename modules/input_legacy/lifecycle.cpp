@@ -1,0 +1,133 @@
+#include "lifecycle.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "qzv/host_api.h"
+#include "qzv/host_system.h"
+#include "qzv/render.h"
+#include "state.h"
+
+namespace qzv::input_legacy {
+
+namespace {
+
+std::unique_ptr<State> current;
+
+constexpr std::int32_t pointer_depth = -512;  // where the pointer is drawn until the program moves it
+
+template <class T>
+T* global(const char* name) {
+    const std::int32_t offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), name);
+    return reinterpret_cast<T*>(host_api->global_memory_base + offset);
+}
+
+void bind_globals(Globals& g) {
+    g.keys.ascii = global<std::int32_t>("ascii");
+    g.keys.scan_code = global<std::int32_t>("scan_code");
+    g.keys.shift_status = global<std::int32_t>("shift_status");
+    g.mouse_status = global<std::int32_t>("mouse_status");
+    g.mouse = global<std::uint8_t>("mouse");
+    auto* render = reinterpret_cast<RenderEntity*>(g.mouse);
+    render->transform.position.z = pointer_depth;
+    g.joy_filter = global<std::int32_t>("joy_filter");
+    g.joy_status = global<std::int32_t>("joy_status");
+    g.joy_offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
+}
+
+const HostWindowTable* window_table() {
+    const HostSystem* system = host_api->host_system;
+    return system != nullptr ? system->window : nullptr;
+}
+
+// The devices of nothing opened are what the process has when no input was installed.
+bool nothing_installed(input::InputDevices& devices) {
+    const std::unique_ptr<input::InputDevices> none = input::open_none();
+    const input::InputDevices& nothing = *none;
+    return typeid(devices) == typeid(nothing);
+}
+
+bool input_devices_open(State& s) {
+    if (const HostWindowTable* w = window_table(); w != nullptr) {
+        if (w->instance_handle != nullptr) s.instance = w->instance_handle();
+        if (w->window_handle != nullptr) s.window = w->window_handle();
+        if (w->window_value_1c != nullptr) (void)w->window_value_1c();
+    }
+    input::InputDevices& devices = input::devices();
+    if (nothing_installed(devices)) {
+        report("DINPUT8.DLL load error, reinstall DirectX!");
+        return false;
+    }
+    s.devices = &devices;
+    s.keyboard.open(devices.keyboard());
+    return true;
+}
+
+void input_devices_close(State& s) {
+    if (s.devices == nullptr) return;
+    s.keyboard.close();
+    s.devices = nullptr;
+}
+
+bool input_start(State& s) {
+    const bool opened = input_devices_open(s);
+    *s.globals.keys.shift_status = lock_bits(input::devices().keyboard().modifiers());
+    return opened;
+}
+
+std::int32_t as_bool(bool b) { return b ? 1 : 0; }
+
+std::int32_t service_reattach() {
+    if (const HostWindowTable* w = window_table(); w != nullptr && w->window_value_1c != nullptr) {
+        (void)w->window_value_1c();
+    }
+    if (State* s = state()) s->keyboard.reset();
+    return 1;
+}
+
+std::int32_t service_keyboard_acquire() {
+    State* s = state();
+    return as_bool(s != nullptr && s->keyboard.acquire());
+}
+
+std::int32_t service_keyboard_unacquire() {
+    State* s = state();
+    return as_bool(s != nullptr && s->keyboard.unacquire());
+}
+
+// The lock and held state comes from the machine's keyboard, which answers whether or not the device is open.
+void service_keyboard_message(std::uint32_t wparam, std::uint32_t lparam, std::uint32_t message) {
+    const State* s = state();
+    if (s == nullptr) return;
+    decode_key_message(s->globals.keys, input::devices().keyboard().modifiers(), wparam, lparam, message);
+}
+
+}  // namespace
+
+// The pointer and joystick slots stay null until those devices are read here.
+InputServices input_services = {
+    .reattach = service_reattach,
+    .keyboard_acquire = service_keyboard_acquire,
+    .keyboard_message = service_keyboard_message,
+    .keyboard_unacquire = service_keyboard_unacquire,
+};
+
+State* state() { return current.get(); }
+
+void report(const std::string& text) { host_api->engine_error(2, text.c_str()); }
+
+void input_init_hook() {
+    current = std::make_unique<State>();
+    State& s = *current;
+    host_api->input_services = &input_services;
+    bind_globals(s.globals);
+    if (!input_start(s)) report("Error to init the Input System");
+}
+
+void input_shutdown_hook() {
+    if (current == nullptr) return;
+    input_devices_close(*current);
+    current.reset();
+}
+
+}  // namespace qzv::input_legacy

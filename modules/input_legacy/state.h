@@ -1,0 +1,38 @@
+// The input module's state: made by the init hook, gone at the shutdown hook.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "keyboard.h"
+#include "platform/input/input.h"
+
+namespace qzv::input_legacy {
+
+// The script globals, bound once at init.
+struct Globals {
+    KeyGlobals keys;
+    std::int32_t* mouse_status = nullptr;
+    std::uint8_t* mouse = nullptr;
+    std::int32_t* joy_filter = nullptr;
+    std::int32_t* joy_status = nullptr;
+    // joy is found again from the current base at every use.
+    std::int32_t joy_offset = -1;
+};
+
+struct State {
+    Globals globals;
+    void* instance = nullptr;  // the program's, as the host's window table gives it
+    void* window = nullptr;
+    // The devices while they are open; null when they could not be, or after they were closed.
+    input::InputDevices* devices = nullptr;
+    Keyboard keyboard;
+};
+
+// Null before init and after shutdown.
+State* state();
+
+// An engine error of level 2.
+void report(const std::string& text);
+
+}  // namespace qzv::input_legacy

@@ -1,0 +1,177 @@
+// The registration exports, seen through tables that record every call.
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qzv/host_api.h"
+#include "qzv/registration.h"
+#include "tests/support/test_host.h"
+
+namespace qzv::test {
+namespace {
+
+struct Recorded {
+    std::vector<std::string> calls;
+    std::vector<std::int32_t> properties;
+    std::vector<std::pair<std::string, std::int32_t>> ints;
+    std::string globals;
+    struct Function {
+        std::string signature, return_code;
+        std::int32_t blocking;
+        NativeFunction native;
+    };
+    std::vector<Function> functions;
+    std::vector<std::int32_t> hooks;
+    std::vector<std::string> dependencies;
+};
+Recorded recorded;
+HostApi fake_api{};
+
+std::int32_t note(const char* call) {
+    recorded.calls.emplace_back(call);
+    return 1;
+}
+
+const PropertiesTable recording_properties = {
+    [](std::int32_t v) { recorded.properties.push_back(v); },
+    [](std::int32_t v) { recorded.properties.push_back(v); },
+    [](std::int32_t v) { recorded.properties.push_back(v); },
+};
+
+const RegistrationTable recording_table = {
+    [](const IntConstantRecord* r) {
+        for (; r->name != nullptr; ++r) recorded.ints.emplace_back(r->name, r->value);
+        EXPECT_EQ(r->value, 0);
+        return note("int_constants");
+    },
+    [](const FloatConstantRecord*) { return note("float_constants"); },
+    [](const DoubleConstantRecord*) { return note("double_constants"); },
+    [](const char*) { return note("types"); },
+    [](const char* text) {
+        recorded.globals = text;
+        return note("globals");
+    },
+    [](const char*) { return note("locals"); },
+    [](const FunctionRecord* r) {
+        for (; r->signature != nullptr; ++r) {
+            recorded.functions.push_back({r->signature, r->return_code, r->blocking, r->function});
+        }
+        EXPECT_EQ(r->function, nullptr);
+        return note("functions");
+    },
+    [](const HookRecord* r) {
+        for (; r->kind != 0; ++r) {
+            EXPECT_NE(r->hook, nullptr);
+            recorded.hooks.push_back(r->kind);
+        }
+        EXPECT_EQ(r->hook, nullptr);
+        return note("hooks");
+    },
+    []() -> HostApi* {
+        note("get_host_api");
+        return &fake_api;
+    },
+};
+
+// Loads the module on its own, outside any host, and records its exports.
+const Recorded& registration() {
+    static const bool done = [] {
+        void* handle = dlopen(QZV_MODULE_DIR "/QZV_mod_inputlgy.so", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return false;
+        auto properties = reinterpret_cast<PropertiesExport>(dlsym(handle, "QZV_mod_inputlgy_MainLibraryProperties"));
+        auto exports = reinterpret_cast<RegistrationExport>(dlsym(handle, "QZV_mod_inputlgy_MainLibraryExports"));
+        auto dependencies = static_cast<const char* const*>(dlsym(handle, "QZV_mod_inputlgy_MainLibraryDependencies"));
+        if (dependencies != nullptr) {
+            for (; *dependencies != nullptr; ++dependencies) recorded.dependencies.emplace_back(*dependencies);
+        }
+        const bool ok = properties != nullptr && exports != nullptr && properties(&recording_properties) == 1 &&
+                        exports(&recording_table) == 1;
+        dlclose(handle);
+        return ok;
+    }();
+    EXPECT_TRUE(done);
+    return recorded;
+}
+
+TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
+    const Recorded& r = registration();
+    EXPECT_EQ(r.properties, (std::vector<std::int32_t>{2, 1, 0x4000}));
+    EXPECT_EQ(r.dependencies, (std::vector<std::string>{"QZV_mod_voruzari2Vizi"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"int_constants", "globals", "functions", "hooks", "get_host_api"}));
+    EXPECT_EQ(r.hooks, (std::vector<std::int32_t>{1, 4}));
+}
+
+TEST(InputRegistration, ConstantsInTheirOrder) {
+    const auto& c = registration().ints;
+    ASSERT_EQ(c.size(), 168u);
+    using C = std::pair<std::string, std::int32_t>;
+    const std::vector<std::pair<std::size_t, C>> at = {
+        {0, {"_esc", 1}},
+        {1, {"_f1", 59}},
+        {13, {"_prn_scr", 55}},
+        {15, {"_wave", 41}},
+        {42, {"_enter", 28}},
+        {56, {"_l_shift", 42}},
+        {82, {"_c_backslash", 53}},
+        {97, {"_c_enter", 28}},
+        {99, {"_shift", 190}},
+        {103, {"_r_control", 157}},
+        {105, {"_pause", 197}},
+        {106, {"_meta", 218}},
+        {109, {"_alt_x", 1000}},
+        {110, {"_command_q", 1001}},
+        {111, {"joy_button1", 0}},
+        {120, {"joy_button10", 9}},
+        {142, {"joy_button32", 31}},
+        {143, {"joy_axis_x", 0}},
+        {148, {"joy_axis_v", 5}},
+        {149, {"joy_hat1", 0}},
+        {153, {"joy_hat_notavailable", -1}},
+        {159, {"joy_hat_rightup", 3}},
+        {162, {"joy_hat_leftup", 9}},
+        {163, {"mouse_status_off", 0}},
+        {167, {"joy_status_forced", 2}},
+    };
+    for (const auto& [index, constant] : at) EXPECT_EQ(c[index], constant) << index;
+    std::set<std::string> names;
+    for (const auto& [name, value] : c) names.insert(name);
+    EXPECT_EQ(names.size(), 168u);
+}
+
+TEST(InputRegistration, DeclaresTheGlobalsInOneText) {
+    const std::string& text = registration().globals;
+    const std::string mouse =
+        "int ascii        = 0;int scan_code    = 0;int shift_status = 0;int mouse_status = mouse_status_on;"
+        "int joy_filter   = 10;int joy_status   = joy_status_on;struct mouse render_entity render;"
+        "int           cursor    = 0;int           speed     = 0;int           left      = 0;"
+        "int           middle    = 0;int           right     = 0;int           wheelup   = 0;"
+        "int           wheeldown = 0;int           wheelroll = 0;angle                   = 0;"
+        "size                    = 100;end ";
+    const std::string joy_head = "struct joy[8] int left     = 0;int right    = 0;int up       = 0;int down     = 0;";
+    ASSERT_TRUE(text.starts_with(mouse + joy_head)) << text;
+    EXPECT_NE(text.find("int up       = 0;int down     = 0;int button1  = 0;int button2  = 0;"), std::string::npos);
+    EXPECT_NE(text.find("int button9  = 0;int button10 = 0;"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("int button31 = 0;int button32 = 0;end "));
+    EXPECT_EQ(text.size(), mouse.size() + joy_head.size() + std::size_t{32} * 17 + 4);
+}
+
+TEST(InputRegistration, TheKeyboardRecordsShareTheirNative) {
+    const auto& f = registration().functions;
+    ASSERT_EQ(f.size(), 4u);
+    const std::vector<std::string> signatures = {"key(I)", "keydown(I)", "key_disable_shortcut(I)",
+                                                 "key_enable_shortcut(I)"};
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(f[i].signature, signatures[i]);
+        EXPECT_EQ(f[i].return_code, "I");
+        EXPECT_EQ(f[i].blocking, 0);
+    }
+    EXPECT_EQ(f[0].native, f[1].native);
+    EXPECT_NE(f[2].native, f[3].native);
+}
+
+}  // namespace
+}  // namespace qzv::test
