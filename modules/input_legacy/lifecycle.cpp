@@ -1,7 +1,6 @@
 #include "lifecycle.h"
 
 #include <memory>
-#include <typeinfo>
 
 #include "qzv/host_api.h"
 #include "qzv/host_system.h"
@@ -40,13 +39,6 @@ const HostWindowTable* window_table() {
     return system != nullptr ? system->window : nullptr;
 }
 
-// The devices of nothing opened are what the process has when no input was installed.
-bool nothing_installed(input::InputDevices& devices) {
-    const std::unique_ptr<input::InputDevices> none = input::open_none();
-    const input::InputDevices& nothing = *none;
-    return typeid(devices) == typeid(nothing);
-}
-
 bool input_devices_open(State& s) {
     if (const HostWindowTable* w = window_table(); w != nullptr) {
         if (w->instance_handle != nullptr) s.instance = w->instance_handle();
@@ -54,7 +46,7 @@ bool input_devices_open(State& s) {
         if (w->window_value_1c != nullptr) (void)w->window_value_1c();
     }
     input::InputDevices& devices = input::devices();
-    if (nothing_installed(devices)) {
+    if (!devices.opened()) {
         report("DINPUT8.DLL load error, reinstall DirectX!");
         return false;
     }

@@ -18,6 +18,7 @@ public:
     Pointer& pointer() override { return *this; }
     Joysticks& joysticks() override { return *this; }
     std::optional<Event> next_event() override { return std::nullopt; }
+    bool opened() override { return false; }
 
     Status acquire() override { return Status::no_device; }
     Status release() override { return Status::no_device; }

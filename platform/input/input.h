@@ -176,6 +176,8 @@ public:
     // The next thing that the user did, or nothing when none is waiting. The host calls it once a frame, after it
     // has taken the window's own events from the display.
     virtual std::optional<Event> next_event() = 0;
+    // False for the devices of nothing opened: no input system at all, as opposed to one without some device.
+    virtual bool opened() { return true; }
 
 protected:
     InputDevices() = default;
