@@ -1,5 +1,4 @@
 // The registration exports, seen through tables that record every call.
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #include <set>
@@ -9,92 +8,21 @@
 
 #include "qzv/host_api.h"
 #include "qzv/registration.h"
+#include "tests/support/recorded_registration.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test {
 namespace {
 
-struct Recorded {
-    std::vector<std::string> calls;
-    std::vector<std::int32_t> properties;
-    std::vector<std::pair<std::string, std::int32_t>> ints;
-    std::string globals;
-    struct Function {
-        std::string signature, return_code;
-        std::int32_t blocking;
-        NativeFunction native;
-    };
-    std::vector<Function> functions;
-    std::vector<std::int32_t> hooks;
-    std::vector<std::string> dependencies;
-};
-Recorded recorded;
-HostApi fake_api{};
+using Recorded = RecordedRegistration;
 
-std::int32_t note(const char* call) {
-    recorded.calls.emplace_back(call);
-    return 1;
-}
+const Recorded& registration() { return recorded_registration("QZV_mod_inputlgy"); }
 
-const PropertiesTable recording_properties = {
-    [](std::int32_t v) { recorded.properties.push_back(v); },
-    [](std::int32_t v) { recorded.properties.push_back(v); },
-    [](std::int32_t v) { recorded.properties.push_back(v); },
-};
-
-const RegistrationTable recording_table = {
-    [](const IntConstantRecord* r) {
-        for (; r->name != nullptr; ++r) recorded.ints.emplace_back(r->name, r->value);
-        EXPECT_EQ(r->value, 0);
-        return note("int_constants");
-    },
-    [](const FloatConstantRecord*) { return note("float_constants"); },
-    [](const DoubleConstantRecord*) { return note("double_constants"); },
-    [](const char*) { return note("types"); },
-    [](const char* text) {
-        recorded.globals = text;
-        return note("globals");
-    },
-    [](const char*) { return note("locals"); },
-    [](const FunctionRecord* r) {
-        for (; r->signature != nullptr; ++r) {
-            recorded.functions.push_back({r->signature, r->return_code, r->blocking, r->function});
-        }
-        EXPECT_EQ(r->function, nullptr);
-        return note("functions");
-    },
-    [](const HookRecord* r) {
-        for (; r->kind != 0; ++r) {
-            EXPECT_NE(r->hook, nullptr);
-            recorded.hooks.push_back(r->kind);
-        }
-        EXPECT_EQ(r->hook, nullptr);
-        return note("hooks");
-    },
-    []() -> HostApi* {
-        note("get_host_api");
-        return &fake_api;
-    },
-};
-
-// Loads the module on its own, outside any host, and records its exports.
-const Recorded& registration() {
-    static const bool done = [] {
-        void* handle = dlopen(QZV_MODULE_DIR "/QZV_mod_inputlgy.so", RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return false;
-        auto properties = reinterpret_cast<PropertiesExport>(dlsym(handle, "QZV_mod_inputlgy_MainLibraryProperties"));
-        auto exports = reinterpret_cast<RegistrationExport>(dlsym(handle, "QZV_mod_inputlgy_MainLibraryExports"));
-        auto dependencies = static_cast<const char* const*>(dlsym(handle, "QZV_mod_inputlgy_MainLibraryDependencies"));
-        if (dependencies != nullptr) {
-            for (; *dependencies != nullptr; ++dependencies) recorded.dependencies.emplace_back(*dependencies);
-        }
-        const bool ok = properties != nullptr && exports != nullptr && properties(&recording_properties) == 1 &&
-                        exports(&recording_table) == 1;
-        dlclose(handle);
-        return ok;
-    }();
-    EXPECT_TRUE(done);
-    return recorded;
+std::vector<std::int32_t> kinds(const std::vector<HookRecord>& hooks) {
+    std::vector<std::int32_t> out;
+    out.reserve(hooks.size());
+    for (const HookRecord& h : hooks) out.push_back(h.kind);
+    return out;
 }
 
 TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
@@ -102,7 +30,7 @@ TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
     EXPECT_EQ(r.properties, (std::vector<std::int32_t>{2, 1, 0x4000}));
     EXPECT_EQ(r.dependencies, (std::vector<std::string>{"QZV_mod_voruzari2Vizi"}));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"int_constants", "globals", "functions", "hooks", "get_host_api"}));
-    EXPECT_EQ(r.hooks, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(kinds(r.hooks), (std::vector<std::int32_t>{1, 4}));
 }
 
 TEST(InputRegistration, ConstantsInTheirOrder) {

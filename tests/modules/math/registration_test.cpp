@@ -1,5 +1,4 @@
 // The registration export, seen through a table that records every call.
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -10,101 +9,15 @@
 #include "math_support.h"
 #include "qzv/host_api.h"
 #include "qzv/registration.h"
+#include "tests/support/recorded_registration.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test::math {
 namespace {
 
-struct Recorded {
-    std::vector<std::string> calls;
-    std::vector<std::int32_t> properties;
-    std::vector<std::pair<std::string, std::int32_t>> ints;
-    std::vector<std::pair<std::string, float>> floats;
-    std::vector<std::pair<std::string, double>> doubles;
-    std::string types;
-    struct Function {
-        std::string signature, return_code;
-        std::int32_t blocking;
-        NativeFunction native;
-    };
-    std::vector<Function> functions;
-    std::vector<HookRecord> hooks;
-};
-Recorded recorded;
-HostApi fake_api{};
+using Recorded = RecordedRegistration;
 
-const PropertiesTable recording_properties = {
-    [](std::int32_t v) { recorded.properties.push_back(v); },
-    [](std::int32_t v) { recorded.properties.push_back(v); },
-    [](std::int32_t v) { recorded.properties.push_back(v); },
-};
-
-const RegistrationTable recording_table = {
-    [](const IntConstantRecord* r) {
-        recorded.calls.emplace_back("int_constants");
-        for (; r->name != nullptr; ++r) recorded.ints.emplace_back(r->name, r->value);
-        return 1;
-    },
-    [](const FloatConstantRecord* r) {
-        recorded.calls.emplace_back("float_constants");
-        for (; r->name != nullptr; ++r) recorded.floats.emplace_back(r->name, r->value);
-        return 1;
-    },
-    [](const DoubleConstantRecord* r) {
-        recorded.calls.emplace_back("double_constants");
-        for (; r->name != nullptr; ++r) recorded.doubles.emplace_back(r->name, r->value);
-        return 1;
-    },
-    [](const char* text) {
-        recorded.calls.emplace_back("types");
-        recorded.types = text;
-        return 1;
-    },
-    [](const char*) {
-        recorded.calls.emplace_back("globals");
-        return 1;
-    },
-    [](const char*) {
-        recorded.calls.emplace_back("locals");
-        return 1;
-    },
-    [](const FunctionRecord* r) {
-        recorded.calls.emplace_back("functions");
-        for (; r->signature != nullptr; ++r) {
-            recorded.functions.push_back({r->signature, r->return_code, r->blocking, r->function});
-        }
-        // The end record is 16 zero bytes on the 32-bit layout: all of its members are zero.
-        EXPECT_EQ(r->return_code, nullptr);
-        EXPECT_EQ(r->blocking, 0);
-        EXPECT_EQ(r->function, nullptr);
-        return 1;
-    },
-    [](const HookRecord* r) {
-        recorded.calls.emplace_back("hooks");
-        for (; r->kind != 0; ++r) recorded.hooks.push_back(*r);
-        return 1;
-    },
-    []() -> HostApi* {
-        recorded.calls.emplace_back("get_host_api");
-        return &fake_api;
-    },
-};
-
-// Loads the module on its own, outside any host, and records its two exports.
-const Recorded& registration() {
-    static const bool done = [] {
-        void* handle = dlopen(QZV_MODULE_DIR "/QZV_mod_math.so", RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return false;
-        auto properties = reinterpret_cast<PropertiesExport>(dlsym(handle, "QZV_mod_math_MainLibraryProperties"));
-        auto exports = reinterpret_cast<RegistrationExport>(dlsym(handle, "QZV_mod_math_MainLibraryExports"));
-        const bool ok = properties != nullptr && exports != nullptr && properties(&recording_properties) == 1 &&
-                        exports(&recording_table) == 1;
-        dlclose(handle);
-        return ok;
-    }();
-    EXPECT_TRUE(done);
-    return recorded;
-}
+const Recorded& registration() { return recorded_registration("QZV_mod_math"); }
 
 TEST(MathRegistration, SetsItsPropertiesAndMakesSevenCallsInOrder) {
     const Recorded& r = registration();
