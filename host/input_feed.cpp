@@ -35,10 +35,6 @@ constexpr std::int32_t wheel_notch = 120;
 
 constexpr std::int32_t exit_shortcut = 1000;  // alt+X
 constexpr std::int32_t quit_shortcut = 1001;  // command+Q
-constexpr std::uint8_t key_x = 45;
-constexpr std::uint8_t key_q = 16;
-constexpr std::uint8_t key_left_meta = 219;
-constexpr std::uint8_t key_right_meta = 220;
 
 struct KeyName {
     std::uint8_t code;
@@ -102,10 +98,10 @@ std::uint32_t key_lparam(std::uint8_t code, bool up, bool repeat) {
 bool shortcut(State& s, std::uint8_t code) {
     const input::Modifiers m = s.input->keyboard().modifiers();
     input::KeyBlock keys{};
-    const bool meta =
-        s.input->keyboard().read(keys) && ((keys[key_left_meta] | keys[key_right_meta]) & input::held) != 0;
-    const bool exit = code == key_x && m.alt && s.feed.shortcuts_off.count(exit_shortcut) == 0;
-    const bool quit = code == key_q && meta && s.feed.shortcuts_off.count(quit_shortcut) == 0;
+    const bool meta = s.input->keyboard().read(keys) &&
+                      ((keys[input::key_left_system] | keys[input::key_right_system]) & input::held) != 0;
+    const bool exit = code == input::key_x && m.alt && s.feed.shortcuts_off.count(exit_shortcut) == 0;
+    const bool quit = code == input::key_q && meta && s.feed.shortcuts_off.count(quit_shortcut) == 0;
     if (!exit && !quit) return false;
     s.api.exit_program(0);
     return true;

@@ -41,6 +41,10 @@ inline constexpr std::uint8_t key_right_shift = 54;
 inline constexpr std::uint8_t key_left_alt = 56;
 inline constexpr std::uint8_t key_right_control = 157;
 inline constexpr std::uint8_t key_right_alt = 184;
+inline constexpr std::uint8_t key_q = 16;
+inline constexpr std::uint8_t key_x = 45;
+inline constexpr std::uint8_t key_left_system = 219;  // the keys with the system's own symbol
+inline constexpr std::uint8_t key_right_system = 220;
 
 // The modifier keys as the machine sees them at the moment of the call: held, and the lock toggles.
 struct Modifiers {
