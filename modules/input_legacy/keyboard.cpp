@@ -15,7 +15,7 @@ bool down(const input::KeyBlock& keys, std::uint8_t key) { return key != 0 && (k
 
 }  // namespace
 
-void Keyboard::open(input::Keyboard& device) {
+void Keyboard::open(input::Keyboard& device, bool full_screen) {
     close();
     const input::Status probe = device.release();
     if (probe == input::Status::failed || probe == input::Status::no_device) {
@@ -23,12 +23,14 @@ void Keyboard::open(input::Keyboard& device) {
         return;
     }
     device_ = &device;
+    if (!cooperate(full_screen)) report("Error to set Keyboard Cooperative level");
     (void)device_->acquire();
 }
 
 void Keyboard::close() {
     if (device_ == nullptr) return;
     (void)device_->release();
+    (void)device_->keep_system_keys(false);
     device_ = nullptr;
 }
 
@@ -36,9 +38,10 @@ bool Keyboard::acquire() { return device_ != nullptr && device_->acquire() == in
 
 bool Keyboard::unacquire() { return device_ != nullptr && device_->release() == input::Status::ok; }
 
-void Keyboard::reset() {
+void Keyboard::reset(bool full_screen) {
     if (device_ == nullptr) return;
     (void)device_->release();
+    if (!cooperate(full_screen)) report("Error to reset Keyboard Cooperative level");
     (void)device_->acquire();
 }
 

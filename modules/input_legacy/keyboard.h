@@ -13,22 +13,25 @@ namespace qzv::input_legacy {
 class Keyboard {
 public:
     // Takes the device when it can be had (it can be put in its released state), then acquires it. Reports and
-    // stays without a device otherwise.
-    void open(input::Keyboard& device);
-    // Gives the device back and forgets it.
+    // stays without a device otherwise. In full screen the system keys go to the program.
+    void open(input::Keyboard& device, bool full_screen);
+    // Gives the device and the system keys back and forgets the device.
     void close();
     bool present() const { return device_ != nullptr; }
 
     // True only when the device was taken now: false without a device, when it was taken already, or refused.
     bool acquire();
     bool unacquire();
-    // Gives the device back and takes it again, for a window that was made anew.
-    void reset();
+    // Gives the device back and takes it again, for a window that was made anew, which may be full screen or not.
+    void reset(bool full_screen);
 
     // Whether either key that the code names is down, from a fresh read. Codes outside the key range read as up.
     bool held(std::int32_t code);
 
 private:
+    // Full screen keeps the system keys from the desktop, so that they cannot take the program out of it.
+    bool cooperate(bool full_screen) { return device_->keep_system_keys(full_screen) == input::Status::ok; }
+
     input::Keyboard* device_ = nullptr;
     // The last read, bit 7 while a key is down; all up after a read that failed. The pointer reads it too.
     input::KeyBlock keys_{};

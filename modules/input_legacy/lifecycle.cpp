@@ -51,7 +51,7 @@ bool input_devices_open(State& s) {
         return false;
     }
     s.devices = &devices;
-    s.keyboard.open(devices.keyboard());
+    s.keyboard.open(devices.keyboard(), s.full_screen());
     return true;
 }
 
@@ -73,7 +73,7 @@ std::int32_t service_reattach() {
     if (const HostWindowTable* w = window_table(); w != nullptr && w->window_value_1c != nullptr) {
         (void)w->window_value_1c();
     }
-    if (State* s = state()) s->keyboard.reset();
+    if (State* s = state()) s->keyboard.reset(s->full_screen());
     return 1;
 }
 
@@ -111,6 +111,7 @@ void report(const std::string& text) { host_api->engine_error(2, text.c_str()); 
 void input_init_hook() {
     current = std::make_unique<State>();
     State& s = *current;
+    if (const HostSystem* system = host_api->host_system; system != nullptr) s.fullscreen = system->fullscreen;
     host_api->input_services = &input_services;
     bind_globals(s.globals);
     if (!input_start(s)) report("Error to init the Input System");

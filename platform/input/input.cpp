@@ -27,6 +27,7 @@ public:
         return false;
     }
     Modifiers modifiers() override { return {}; }
+    Status keep_system_keys(bool) override { return Status::no_device; }
 
     bool present() override { return false; }
     std::optional<Point> desktop_position() override { return std::nullopt; }

@@ -71,6 +71,9 @@ public:
     virtual bool read(KeyBlock& keys) = 0;
     // Readable whether or not the keyboard is taken.
     virtual Modifiers modifiers() = 0;
+    // While kept, the system's own keys and shortcuts reach the program instead of the desktop, as a game in full
+    // screen wants; released, the desktop has them again. In force while the program window has the focus.
+    virtual Status keep_system_keys(bool kept) = 0;
 };
 
 struct Point {

@@ -42,6 +42,12 @@ bool MemoryInput::read(KeyBlock& out) {
     return true;
 }
 
+Status MemoryInput::keep_system_keys(bool kept) {
+    if (failing(Operation::keyboard_system_keys)) return Status::failed;
+    system_keys_kept = kept;
+    return Status::ok;
+}
+
 std::optional<Point> MemoryInput::desktop_position() {
     if (!mouse_present || failing(Operation::pointer_position)) return std::nullopt;
     return pointer_on_desktop;

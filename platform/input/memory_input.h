@@ -21,6 +21,7 @@ enum class Operation : std::uint8_t {
     keyboard_acquire,
     keyboard_release,
     keyboard_read,
+    keyboard_system_keys,
     pointer_position,  // desktop_position and window_position
     pointer_warp,
     pointer_show,
@@ -48,6 +49,7 @@ public:
     KeyBlock keys{};
     Modifiers held_modifiers;
     bool keyboard_acquired = false;
+    bool system_keys_kept = false;
     bool mouse_present = true;
     Point window_origin;  // where the window's inside stands on the desktop
     Point desktop_size{1920, 1080};
@@ -68,6 +70,7 @@ public:
     Status release() override;
     bool read(KeyBlock& out) override;
     Modifiers modifiers() override { return held_modifiers; }
+    Status keep_system_keys(bool kept) override;
 
     bool present() override { return mouse_present; }
     std::optional<Point> desktop_position() override;

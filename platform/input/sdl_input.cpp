@@ -281,6 +281,11 @@ public:
                 .caps_lock = (m & KMOD_CAPS) != 0,
                 .insert = false};
     }
+    Status keep_system_keys(bool kept) override {
+        if (window_ == nullptr || !video_up()) return Status::no_device;
+        SDL_SetWindowKeyboardGrab(window_, kept ? SDL_TRUE : SDL_FALSE);
+        return Status::ok;
+    }
 
     // Pointer. SDL cannot tell whether a mouse is plugged in: with a screen there is a pointer.
     bool present() override { return video_up(); }

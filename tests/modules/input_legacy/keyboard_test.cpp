@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "input_host.h"
+#include "qzv/host_system.h"
 
 namespace qzv::test {
 namespace {
+
+using ::testing::ElementsAre;
 
 constexpr std::uint32_t key_down_message = 0x100;
 constexpr std::uint32_t key_up_message = 0x101;
@@ -162,6 +165,36 @@ TEST_F(KeyboardModule, ReattachTakesTheKeyboardAgain) {
     EXPECT_EQ(services().reattach() & 0xFF, 1);  // true whatever it found
     EXPECT_TRUE(devices().keyboard_acquired);
     EXPECT_TRUE(engine_errors().empty());
+}
+
+// Full screen keeps the system keys for the program; a window leaves them to the desktop. The flag is taken anew
+// at each attachment.
+TEST(KeyboardSystemKeys, GoToTheProgramInFullScreenOnly) {
+    InputHost in;
+    std::uint8_t& fullscreen = *in.host->api().host_system->fullscreen;
+    fullscreen = 1;
+    in.host->start();
+    EXPECT_TRUE(in.devices().system_keys_kept);
+    fullscreen = 0;
+    in.services().reattach();
+    EXPECT_FALSE(in.devices().system_keys_kept);
+    fullscreen = 1;
+    in.services().reattach();
+    EXPECT_TRUE(in.devices().system_keys_kept);
+    EXPECT_TRUE(in.devices().keyboard_acquired);
+    EXPECT_TRUE(in.engine_errors().empty());
+}
+
+TEST(KeyboardSystemKeys, ARefusalIsReportedAndTheKeyboardWorksOn) {
+    InputHost in;
+    in.devices().fail(input::Operation::keyboard_system_keys);
+    in.devices().keys[30] = input::held;
+    in.host->start();
+    in.services().reattach();
+    EXPECT_THAT(in.engine_errors(),
+                ElementsAre("Error to set Keyboard Cooperative level", "Error to reset Keyboard Cooperative level"));
+    EXPECT_TRUE(in.devices().keyboard_acquired);
+    EXPECT_EQ(in.host->call("key", 30), 1);
 }
 
 struct MessageCase {
