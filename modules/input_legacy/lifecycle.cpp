@@ -26,9 +26,8 @@ void bind_globals(Globals& g) {
     g.keys.scan_code = global<std::int32_t>("scan_code");
     g.keys.shift_status = global<std::int32_t>("shift_status");
     g.mouse_status = global<std::int32_t>("mouse_status");
-    g.mouse = global<std::uint8_t>("mouse");
-    auto* render = reinterpret_cast<RenderEntity*>(g.mouse);
-    render->transform.position.z = pointer_depth;
+    g.mouse = global<MouseGlobal>("mouse");
+    g.mouse->render.transform.position.z = pointer_depth;
     g.joy_filter = global<std::int32_t>("joy_filter");
     g.joy_status = global<std::int32_t>("joy_status");
     g.joy_offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
@@ -64,6 +63,7 @@ void input_devices_close(State& s) {
 bool input_start(State& s) {
     const bool opened = input_devices_open(s);
     *s.globals.keys.shift_status = lock_bits(input::devices().keyboard().modifiers());
+    mouse_start(s);
     return opened;
 }
 
@@ -96,12 +96,16 @@ void service_keyboard_message(std::uint32_t wparam, std::uint32_t lparam, std::u
 
 }  // namespace
 
-// The pointer and joystick slots stay null until those devices are read here.
+// The joystick slots stay null until those devices are read here.
 InputServices input_services = {
     .reattach = service_reattach,
     .keyboard_acquire = service_keyboard_acquire,
     .keyboard_message = service_keyboard_message,
     .keyboard_unacquire = service_keyboard_unacquire,
+    .mouse_buttons_set = mouse_buttons_set,
+    .mouse_wheel_set = mouse_wheel_set,
+    .mouse_position_set = mouse_position_set,
+    .cursor_focus = cursor_focus,
 };
 
 State* state() { return current.get(); }
@@ -112,9 +116,21 @@ void input_init_hook() {
     current = std::make_unique<State>();
     State& s = *current;
     if (const HostSystem* system = host_api->host_system; system != nullptr) s.fullscreen = system->fullscreen;
+    view_refresh(s);
     host_api->input_services = &input_services;
     bind_globals(s.globals);
     if (!input_start(s)) report("Error to init the Input System");
+}
+
+void input_frame_hook() {
+    State* s = state();
+    if (s == nullptr) return;
+    mouse_frame(*s);
+}
+
+// The devices stay as they are; only where the screen stands changes.
+void input_mode_hook() {
+    if (State* s = state()) view_refresh(*s);
 }
 
 void input_shutdown_hook() {

@@ -5,6 +5,7 @@
 #include "common/script/binding.h"
 #include "keyboard.h"
 #include "lifecycle.h"
+#include "mouse.h"
 
 namespace qzv::input_legacy {
 namespace {
@@ -211,16 +212,23 @@ const std::string& globals_declaration() {
     return text;
 }
 
-// The keyboard's functions. The pointer and joystick functions are not registered until they read their devices.
+// The keyboard's and the mouse's functions. The joystick functions are not registered until they read their
+// devices.
 constexpr auto functions = std::array{
     script<key>("key"),
     script<key>("keydown"),
     script<key_disable_shortcut>("key_disable_shortcut"),
     script<key_enable_shortcut>("key_enable_shortcut"),
+    script<systemmouse_hide>("systemmouse_hide"),
+    script<systemmouse_is_visible>("systemmouse_is_visible"),
+    script<systemmouse_show>("systemmouse_show"),
+    script<inputlib_get_mouseavailable>("inputlib_get_mouseavailable"),
 };
 
 constexpr auto hooks = std::array{
     hook(HookKind::init, input_init_hook),
+    hook(HookKind::frame, input_frame_hook),
+    hook(HookKind::mode_change, input_mode_hook),
     hook(HookKind::shutdown, input_shutdown_hook),
 };
 

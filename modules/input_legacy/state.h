@@ -5,6 +5,7 @@
 #include <string>
 
 #include "keyboard.h"
+#include "mouse.h"
 #include "platform/input/input.h"
 
 namespace qzv::input_legacy {
@@ -13,7 +14,7 @@ namespace qzv::input_legacy {
 struct Globals {
     KeyGlobals keys;
     std::int32_t* mouse_status = nullptr;
-    std::uint8_t* mouse = nullptr;
+    MouseGlobal* mouse = nullptr;
     std::int32_t* joy_filter = nullptr;
     std::int32_t* joy_status = nullptr;
     // joy is found again from the current base at every use.
@@ -30,6 +31,7 @@ struct State {
     // The devices while they are open; null when they could not be, or after they were closed.
     input::InputDevices* devices = nullptr;
     Keyboard keyboard;
+    Mouse mouse;
 };
 
 // Null before init and after shutdown.

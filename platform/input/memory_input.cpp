@@ -65,6 +65,7 @@ Point MemoryInput::to_window(Point desktop) { return subtract(desktop, window_or
 Status MemoryInput::warp(Point desktop) {
     if (!mouse_present) return Status::no_device;
     if (failing(Operation::pointer_warp)) return Status::failed;
+    warps.push_back(desktop);
     pointer_on_desktop = {std::clamp(desktop.x, 0, std::max(desktop_size.x - 1, 0)),
                           std::clamp(desktop.y, 0, std::max(desktop_size.y - 1, 0))};
     return Status::ok;

@@ -54,6 +54,7 @@ public:
     Point window_origin;  // where the window's inside stands on the desktop
     Point desktop_size{1920, 1080};
     Point pointer_on_desktop;  // moved by warp
+    std::vector<Point> warps;  // the desktop point of every warp that was done, as asked, before the clamp
     bool shown = true;
     std::vector<MemoryJoystick> sticks;  // at most max_joysticks are seen
 

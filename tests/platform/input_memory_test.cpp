@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/input/memory_input.h"
@@ -72,6 +73,8 @@ TEST(MemoryInput, PointerConvertsAndWarpsWithinTheDesktop) {
     d.mouse_present = false;
     d.fail(Operation::pointer_warp, false);
     EXPECT_EQ(d.pointer().warp({1, 1}), Status::no_device);
+    // The warps done, as they were asked.
+    EXPECT_EQ(d.warps, (std::vector<Point>{{300, 200}, {-5, 900}, {INT_MAX, INT_MIN}}));
 }
 
 TEST(MemoryInput, JoysticksBeyondEightOrOutOfRangeHaveNothing) {

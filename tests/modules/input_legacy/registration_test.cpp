@@ -30,7 +30,7 @@ TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
     EXPECT_EQ(r.properties, (std::vector<std::int32_t>{2, 1, 0x4000}));
     EXPECT_EQ(r.dependencies, (std::vector<std::string>{"QZV_mod_voruzari2Vizi"}));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"int_constants", "globals", "functions", "hooks", "get_host_api"}));
-    EXPECT_EQ(kinds(r.hooks), (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(kinds(r.hooks), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
 TEST(InputRegistration, ConstantsInTheirOrder) {
@@ -87,18 +87,26 @@ TEST(InputRegistration, DeclaresTheGlobalsInOneText) {
     EXPECT_EQ(text.size(), mouse.size() + joy_head.size() + std::size_t{32} * 17 + 4);
 }
 
-TEST(InputRegistration, TheKeyboardRecordsShareTheirNative) {
+TEST(InputRegistration, TheKeyboardAndMouseRecordsInTheirOrder) {
     const auto& f = registration().functions;
-    ASSERT_EQ(f.size(), 4u);
-    const std::vector<std::string> signatures = {"key(I)", "keydown(I)", "key_disable_shortcut(I)",
-                                                 "key_enable_shortcut(I)"};
+    ASSERT_EQ(f.size(), 8u);
+    const std::vector<std::string> signatures = {"key(I)",
+                                                 "keydown(I)",
+                                                 "key_disable_shortcut(I)",
+                                                 "key_enable_shortcut(I)",
+                                                 "systemmouse_hide()",
+                                                 "systemmouse_is_visible()",
+                                                 "systemmouse_show()",
+                                                 "inputlib_get_mouseavailable()"};
     for (std::size_t i = 0; i < f.size(); ++i) {
         EXPECT_EQ(f[i].signature, signatures[i]);
         EXPECT_EQ(f[i].return_code, "I");
         EXPECT_EQ(f[i].blocking, 0);
     }
     EXPECT_EQ(f[0].native, f[1].native);
-    EXPECT_NE(f[2].native, f[3].native);
+    const std::set<NativeFunction> natives = {f[1].native, f[2].native, f[3].native, f[4].native,
+                                              f[5].native, f[6].native, f[7].native};
+    EXPECT_EQ(natives.size(), 7u);
 }
 
 }  // namespace
