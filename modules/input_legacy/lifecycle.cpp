@@ -29,9 +29,9 @@ void bind_globals(Globals& g) {
     g.mouse = global<std::uint8_t>("mouse");
     auto* render = reinterpret_cast<RenderEntity*>(g.mouse);
     render->transform.position.z = pointer_depth;
-    g.joy_filter = global<std::int32_t>("joy_filter");
-    g.joy_status = global<std::int32_t>("joy_status");
-    g.joy_offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
+    g.joy.filter = global<std::int32_t>("joy_filter");
+    g.joy.status = global<std::int32_t>("joy_status");
+    g.joy.offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
 }
 
 const HostWindowTable* window_table() {
@@ -52,12 +52,14 @@ bool input_devices_open(State& s) {
     }
     s.devices = &devices;
     s.keyboard.open(devices.keyboard(), s.full_screen());
+    s.joysticks.open(devices.joysticks());
     return true;
 }
 
 void input_devices_close(State& s) {
     if (s.devices == nullptr) return;
     s.keyboard.close();
+    s.joysticks.close();
     s.devices = nullptr;
 }
 
@@ -94,14 +96,26 @@ void service_keyboard_message(std::uint32_t wparam, std::uint32_t lparam, std::u
     decode_key_message(s->globals.keys, input::devices().keyboard().modifiers(), wparam, lparam, message);
 }
 
+std::int32_t service_joysticks_acquire() {
+    State* s = state();
+    return as_bool(s != nullptr && s->joysticks.acquire());
+}
+
+std::int32_t service_joysticks_unacquire() {
+    State* s = state();
+    return as_bool(s != nullptr && s->joysticks.unacquire());
+}
+
 }  // namespace
 
-// The pointer and joystick slots stay null until those devices are read here.
+// The pointer slots stay null until the pointer is read here.
 InputServices input_services = {
     .reattach = service_reattach,
     .keyboard_acquire = service_keyboard_acquire,
     .keyboard_message = service_keyboard_message,
     .keyboard_unacquire = service_keyboard_unacquire,
+    .joysticks_acquire = service_joysticks_acquire,
+    .joysticks_unacquire = service_joysticks_unacquire,
 };
 
 State* state() { return current.get(); }
@@ -115,6 +129,12 @@ void input_init_hook() {
     host_api->input_services = &input_services;
     bind_globals(s.globals);
     if (!input_start(s)) report("Error to init the Input System");
+}
+
+void input_frame_hook() {
+    State* s = state();
+    if (s == nullptr) return;
+    s->joysticks.frame(s->globals.joy);
 }
 
 void input_shutdown_hook() {

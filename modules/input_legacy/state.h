@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "joysticks.h"
 #include "keyboard.h"
 #include "platform/input/input.h"
 
@@ -14,10 +15,7 @@ struct Globals {
     KeyGlobals keys;
     std::int32_t* mouse_status = nullptr;
     std::uint8_t* mouse = nullptr;
-    std::int32_t* joy_filter = nullptr;
-    std::int32_t* joy_status = nullptr;
-    // joy is found again from the current base at every use.
-    std::int32_t joy_offset = -1;
+    JoyGlobals joy;
 };
 
 struct State {
@@ -30,6 +28,7 @@ struct State {
     // The devices while they are open; null when they could not be, or after they were closed.
     input::InputDevices* devices = nullptr;
     Keyboard keyboard;
+    Joysticks joysticks;
 };
 
 // Null before init and after shutdown.
