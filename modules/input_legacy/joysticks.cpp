@@ -97,11 +97,11 @@ void Joysticks::create(std::int32_t joystick) {
         report("Error to create Joystick Device object");
         return;
     }
-    // The range is set on the device's axes as they are found.
+    // The range goes to the axes as they are found, so a refusal is a failure to get the device's objects.
     if (set_range(joystick) != input::Status::ok) report("Error to get Joystick objects");
     const std::optional<input::JoystickInfo> info = info_of(*devices_, joystick);
     if (!info) report("Error to get Joystick device info");
-    const input::JoystickInfo described = info.value_or(input::JoystickInfo{.name = {}, .model = {}});
+    const input::JoystickInfo described = info.value_or(input::JoystickInfo{});
     r.model = text_of(described.model);
     r.name = text_of(described.name);
     r.axes = low_byte(described.axes);
@@ -207,7 +207,7 @@ bool Joysticks::read(std::int32_t joystick, JoystickPart part) {
     if (last_status_ == status_off) return false;
     JoystickRecord& r = records_[static_cast<std::size_t>(joystick)];
     input::JoystickState s;
-    if (r.used && devices_ != nullptr) (void)devices_->read(joystick, s);
+    if (r.used) (void)devices_->read(joystick, s);
     switch (part) {
         case JoystickPart::axes:
             take_axes(r, s);

@@ -79,14 +79,11 @@ std::int32_t service_reattach() {
     return 1;
 }
 
-std::int32_t service_keyboard_acquire() {
+// Takes or gives back the keyboard or the joysticks; false once the module has no state.
+template <auto device, auto act>
+std::int32_t service_take() {
     State* s = state();
-    return as_bool(s != nullptr && s->keyboard.acquire());
-}
-
-std::int32_t service_keyboard_unacquire() {
-    State* s = state();
-    return as_bool(s != nullptr && s->keyboard.unacquire());
+    return as_bool(s != nullptr && ((s->*device).*act)());
 }
 
 // The lock and held state comes from the machine's keyboard, which answers whether or not the device is open.
@@ -96,26 +93,16 @@ void service_keyboard_message(std::uint32_t wparam, std::uint32_t lparam, std::u
     decode_key_message(s->globals.keys, input::devices().keyboard().modifiers(), wparam, lparam, message);
 }
 
-std::int32_t service_joysticks_acquire() {
-    State* s = state();
-    return as_bool(s != nullptr && s->joysticks.acquire());
-}
-
-std::int32_t service_joysticks_unacquire() {
-    State* s = state();
-    return as_bool(s != nullptr && s->joysticks.unacquire());
-}
-
 }  // namespace
 
 // The pointer slots stay null until the pointer is read here.
 InputServices input_services = {
     .reattach = service_reattach,
-    .keyboard_acquire = service_keyboard_acquire,
+    .keyboard_acquire = service_take<&State::keyboard, &Keyboard::acquire>,
     .keyboard_message = service_keyboard_message,
-    .keyboard_unacquire = service_keyboard_unacquire,
-    .joysticks_acquire = service_joysticks_acquire,
-    .joysticks_unacquire = service_joysticks_unacquire,
+    .keyboard_unacquire = service_take<&State::keyboard, &Keyboard::unacquire>,
+    .joysticks_acquire = service_take<&State::joysticks, &Joysticks::acquire>,
+    .joysticks_unacquire = service_take<&State::joysticks, &Joysticks::unacquire>,
 };
 
 State* state() { return current.get(); }
