@@ -28,9 +28,9 @@ void bind_globals(Globals& g) {
     g.mouse_status = global<std::int32_t>("mouse_status");
     g.mouse = global<MouseGlobal>("mouse");
     g.mouse->render.transform.position.z = pointer_depth;
-    g.joy_filter = global<std::int32_t>("joy_filter");
-    g.joy_status = global<std::int32_t>("joy_status");
-    g.joy_offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
+    g.joy.filter = global<std::int32_t>("joy_filter");
+    g.joy.status = global<std::int32_t>("joy_status");
+    g.joy.offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
 }
 
 const HostWindowTable* window_table() {
@@ -51,12 +51,14 @@ bool input_devices_open(State& s) {
     }
     s.devices = &devices;
     s.keyboard.open(devices.keyboard(), s.full_screen());
+    s.joysticks.open(devices.joysticks());
     return true;
 }
 
 void input_devices_close(State& s) {
     if (s.devices == nullptr) return;
     s.keyboard.close();
+    s.joysticks.close();
     s.devices = nullptr;
 }
 
@@ -77,14 +79,11 @@ std::int32_t service_reattach() {
     return 1;
 }
 
-std::int32_t service_keyboard_acquire() {
+// Takes or gives back the keyboard or the joysticks; false once the module has no state.
+template <auto device, auto act>
+std::int32_t service_take() {
     State* s = state();
-    return as_bool(s != nullptr && s->keyboard.acquire());
-}
-
-std::int32_t service_keyboard_unacquire() {
-    State* s = state();
-    return as_bool(s != nullptr && s->keyboard.unacquire());
+    return as_bool(s != nullptr && ((s->*device).*act)());
 }
 
 // The lock and held state comes from the machine's keyboard, which answers whether or not the device is open.
@@ -96,16 +95,17 @@ void service_keyboard_message(std::uint32_t wparam, std::uint32_t lparam, std::u
 
 }  // namespace
 
-// The joystick slots stay null until those devices are read here.
 InputServices input_services = {
     .reattach = service_reattach,
-    .keyboard_acquire = service_keyboard_acquire,
+    .keyboard_acquire = service_take<&State::keyboard, &Keyboard::acquire>,
     .keyboard_message = service_keyboard_message,
-    .keyboard_unacquire = service_keyboard_unacquire,
+    .keyboard_unacquire = service_take<&State::keyboard, &Keyboard::unacquire>,
     .mouse_buttons_set = mouse_buttons_set,
     .mouse_wheel_set = mouse_wheel_set,
     .mouse_position_set = mouse_position_set,
     .cursor_focus = cursor_focus,
+    .joysticks_acquire = service_take<&State::joysticks, &Joysticks::acquire>,
+    .joysticks_unacquire = service_take<&State::joysticks, &Joysticks::unacquire>,
 };
 
 State* state() { return current.get(); }
@@ -126,6 +126,7 @@ void input_frame_hook() {
     State* s = state();
     if (s == nullptr) return;
     mouse_frame(*s);
+    s->joysticks.frame(s->globals.joy);
 }
 
 // The devices stay as they are; only where the screen stands changes.

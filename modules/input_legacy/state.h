@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "joysticks.h"
 #include "keyboard.h"
 #include "mouse.h"
 #include "platform/input/input.h"
@@ -15,10 +16,7 @@ struct Globals {
     KeyGlobals keys;
     std::int32_t* mouse_status = nullptr;
     MouseGlobal* mouse = nullptr;
-    std::int32_t* joy_filter = nullptr;
-    std::int32_t* joy_status = nullptr;
-    // joy is found again from the current base at every use.
-    std::int32_t joy_offset = -1;
+    JoyGlobals joy;
 };
 
 struct State {
@@ -32,6 +30,7 @@ struct State {
     input::InputDevices* devices = nullptr;
     Keyboard keyboard;
     Mouse mouse;
+    Joysticks joysticks;
 };
 
 // Null before init and after shutdown.

@@ -36,7 +36,7 @@ TEST(InputStart, BindsTheGlobalsAndDrawsThePointerAtItsDepth) {
     EXPECT_TRUE(in.engine_errors().empty());
 }
 
-TEST(InputStart, PublishesTheKeyboardAndMouseSlots) {
+TEST(InputStart, PublishesEverySlot) {
     InputHost in;
     in.host->start();
     const InputServices& s = in.services();
@@ -48,8 +48,8 @@ TEST(InputStart, PublishesTheKeyboardAndMouseSlots) {
     EXPECT_NE(s.mouse_wheel_set, nullptr);
     EXPECT_NE(s.mouse_position_set, nullptr);
     EXPECT_NE(s.cursor_focus, nullptr);
-    EXPECT_EQ(s.joysticks_acquire, nullptr);
-    EXPECT_EQ(s.joysticks_unacquire, nullptr);
+    EXPECT_NE(s.joysticks_acquire, nullptr);
+    EXPECT_NE(s.joysticks_unacquire, nullptr);
     // The host's focus changes reach the keyboard, and the pointer's messages the mouse.
     in.devices().keys[30] = input::held;
     EXPECT_EQ(in.services().keyboard_unacquire() & 0xFF, 1);
