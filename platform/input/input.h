@@ -41,6 +41,7 @@ inline constexpr std::uint8_t key_right_shift = 54;
 inline constexpr std::uint8_t key_left_alt = 56;
 inline constexpr std::uint8_t key_right_control = 157;
 inline constexpr std::uint8_t key_right_alt = 184;
+inline constexpr std::uint8_t key_insert = 210;
 inline constexpr std::uint8_t key_q = 16;
 inline constexpr std::uint8_t key_x = 45;
 inline constexpr std::uint8_t key_left_system = 219;  // the keys with the system's own symbol
@@ -55,7 +56,7 @@ struct Modifiers {
     bool scroll_lock = false;
     bool num_lock = false;
     bool caps_lock = false;
-    bool insert = false;  // the insert toggle, where the machine keeps one
+    bool insert = false;  // the insert toggle, turned over by each press of the insert key
     friend bool operator==(const Modifiers&, const Modifiers&) = default;
 };
 
@@ -69,7 +70,8 @@ public:
     // The state of all 256 keys, read now. False when the keyboard is not taken or the read failed; `keys` is then
     // all zero (every key up).
     virtual bool read(KeyBlock& keys) = 0;
-    // Readable whether or not the keyboard is taken.
+    // Readable whether or not the keyboard is taken. While the events are being taken, the state as it stood after
+    // the last key event that next_event gave; once none is left waiting, the state now.
     virtual Modifiers modifiers() = 0;
     // While kept, the system's own keys and shortcuts reach the program instead of the desktop, as a game in full
     // screen wants; released, the desktop has them again. In force while the program window has the focus.

@@ -181,6 +181,10 @@ std::optional<std::uint32_t> next_code_point(const char*& text) {
         cp = cp << 6 | (p[i] & 0x3F);
     }
     text += 1 + extra;
+    // The shortest form alone is a character, and only up to the last code point.
+    constexpr std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    constexpr std::uint32_t last_code_point = 0x10FFFF;
+    if (cp < smallest[extra] || cp > last_code_point) return std::nullopt;
     return cp;
 }
 
@@ -195,6 +199,8 @@ struct Stick {
 class SdlInput final : public InputDevices, Keyboard, Pointer, Joysticks {
 public:
     explicit SdlInput(SDL_Window* window) : window_(window) {
+        // A click that brings the window the focus is a click: the program sees it.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         joysticks_up_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
         if (!joysticks_up_) return;
         const int attached = std::min(SDL_NumJoysticks(), max_joysticks);
@@ -241,6 +247,7 @@ public:
             if (!pending_.empty()) return take_pending();
         }
         pumped_ = false;
+        taken_mods_.reset();
         return std::nullopt;
     }
 
@@ -269,9 +276,11 @@ public:
         }
         return true;
     }
+    // As the events were taken: the state after the last key event that next_event gave, until no event is left
+    // waiting; then the state now.
     Modifiers modifiers() override {
         if (!video_up()) return {};
-        const SDL_Keymod m = SDL_GetModState();
+        const unsigned m = taken_mods_.value_or(SDL_GetModState());
         return {.left_shift = (m & KMOD_LSHIFT) != 0,
                 .right_shift = (m & KMOD_RSHIFT) != 0,
                 .control = (m & KMOD_CTRL) != 0,
@@ -279,7 +288,7 @@ public:
                 .scroll_lock = (m & KMOD_SCROLL) != 0,
                 .num_lock = (m & KMOD_NUM) != 0,
                 .caps_lock = (m & KMOD_CAPS) != 0,
-                .insert = false};
+                .insert = insert_on_};
     }
     Status keep_system_keys(bool kept) override {
         if (window_ == nullptr || !video_up()) return Status::no_device;
@@ -375,9 +384,14 @@ private:
         return p;
     }
     Event take_pending() {
-        Event e = pending_.front();
+        const Pending p = pending_.front();
         pending_.pop_front();
-        return e;
+        if (p.mods) taken_mods_ = p.mods;
+        // The machine keeps no insert toggle: each press of the key turns it over.
+        if (p.event.kind == Event::Kind::key_down && p.event.key == key_insert && !p.event.repeat) {
+            insert_on_ = !insert_on_;
+        }
+        return p.event;
     }
     void translate(const SDL_Event& e) {
         switch (e.type) {
@@ -385,20 +399,21 @@ private:
             case SDL_KEYUP: {
                 const std::uint8_t code = key_code_of_scancode(e.key.keysym.scancode);
                 if (code == 0) return;
-                pending_.push_back({.kind = e.type == SDL_KEYDOWN ? Event::Kind::key_down : Event::Kind::key_up,
-                                    .key = code,
-                                    .repeat = e.key.repeat != 0});
+                pending_.push_back({{.kind = e.type == SDL_KEYDOWN ? Event::Kind::key_down : Event::Kind::key_up,
+                                     .key = code,
+                                     .repeat = e.key.repeat != 0},
+                                    e.key.keysym.mod});
                 return;
             }
             case SDL_TEXTINPUT:
                 for (const char* t = e.text.text; *t != 0;) {
                     if (const auto cp = next_code_point(t)) {
-                        pending_.push_back({.kind = Event::Kind::character, .character = *cp});
+                        pending_.push_back({{.kind = Event::Kind::character, .character = *cp}});
                     }
                 }
                 return;
             case SDL_MOUSEMOTION:
-                pending_.push_back({.kind = Event::Kind::motion, .position = {e.motion.x, e.motion.y}});
+                pending_.push_back({{.kind = Event::Kind::motion, .position = {e.motion.x, e.motion.y}}});
                 return;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -411,14 +426,14 @@ private:
                     return;
                 }
                 pending_.push_back(
-                    {.kind = e.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::button_down : Event::Kind::button_up,
-                     .button = b,
-                     .position = {e.button.x, e.button.y}});
+                    {{.kind = e.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::button_down : Event::Kind::button_up,
+                      .button = b,
+                      .position = {e.button.x, e.button.y}}});
                 return;
             }
             case SDL_MOUSEWHEEL: {
                 const std::int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                if (notches != 0) pending_.push_back({.kind = Event::Kind::wheel, .notches = notches});
+                if (notches != 0) pending_.push_back({{.kind = Event::Kind::wheel, .notches = notches}});
                 return;
             }
             default:
@@ -431,7 +446,14 @@ private:
     bool keyboard_taken_ = false;
     bool pumped_ = false;
     std::vector<Stick> sticks_;
-    std::deque<Event> pending_;
+    // An event and, for a key, the modifiers as they stood after it.
+    struct Pending {
+        Event event;
+        std::optional<Uint16> mods;
+    };
+    std::deque<Pending> pending_;
+    std::optional<Uint16> taken_mods_;
+    bool insert_on_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The SDL input devices in a real window: an X server of its own, keys typed and buttons clicked by xdotool, and
 // what the keyboard block, the modifiers, the events and the pointer then show. Skipped where Xvfb or xdotool is
 // not installed.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -142,6 +143,55 @@ TEST_F(InputWindow, TypedKeysShowInTheBlockTheModifiersAndTheEvents) {
     EXPECT_FALSE(devices_->keyboard().read(keys)) << "a released keyboard is not read";
     EXPECT_EQ(keys, KeyBlock{});
     run("xdotool keyup a");
+}
+
+TEST_F(InputWindow, ModifiersStandAsTheyWereAtEachKeyEvent) {
+    run("xdotool keydown Shift_L keydown a keyup a keyup Shift_L");
+    // Let every event reach the window first, so that the state now is already "shift up" when A is taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::optional<Modifiers> at_a;
+    bool shift_up = false;
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (!shift_up && std::chrono::steady_clock::now() < until) {
+        while (display_->next_event()) {
+        }
+        while (auto e = devices_->next_event()) {
+            if (e->kind == Event::Kind::key_down && e->key == 30) at_a = devices_->keyboard().modifiers();
+            if (e->kind == Event::Kind::key_up && e->key == key_left_shift) shift_up = true;
+        }
+        std::this_thread::sleep_for(between_looks);
+    }
+    ASSERT_TRUE(at_a) << "A reached the window";
+    EXPECT_TRUE(at_a->left_shift) << "shift was held when A went down";
+    EXPECT_FALSE(devices_->keyboard().modifiers().left_shift) << "with nothing left waiting, the state now";
+}
+
+TEST_F(InputWindow, EachPressOfInsertTurnsTheToggleOver) {
+    const bool before = devices_->keyboard().modifiers().insert;
+    run("xdotool key Insert");
+    ASSERT_TRUE(wait_for([&] { return saw({.kind = Event::Kind::key_up, .key = key_insert}); }));
+    EXPECT_NE(devices_->keyboard().modifiers().insert, before);
+    events_.clear();
+    run("xdotool key Insert");
+    ASSERT_TRUE(wait_for([&] { return saw({.kind = Event::Kind::key_up, .key = key_insert}); }));
+    EXPECT_EQ(devices_->keyboard().modifiers().insert, before);
+}
+
+// Text in any other than the shortest form, or beyond the last code point, gives no character.
+TEST_F(InputWindow, TypedTextGivesCharactersInTheirShortestFormOnly) {
+    events_.clear();
+    for (const char* text : {"\xC3\xA9", "\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xF4\x90\x80\x80", "z"}) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    drain();
+    std::vector<std::uint32_t> characters;
+    for (const Event& e : events_) {
+        if (e.kind == Event::Kind::character) characters.push_back(e.character);
+    }
+    EXPECT_EQ(characters, (std::vector<std::uint32_t>{0xE9, 'z'}));
 }
 
 TEST_F(InputWindow, PointerMovesClicksAndWarps) {

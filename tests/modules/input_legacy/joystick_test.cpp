@@ -442,13 +442,14 @@ TEST_F(JoystickModule, AJoystickWithoutItsDescriptionHasEmptyTextsAndCounts) {
 struct SetUpCase {
     const char* what;
     Operation failing;  // on the first of two joysticks
-    const char* report;
+    std::vector<std::string> reports;
     std::int32_t buttons;  // what joy_get_numbuttons(0) then answers
 };
 
 const SetUpCase set_up_cases[] = {
-    {"a joystick that cannot be had", Operation::joystick_release, "Error to create Joystick Device object", -1},
-    {"a range refused", Operation::joystick_range, "Error to get Joystick objects", 12},
+    {"a joystick that cannot be had", Operation::joystick_release, {"Error to create Joystick Device object"}, -1},
+    // A refused range ends the walk over the axes, which is not a failure of the walk.
+    {"a range refused", Operation::joystick_range, {}, 12},
 };
 
 TEST(JoystickSetUp, ReportsAndGoesOn) {
@@ -457,7 +458,7 @@ TEST(JoystickSetUp, ReportsAndGoesOn) {
         in.devices().sticks = {pad("First"), pad("Second")};
         in.devices().sticks[0].failing.insert(c.failing);
         in.host->start();
-        EXPECT_THAT(in.engine_errors(), ElementsAre(c.report)) << c.what;
+        EXPECT_EQ(in.engine_errors(), c.reports) << c.what;
         EXPECT_EQ(in.host->call("joy_get_numbuttons", 0), c.buttons) << c.what;
         EXPECT_EQ(in.host->call("inputlib_get_joysconnected"), 2) << c.what;
         EXPECT_EQ(in.host->call<std::optional<std::string>>("joy_get_name", 1), "Second") << c.what;

@@ -208,7 +208,7 @@ struct ButtonCase {
     std::int32_t left, middle, right;
 };
 
-TEST(MouseButtons, TheWindowsButtonFlags) {
+TEST(MouseButtons, TheButtonFlagsOfTheWindowsMessages) {
     MouseHost h;
     for (const ButtonCase c : {ButtonCase{0x01, 1, 0, 0}, ButtonCase{0x02, 0, 0, 1}, ButtonCase{0x10, 0, 1, 0},
                                ButtonCase{0x13, 1, 1, 1}, ButtonCase{0x0C, 0, 0, 0}, ButtonCase{~0u, 1, 1, 1}}) {

@@ -336,6 +336,8 @@ std::int32_t region_clip(std::int32_t scroll, std::int32_t cnumber, std::int32_t
 }
 
 TEST_F(PointerDrawing, APointerInTheScrollsIsClippedInEachThatSelectsIt) {
+    offsets_asked = 0;
+    clips_asked.clear();
     ScrollServices scrolls{};
     scrolls.offset_get = selected_offset;
     scrolls.region_clip = region_clip;

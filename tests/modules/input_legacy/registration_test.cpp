@@ -1,6 +1,7 @@
 // The registration exports, seen through tables that record every call.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -36,37 +37,19 @@ TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
 TEST(InputRegistration, ConstantsInTheirOrder) {
     const auto& c = registration().ints;
     ASSERT_EQ(c.size(), 168u);
-    using C = std::pair<std::string, std::int32_t>;
-    const std::vector<std::pair<std::size_t, C>> at = {
-        {0, {"_esc", 1}},
-        {1, {"_f1", 59}},
-        {13, {"_prn_scr", 55}},
-        {15, {"_wave", 41}},
-        {42, {"_enter", 28}},
-        {56, {"_l_shift", 42}},
-        {82, {"_c_backslash", 53}},
-        {97, {"_c_enter", 28}},
-        {99, {"_shift", 190}},
-        {103, {"_r_control", 157}},
-        {105, {"_pause", 197}},
-        {106, {"_meta", 218}},
-        {109, {"_alt_x", 1000}},
-        {110, {"_command_q", 1001}},
-        {111, {"joy_button1", 0}},
-        {120, {"joy_button10", 9}},
-        {142, {"joy_button32", 31}},
-        {143, {"joy_axis_x", 0}},
-        {148, {"joy_axis_v", 5}},
-        {149, {"joy_hat1", 0}},
-        {153, {"joy_hat_notavailable", -1}},
-        {159, {"joy_hat_rightup", 3}},
-        {162, {"joy_hat_leftup", 9}},
-        {163, {"mouse_status_off", 0}},
-        {167, {"joy_status_forced", 2}},
-    };
-    for (const auto& [index, constant] : at) EXPECT_EQ(c[index], constant) << index;
+    // Every constant, name and value, in its place.
+    std::ifstream golden(QZV_INPUT_CONSTANTS);
+    ASSERT_TRUE(golden) << QZV_INPUT_CONSTANTS;
+    std::size_t index = 0;
+    std::string name;
+    std::int32_t value = 0;
+    for (; golden >> name >> value; ++index) {
+        ASSERT_LT(index, c.size());
+        EXPECT_EQ(c[index], (std::pair<std::string, std::int32_t>{name, value})) << index;
+    }
+    EXPECT_EQ(index, 168u);
     std::set<std::string> names;
-    for (const auto& [name, value] : c) names.insert(name);
+    for (const auto& constant : c) names.insert(constant.first);
     EXPECT_EQ(names.size(), 168u);
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr auto patience = std::chrono::seconds(5);
 constexpr auto between_frames = std::chrono::milliseconds(20);
-constexpr auto settling = std::chrono::milliseconds(100);
 constexpr std::int32_t mode_donotfade = 64;
 
 std::string run(const std::string& command) {
@@ -63,12 +62,6 @@ protected:
         window_ = run("xdotool search --sync --onlyvisible --name '^input module test$' | head -n 1");
         ASSERT_FALSE(window_.empty()) << "the window is not on the screen";
         run("xdotool windowfocus --sync " + window_);
-        // The window ignores a click that comes with the focus: let the focus arrive first.
-        const auto settled = std::chrono::steady_clock::now() + settling;
-        while (std::chrono::steady_clock::now() < settled) {
-            host->frame();
-            std::this_thread::sleep_for(between_frames);
-        }
     }
     void TearDown() override {
         host.reset();
