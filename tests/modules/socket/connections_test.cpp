@@ -87,6 +87,16 @@ TEST_F(SocketModule, AcceptsWithoutWaitingAndHandsOnItsMode) {
     }
 }
 
+TEST_F(SocketModule, ShutdownClosesWhatIsStillOpen) {
+    std::uint16_t port = 0;
+    const std::int32_t listener = listening(port);
+    Connection c = connected();
+    const std::int32_t datagram = udp();
+    host.reset();
+    for (const std::int32_t s : {listener, c.socket, datagram}) EXPECT_FALSE(posix::is_open(s)) << s;
+    EXPECT_EQ(posix::read(c.peer, 1), "") << "the peer sees the end of the stream";
+}
+
 // Any value but 0 makes the socket non-blocking.
 TEST_F(SocketModule, SetBlockingWithANonZeroValueStopsTheWaits) {
     const Connection c = connected();
