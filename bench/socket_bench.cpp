@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr std::size_t chunk_bytes = std::size_t{256} * 1024;
+constexpr std::int64_t kib = 1024;
+
 // The far end of a connection: a listener on 127.0.0.1 and, once connected, a thread that reads all that comes.
 class Drain {
 public:
@@ -24,11 +27,11 @@ public:
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-        ::listen(listener_, 1);
         socklen_t length = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
+        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 1) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) == 0) {
+            port_ = ntohs(a.sin_port);
+        }
     }
     ~Drain() {
         if (reader_.joinable()) reader_.join();
@@ -42,7 +45,7 @@ public:
     void start() {
         const int peer = ::accept(listener_, nullptr, nullptr);
         reader_ = std::thread([peer] {
-            std::vector<char> chunk(256 * 1024);
+            std::vector<char> chunk(chunk_bytes);
             while (::recv(peer, chunk.data(), chunk.size(), 0) > 0) {
             }
             ::close(peer);
@@ -99,7 +102,7 @@ void tcp_send_posix(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    qzv::bench::pair("tcp_send", "posix", tcp_send_ours, tcp_send_posix, {1024, 16 * 1024, 64 * 1024});
+    qzv::bench::pair("tcp_send", "posix", tcp_send_ours, tcp_send_posix, {kib, 16 * kib, 64 * kib});
     return true;
 }();
 

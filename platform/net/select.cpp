@@ -23,6 +23,9 @@ std::int64_t steady_now_ns() {
 enum Role : std::uint8_t { readable, writable, exceptional, role_count };
 constexpr short role_events[role_count] = {POLLIN, POLLOUT, POLLPRI};
 
+// Every entry of the three sets at once.
+constexpr std::size_t most_entries = std::size_t{role_count} * set_capacity;
+
 std::uint32_t watched_count(const SocketSet& set) { return std::min(set.count, set_capacity); }
 
 }  // namespace
@@ -52,8 +55,8 @@ std::int32_t Sockets::select(SocketSet* read, SocketSet* write, SocketSet* excep
         Role role;
         Owned* owned;
     };
-    std::array<pollfd, role_count * set_capacity> watched{};
-    std::array<Entry, role_count * set_capacity> entries{};
+    std::array<pollfd, most_entries> watched{};
+    std::array<Entry, most_entries> entries{};
     std::size_t n = 0;
     for (const Role role : {readable, writable, exceptional}) {
         if (sets[role] == nullptr) continue;
@@ -69,7 +72,7 @@ std::int32_t Sockets::select(SocketSet* read, SocketSet* write, SocketSet* excep
 
     // An entry with events that do not make it ready (a refused connection asked to read) leaves the wait, so
     // that the wait does not wake for it again.
-    std::array<bool, role_count * set_capacity> ready{};
+    std::array<bool, most_entries> ready{};
     std::int32_t total = 0;
     const std::int64_t deadline = deadline_after(timeout_ms);
     for (int events = 1; total == 0 && events > 0;) {

@@ -96,7 +96,7 @@ void write(const Descriptor& d, std::string_view bytes) {
 
 std::string read(const Descriptor& d, std::size_t bytes) {
     std::string got;
-    std::vector<char> chunk(64 * 1024);
+    std::vector<char> chunk(std::size_t{64} * 1024);
     while (got.size() < bytes && ready(d.fd(), POLLIN, peer_wait_ms)) {
         const ssize_t n = ::recv(d.fd(), chunk.data(), std::min(chunk.size(), bytes - got.size()), 0);
         if (n <= 0) break;

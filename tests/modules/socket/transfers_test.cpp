@@ -52,7 +52,7 @@ TEST_F(SocketModule, SendsAllByAsManySendsAsItTakes) {
         std::string received;
         std::thread reader([&] {
             for (std::string chunk; received.size() < total; received += chunk) {
-                chunk = posix::read(c.peer, 16 * 1024);
+                chunk = posix::read(c.peer, std::size_t{16} * 1024);
                 if (chunk.empty()) break;
                 ::usleep(1000);
             }
