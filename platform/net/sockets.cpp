@@ -139,6 +139,7 @@ std::int32_t Sockets::receive(std::int32_t socket, std::span<std::byte> bytes, E
     if (o == nullptr) return failure;
     // A datagram's own length, even when the buffer holds only its start; a stream would drop what it skips.
     const int flags = o->kind == Kind::datagram ? MSG_TRUNC : 0;
+    // A stream names no sender, and leaves the record as it was made: zeros.
     sockaddr_in a{};
     socklen_t length = sizeof a;
     const std::int32_t received =
