@@ -18,7 +18,7 @@ public:
     MixerEngine(const MixerEngine&) = delete;
     MixerEngine& operator=(const MixerEngine&) = delete;
 
-    Status start(const Settings& settings, std::string* detail) override;
+    Status start(const Settings& settings, std::string* detail = nullptr) override;
     void stop() override;
     bool started() const override { return started_; }
     Settings settings() const override { return settings_; }
