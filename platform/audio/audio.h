@@ -237,8 +237,11 @@ public:
     virtual Status set_volume(Voice voice, float volume) = 0;
     virtual Status set_pan(Voice voice, float pan) = 0;
     virtual std::optional<float> frequency(Voice voice) = 0;
-    // 0 holds the position; a rate past what the mixer can step is held to that.
+    // 0 (and NaN) holds the position; a rate past what the mixer can step is held to that, which the voice then
+    // reports.
     virtual Status set_frequency(Voice voice, float frequency) = 0;
+    // A stream decodes a little ahead (Settings::stream_bytes): its loop settings take effect after what is
+    // decoded already.
     virtual Status set_loop(Voice voice, bool loop) = 0;
     virtual Status set_loop_count(Voice voice, int count) = 0;
     virtual Status set_group(Voice voice, Group group) = 0;

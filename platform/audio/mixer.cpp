@@ -16,7 +16,10 @@ constexpr double max_clip_step = 1024;
 constexpr double max_stream_step = 16;
 constexpr int block_frames = 512;
 
-float finite_or(float value, float otherwise) { return std::isfinite(value) ? value : otherwise; }
+// A value held to lo .. hi, NaN taken as `otherwise`.
+float held(float value, float lo, float hi, float otherwise) {
+    return std::isnan(value) ? otherwise : std::clamp(value, lo, hi);
+}
 
 // A frame number from a position in a unit of time or bytes, held to `frames`; nothing for another unit.
 std::optional<std::int64_t> frame_in(std::int64_t position, Unit unit, std::int64_t rate, int bytes_per_frame,
@@ -52,8 +55,8 @@ Mixer::Slot* Mixer::find(Voice voice) {
 }
 
 void Mixer::set_step(Slot& slot, float frequency) {
-    slot.frequency = std::max(finite_or(frequency, 0.0f), 0.0f);
     const double limit = slot.source.stream != nullptr ? max_stream_step : max_clip_step;
+    slot.frequency = held(frequency, 0.0f, static_cast<float>(limit * rate_), 0.0f);
     const double ratio = std::min(static_cast<double>(slot.frequency) / rate_, limit);
     slot.step = static_cast<std::uint64_t>(ratio * static_cast<double>(one_frame));
 }
@@ -78,8 +81,8 @@ Voice Mixer::play(Source source, const PlayOptions& options, bool loop, int repe
         slot.source.stream->restart(0);
     }
     set_step(slot, options.frequency.value_or(static_cast<float>(slot.source.rate)));
-    slot.volume = std::clamp(finite_or(options.volume, 0.0f), 0.0f, 1.0f);
-    slot.pan = std::clamp(finite_or(options.pan, 0.0f), -1.0f, 1.0f);
+    slot.volume = held(options.volume, 0.0f, 1.0f, 0.0f);
+    slot.pan = held(options.pan, -1.0f, 1.0f, 0.0f);
     slot.muted = options.muted;
     slot.paused = options.paused;
     slot.loop = loop;
@@ -153,7 +156,7 @@ Status Mixer::set_volume(Voice voice, float volume) {
     std::lock_guard lock(lock_);
     Slot* slot = find(voice);
     if (slot == nullptr) return Status::invalid;
-    slot->volume = std::clamp(finite_or(volume, 0.0f), 0.0f, 1.0f);
+    slot->volume = held(volume, 0.0f, 1.0f, 0.0f);
     return Status::ok;
 }
 
@@ -161,7 +164,7 @@ Status Mixer::set_pan(Voice voice, float pan) {
     std::lock_guard lock(lock_);
     Slot* slot = find(voice);
     if (slot == nullptr) return Status::invalid;
-    slot->pan = std::clamp(finite_or(pan, 0.0f), -1.0f, 1.0f);
+    slot->pan = held(pan, -1.0f, 1.0f, 0.0f);
     return Status::ok;
 }
 
@@ -210,7 +213,7 @@ Status Mixer::set_group(Voice voice, Group group) {
 
 Status Mixer::set_group_volume(Group group, float volume) {
     std::lock_guard lock(lock_);
-    group_volume_[static_cast<std::size_t>(group)] = std::clamp(finite_or(volume, 0.0f), 0.0f, 1.0f);
+    group_volume_[static_cast<std::size_t>(group)] = held(volume, 0.0f, 1.0f, 0.0f);
     return Status::ok;
 }
 
