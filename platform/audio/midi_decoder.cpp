@@ -18,7 +18,11 @@ namespace {
 constexpr int midi_rate = 44100;
 constexpr int midi_channels = 16;
 constexpr int midi_frame_bytes = 4;  // 16-bit stereo
-constexpr int render_frames = 256;   // the synthesiser's slice; its event timing is finer than this anyway
+// Voices that may sound at once: enough for a game's music, and each costs the synthesiser its buffers.
+constexpr int polyphony = 64;
+// The synthesiser's voices and channel buffers at that polyphony, as measured; the sound font comes on top.
+constexpr std::uint64_t synthesiser_bytes = 3584 * 1024;
+constexpr int render_frames = 256;  // the synthesiser's slice; its event timing is finer than this anyway
 const char* const fallback_sound_font = "/usr/share/sounds/sf2/default-GM.sf2";
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
@@ -70,6 +74,8 @@ public:
         fluid_settings_setint(settings_, "synth.reverb.active", 0);
         fluid_settings_setint(settings_, "synth.chorus.active", 0);
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings_, "synth.polyphony", polyphony);
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         synth_ = new_fluid_synth(settings_);
         if (synth_ == nullptr) return false;
@@ -83,7 +89,7 @@ public:
     int rate() const override { return midi_rate; }
     int bytes_per_frame() const override { return midi_frame_bytes; }
     std::int64_t frames() const override { return frames_; }
-    std::uint64_t memory() const override { return file_.size() + font_bytes_ + sizeof(*this); }
+    std::uint64_t memory() const override { return file_.size() + font_bytes_ + synthesiser_bytes + sizeof(*this); }
 
     int read(float* out, int frames) override {
         const int wanted = static_cast<int>(std::clamp<std::int64_t>(frames_ - position_, 0, frames));

@@ -1,6 +1,7 @@
 // Every format that the audio layer reads: told apart by content, heard at its pitch, and the places inside a song
 // (orders and rows, music channels, disc tracks) that a player asks for.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "audio_rig.h"
 
@@ -242,6 +243,49 @@ TEST(AudioFormats, DiscImagesPlayTheirTrackListAndTellTheTrack) {
     test::write_bytes(dir / "data.cue", std::vector<std::uint8_t>{'x'});
     ASSERT_EQ(rig.engine.mount_image(dir / "data.cue"), Status::ok);
     EXPECT_NE(rig.engine.open_drive(machine_drives + 1, false).status, Status::ok) << "no audio disc there";
+}
+
+std::uint64_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A song of ten minutes streamed: what its load and its first second of play add to the heap, and the layer's
+// estimate of it. A MIDI song also loads the sound font, 5.5 MiB of it, and a synthesiser. The sanitizers keep a
+// heap of their own, which the C library's count does not see.
+TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the heap is the sanitizer's";
+#endif
+    const auto dir = audio_folder("ten-minutes");
+    constexpr double ten_minutes = 600;
+    ASSERT_TRUE(test::write_tone(dir / "song.wav", test::ToneFile::wav16, {.seconds = ten_minutes, .rate = 22050}));
+    ASSERT_TRUE(test::write_tone(dir / "song.ogg", test::ToneFile::ogg, {.seconds = ten_minutes, .rate = 8000}));
+    test::write_bytes(dir / "song.mod", test::mod_bytes({.orders = 79}));
+    const test::MidiNote a4;
+    test::write_bytes(dir / "song.mid", test::midi_bytes({&a4, 1}, ten_minutes));
+    test::Rig rig;
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+    };
+    constexpr std::uint64_t mebibyte = 1 << 20;
+    for (const Case c : {Case{"song.wav", 8 * mebibyte}, Case{"song.ogg", 8 * mebibyte}, Case{"song.mod", 8 * mebibyte},
+                         Case{"song.mid", 10 * mebibyte}}) {
+        const char* name = c.name;
+        const std::uint64_t before = heap_in_use();
+        Loaded song = rig.engine.load(dir / name, {.stream = true});
+        ASSERT_EQ(song.status, Status::ok) << name;
+        EXPECT_GE(song.sound->length(Unit::ms), 600000) << name;
+        rig.engine.play(*song.sound, {});
+        rig.render(1.0);
+        const std::uint64_t added = heap_in_use() - before;
+        std::printf("%s adds %.2f MiB, estimated %.2f MiB\n", name, static_cast<double>(added) / mebibyte,
+                    static_cast<double>(song.sound->memory().total()) / mebibyte);
+        EXPECT_LT(added, c.limit) << name;
+        EXPECT_NEAR(static_cast<double>(song.sound->memory().total()), static_cast<double>(added), 0.5 * mebibyte)
+            << name;
+    }
 }
 
 }  // namespace

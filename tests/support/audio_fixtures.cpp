@@ -74,16 +74,22 @@ bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& to
     }
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) return false;
+    // In blocks: the Vorbis encoder takes no great write at once.
+    constexpr std::size_t block = 4096;
     const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * tone.rate));
-    std::vector<float> samples(frames * static_cast<std::size_t>(tone.channels));
-    for (std::size_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < tone.channels; ++c) {
-            samples[f * static_cast<std::size_t>(tone.channels) + static_cast<std::size_t>(c)] = static_cast<float>(
-                tone.amplitude * std::sin(two_pi * tone.frequency * static_cast<double>(f) / tone.rate));
+    const auto channels = static_cast<std::size_t>(tone.channels);
+    std::vector<float> samples(block * channels);
+    bool whole = true;
+    for (std::size_t at = 0; at < frames && whole; at += block) {
+        const std::size_t n = std::min(block, frames - at);
+        for (std::size_t f = 0; f < n; ++f) {
+            const double t = static_cast<double>(at + f) / tone.rate;
+            for (std::size_t c = 0; c < channels; ++c) {
+                samples[f * channels + c] = static_cast<float>(tone.amplitude * std::sin(two_pi * tone.frequency * t));
+            }
         }
+        whole = sf_writef_float(file, samples.data(), static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
     }
-    const bool whole =
-        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames)) == static_cast<sf_count_t>(frames);
     return sf_close(file) == 0 && whole;
 }
 
