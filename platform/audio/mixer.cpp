@@ -118,97 +118,59 @@ void Mixer::stop_owner(const void* owner) {
 void Mixer::stop_all() { stop_owner(nullptr); }
 
 bool Mixer::playing(Voice voice) {
-    std::lock_guard lock(lock_);
-    return find(voice) != nullptr;
+    return read<bool>(voice, [](const Slot&) { return true; }).has_value();
 }
 
 std::optional<bool> Mixer::paused(Voice voice) {
-    std::lock_guard lock(lock_);
-    const Slot* slot = find(voice);
-    if (slot == nullptr) return std::nullopt;
-    return slot->paused;
+    return read<bool>(voice, [](const Slot& s) { return s.paused; });
 }
 
 Status Mixer::set_paused(Voice voice, bool paused) {
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->paused = paused;
-    return Status::ok;
+    return change(voice, [&](Slot& s) { s.paused = paused; });
 }
 
 Status Mixer::set_muted(Voice voice, bool muted) {
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->muted = muted;
-    return Status::ok;
+    return change(voice, [&](Slot& s) { s.muted = muted; });
 }
 
 std::optional<float> Mixer::volume(Voice voice) {
-    std::lock_guard lock(lock_);
-    const Slot* slot = find(voice);
-    if (slot == nullptr) return std::nullopt;
-    return slot->volume;
+    return read<float>(voice, [](const Slot& s) { return s.volume; });
 }
 
 Status Mixer::set_volume(Voice voice, float volume) {
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->volume = held(volume, 0.0f, 1.0f, 0.0f);
-    return Status::ok;
+    return change(voice, [&](Slot& s) { s.volume = held(volume, 0.0f, 1.0f, 0.0f); });
 }
 
 Status Mixer::set_pan(Voice voice, float pan) {
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->pan = held(pan, -1.0f, 1.0f, 0.0f);
-    return Status::ok;
+    return change(voice, [&](Slot& s) { s.pan = held(pan, -1.0f, 1.0f, 0.0f); });
 }
 
 std::optional<float> Mixer::frequency(Voice voice) {
-    std::lock_guard lock(lock_);
-    const Slot* slot = find(voice);
-    if (slot == nullptr) return std::nullopt;
-    return slot->frequency;
+    return read<float>(voice, [](const Slot& s) { return s.frequency; });
 }
 
 Status Mixer::set_frequency(Voice voice, float frequency) {
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    set_step(*slot, frequency);
-    return Status::ok;
+    return change(voice, [&](Slot& s) { set_step(s, frequency); });
 }
 
 Status Mixer::set_loop(Voice voice, bool loop) {
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->loop = loop;
-    if (slot->source.stream != nullptr) slot->source.stream->set_loop(loop);
-    return Status::ok;
+    return change(voice, [&](Slot& s) {
+        s.loop = loop;
+        if (s.source.stream != nullptr) s.source.stream->set_loop(loop);
+    });
 }
 
 Status Mixer::set_loop_count(Voice voice, int count) {
     if (count < -1) return Status::invalid;
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->repeats = count;
-    if (slot->source.stream != nullptr) slot->source.stream->set_repeats(count);
-    return Status::ok;
+    return change(voice, [&](Slot& s) {
+        s.repeats = count;
+        if (s.source.stream != nullptr) s.source.stream->set_repeats(count);
+    });
 }
 
 Status Mixer::set_group(Voice voice, Group group) {
     if (group == Group::master) return Status::invalid;
-    std::lock_guard lock(lock_);
-    Slot* slot = find(voice);
-    if (slot == nullptr) return Status::invalid;
-    slot->group = group;
-    return Status::ok;
+    return change(voice, [&](Slot& s) { s.group = group; });
 }
 
 Status Mixer::set_group_volume(Group group, float volume) {

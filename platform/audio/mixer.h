@@ -98,6 +98,22 @@ private:
     };
 
     Slot* find(Voice voice);  // under the lock
+    // `f` applied to the voice's slot under the lock: invalid for a voice that is no longer there.
+    template <class F>
+    Status change(Voice voice, F f) {
+        std::lock_guard lock(lock_);
+        Slot* slot = find(voice);
+        if (slot == nullptr) return Status::invalid;
+        f(*slot);
+        return Status::ok;
+    }
+    template <class T, class F>
+    std::optional<T> read(Voice voice, F f) {
+        std::lock_guard lock(lock_);
+        const Slot* slot = find(voice);
+        if (slot == nullptr) return std::nullopt;
+        return f(*slot);
+    }
     void set_step(Slot& slot, float frequency);
     Gains gains(const Slot& slot) const;
     void mix_clip(Slot& slot, float* mix, int frames, Gains gains);
