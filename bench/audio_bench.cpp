@@ -19,11 +19,11 @@ namespace {
 
 constexpr int voices = 256;
 constexpr int output_rate = 44100;
-constexpr int block_frames = 1024;
+constexpr std::size_t block_frames = 1024;
 
 // A second of a 441 Hz sine as raw 8-bit PCM, the one kind that the layer reads without a header.
 std::filesystem::path tone_file() {
-    const auto path = std::filesystem::temp_directory_path() / ("qzv-bench-tone-" + std::to_string(getpid()) + ".raw");
+    auto path = std::filesystem::temp_directory_path() / ("qzv-bench-tone-" + std::to_string(getpid()) + ".raw");
     std::vector<char> bytes(qzv::audio::raw_pcm_rate);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] =

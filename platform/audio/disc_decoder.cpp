@@ -65,7 +65,7 @@ public:
             const bool ok = cdio_read_audio_sectors(disc_, buffer_, static_cast<lsn_t>(track.first + sector),
                                                     static_cast<unsigned>(sectors)) == DRIVER_OP_SUCCESS;
             const int n = static_cast<int>(std::min<std::int64_t>(frames - done, sectors * frames_per_sector - skip));
-            convert(ok, skip, n, out + 2 * done);
+            convert(ok, skip, n, out + std::ptrdiff_t{2} * done);
             done += n;
             frame_in_track_ += n;
             position_ += n;
@@ -109,7 +109,7 @@ private:
             for (int c = 0; c < 2; ++c) {
                 const int at = 4 * (skip + f) + 2 * c;
                 const auto v = static_cast<std::int16_t>(buffer_[at] | buffer_[at + 1] << 8);
-                out[2 * f + c] = ok ? v * sample_scale : 0.0f;
+                out[2 * f + c] = ok ? static_cast<float>(v) * sample_scale : 0.0f;
             }
         }
     }

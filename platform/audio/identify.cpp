@@ -50,7 +50,9 @@ std::size_t mpeg_frame_length(const std::uint8_t* p) {
     const int rate = rates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
     const int padding = (p[2] >> 1) & 1;
     const int per_frame = (layer == 1 && version != 3) ? 72 : 144;  // layer 3 of MPEG-2 and 2.5 has half the samples
-    return static_cast<std::size_t>(per_frame * kbps * 1000 / rate + padding);
+    return static_cast<std::size_t>(per_frame) * static_cast<std::size_t>(kbps) * 1000 /
+               static_cast<std::size_t>(rate) +
+           static_cast<std::size_t>(padding);
 }
 
 bool mpeg_signature(std::span<const std::uint8_t> head, std::uint64_t size) {

@@ -16,13 +16,13 @@ namespace qzv::audio {
 namespace {
 
 constexpr int midi_rate = 44100;
-constexpr int midi_channels = 16;
+constexpr std::size_t midi_channels = 16;
 constexpr int midi_frame_bytes = 4;  // 16-bit stereo
 // Voices that may sound at once: enough for a game's music, and each costs the synthesiser its buffers.
 constexpr int polyphony = 64;
 // The synthesiser's voices and channel buffers at that polyphony, as measured; the sound font comes on top.
-constexpr std::uint64_t synthesiser_bytes = 3584 * 1024;
-constexpr int render_frames = 256;  // the synthesiser's slice; its event timing is finer than this anyway
+constexpr std::uint64_t synthesiser_bytes = std::uint64_t{3584} * 1024;
+constexpr std::size_t render_frames = 256;  // the synthesiser's slice; its event timing is finer than this anyway
 const char* const fallback_sound_font = "/usr/share/sounds/sf2/default-GM.sf2";
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
@@ -69,8 +69,8 @@ public:
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return false;
         fluid_settings_setnum(settings_, "synth.sample-rate", midi_rate);
-        fluid_settings_setint(settings_, "synth.audio-channels", midi_channels);
-        fluid_settings_setint(settings_, "synth.audio-groups", midi_channels);
+        fluid_settings_setint(settings_, "synth.audio-channels", static_cast<int>(midi_channels));
+        fluid_settings_setint(settings_, "synth.audio-groups", static_cast<int>(midi_channels));
         fluid_settings_setint(settings_, "synth.reverb.active", 0);
         fluid_settings_setint(settings_, "synth.chorus.active", 0);
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
@@ -94,8 +94,8 @@ public:
     int read(float* out, int frames) override {
         const int wanted = static_cast<int>(std::clamp<std::int64_t>(frames_ - position_, 0, frames));
         for (int done = 0; done < wanted;) {
-            const int n = std::min(render_frames, wanted - done);
-            render(out + 2 * done, n);
+            const int n = std::min(static_cast<int>(render_frames), wanted - done);
+            render(out + std::ptrdiff_t{2} * done, n);
             done += n;
         }
         position_ += wanted;
@@ -109,7 +109,7 @@ public:
 
     Place place() const override { return {.frame = position_}; }
 
-    int music_channels() const override { return midi_channels; }
+    int music_channels() const override { return static_cast<int>(midi_channels); }
     float music_channel_volume(int channel) const override { return volumes_[static_cast<std::size_t>(channel)]; }
     void set_music_channel_volume(int channel, float volume) override {
         volumes_[static_cast<std::size_t>(channel)] = volume;
@@ -141,19 +141,19 @@ private:
 
     // n frames of every channel's pair, weighted by its volume, into `out`.
     void render(float* out, int n) {
-        for (auto& pair : pairs_) std::fill_n(pair.begin(), 2 * n, 0.0f);
+        const auto frames = static_cast<std::size_t>(n);
         std::array<float*, 2 * midi_channels> outputs{};
-        for (int c = 0; c < midi_channels; ++c) {
-            outputs[static_cast<std::size_t>(2 * c)] = pairs_[static_cast<std::size_t>(c)].data();
-            outputs[static_cast<std::size_t>(2 * c + 1)] = pairs_[static_cast<std::size_t>(c)].data() + render_frames;
+        for (std::size_t c = 0; c < midi_channels; ++c) {
+            std::fill_n(pairs_[c].begin(), 2 * frames, 0.0f);
+            outputs[2 * c] = pairs_[c].data();
+            outputs[2 * c + 1] = pairs_[c].data() + render_frames;
         }
-        fluid_synth_process(synth_, n, 0, nullptr, 2 * midi_channels, outputs.data());
-        for (int f = 0; f < n; ++f) {
+        fluid_synth_process(synth_, n, 0, nullptr, static_cast<int>(outputs.size()), outputs.data());
+        for (std::size_t f = 0; f < frames; ++f) {
             float left = 0, right = 0;
-            for (int c = 0; c < midi_channels; ++c) {
-                const auto& pair = pairs_[static_cast<std::size_t>(c)];
-                left += pair[static_cast<std::size_t>(f)] * volumes_[static_cast<std::size_t>(c)];
-                right += pair[static_cast<std::size_t>(render_frames + f)] * volumes_[static_cast<std::size_t>(c)];
+            for (std::size_t c = 0; c < midi_channels; ++c) {
+                left += pairs_[c][f] * volumes_[c];
+                right += pairs_[c][render_frames + f] * volumes_[c];
             }
             out[2 * f] = left;
             out[2 * f + 1] = right;

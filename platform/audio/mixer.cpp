@@ -14,7 +14,7 @@ constexpr std::uint32_t generation_limit = (std::uint32_t{1} << (32 - index_bits
 // voice stays one short run a frame. A stream is held closer, to what its ring can feed.
 constexpr double max_clip_step = 1024;
 constexpr double max_stream_step = 16;
-constexpr int block_frames = 512;
+constexpr std::size_t block_frames = 512;
 
 // A value held to lo .. hi, NaN taken as `otherwise`.
 float held(float value, float lo, float hi, float otherwise) {
@@ -258,7 +258,7 @@ void Mixer::mix_clip(Slot& slot, float* mix, int frames, Gains g) {
         if (slot.step > 0)
             n = static_cast<int>(std::min<std::uint64_t>(n, (end - slot.position + slot.step - 1) / slot.step));
         resample_clip(resampler_, clip.channels, clip.start(), mix, n, slot.position, slot.step, g);
-        mix += 2 * n;
+        mix += std::ptrdiff_t{2} * n;
         frames -= n;
     }
 }
@@ -289,7 +289,7 @@ void Mixer::mix(float* out, int frames) {
         std::lock_guard lock(lock_);
         const bool all_paused = group_paused_[static_cast<std::size_t>(Group::master)];
         for (int done = 0; done < frames;) {
-            const int n = std::min(block_frames, frames - done);
+            const int n = std::min(static_cast<int>(block_frames), frames - done);
             std::fill_n(block_.begin(), 2 * n, 0.0f);
             for (int i = 0; i < voices_ && !all_paused; ++i) {
                 Slot& slot = slots_[static_cast<std::size_t>(i)];
@@ -305,7 +305,8 @@ void Mixer::mix(float* out, int frames) {
             if (channels_ == 2) {
                 std::copy_n(block_.begin(), 2 * n, o);
             } else {
-                for (int f = 0; f < n; ++f) o[f] = 0.5f * (block_[2 * f] + block_[2 * f + 1]);
+                for (std::size_t f = 0; f < static_cast<std::size_t>(n); ++f)
+                    o[f] = 0.5f * (block_[2 * f] + block_[2 * f + 1]);
             }
             done += n;
         }

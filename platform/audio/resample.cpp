@@ -116,7 +116,11 @@ const WeightTable<8>& sinc_table() {
 using Spline = Tabled<6, 2, spline_table>;
 using Sinc = Tabled<8, 3, sinc_table>;
 
-static_assert(Sinc::taps - Sinc::before - 1 <= max_taps_after && Sinc::before <= max_taps_before);
+// Every kernel reads inside what a source keeps around the position.
+template <class Kernel>
+constexpr bool within_reach = Kernel::taps - Kernel::before - 1 <= max_taps_after&& Kernel::before <= max_taps_before;
+static_assert(within_reach<Nearest> && within_reach<Linear> && within_reach<Cubic> && within_reach<Spline> &&
+              within_reach<Sinc>);
 static_assert(max_taps_after + 1 <= clip_padding && max_taps_before <= clip_padding);
 
 // Reads frame n, channel c of a clip.
@@ -140,7 +144,7 @@ struct RingFrames {
 template <class Kernel, int C, class Frames>
 void run(Frames frames_of, float* mix, int frames, std::uint64_t& position, std::uint64_t step, Gains gains) {
     std::uint64_t p = position;
-    for (int k = 0; k < frames; ++k) {
+    for (std::ptrdiff_t k = 0; k < frames; ++k) {
         const std::int64_t first = static_cast<std::int64_t>(p >> fraction_bits) - Kernel::before;
         const auto fraction = static_cast<std::uint32_t>(p);
         if constexpr (C == 1) {

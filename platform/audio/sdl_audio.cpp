@@ -105,18 +105,18 @@ private:
                     break;
                 case SampleFormat::pcm16: {
                     const auto s = to_integer<Sint16>(v, 32767.0);
-                    std::memcpy(out + 2 * i, &s, 2);
+                    std::memcpy(out + std::ptrdiff_t{2} * i, &s, 2);
                     break;
                 }
                 case SampleFormat::pcm24:
                 case SampleFormat::pcm32: {
                     const auto s = to_integer<Sint32>(v, 2147483647.0);
-                    std::memcpy(out + 4 * i, &s, 4);
+                    std::memcpy(out + std::ptrdiff_t{4} * i, &s, 4);
                     break;
                 }
                 case SampleFormat::float32: {
                     const float s = std::clamp(v, -1.0f, 1.0f);
-                    std::memcpy(out + 4 * i, &s, 4);
+                    std::memcpy(out + std::ptrdiff_t{4} * i, &s, 4);
                     break;
                 }
             }

@@ -11,7 +11,7 @@ namespace {
 
 // What libsndfile keeps for an open file, beyond its buffers that we count: measured for a Vorbis stream, the
 // largest of the four.
-constexpr std::uint64_t library_state_bytes = 160 * 1024;
+constexpr std::uint64_t library_state_bytes = std::uint64_t{160} * 1024;
 constexpr int compressed_sample_bytes = 2;  // compressed sources count their PCM as 16-bit
 
 int major_of(Format format) {

@@ -158,13 +158,13 @@ std::unique_ptr<Sound> make_clip_sound(MixerEngine& engine, Format format, Decod
         status = Status::invalid;
         return nullptr;
     }
-    const auto padding = static_cast<std::size_t>(clip_padding * clip->channels);
+    const auto padding = static_cast<std::size_t>(clip_padding) * static_cast<std::size_t>(clip->channels);
     clip->samples.reserve(static_cast<std::size_t>(expected) * static_cast<std::size_t>(clip->channels) + 2 * padding);
     clip->samples.assign(padding, 0.0f);
     std::vector<float> block(static_cast<std::size_t>(decode_frames * clip->channels));
     std::int64_t frames = 0;
     for (int n; (n = decoder.read(block.data(), decode_frames)) > 0 && frames + n <= max_clip_frames;) {
-        clip->samples.insert(clip->samples.end(), block.begin(), block.begin() + n * clip->channels);
+        clip->samples.insert(clip->samples.end(), block.begin(), block.begin() + std::ptrdiff_t{n} * clip->channels);
         frames += n;
     }
     clip->samples.insert(clip->samples.end(), padding, 0.0f);

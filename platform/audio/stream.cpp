@@ -30,7 +30,7 @@ bool Stream::fill_chunk() {
     int filled = 0;
     bool restarted = false;
     while (filled < chunk_frames) {
-        const int n = decoder_->read(out + filled * channels_, chunk_frames - filled);
+        const int n = decoder_->read(out + std::ptrdiff_t{filled} * channels_, chunk_frames - filled);
         if (n > 0) {
             filled += n;
             restarted = false;

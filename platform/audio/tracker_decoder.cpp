@@ -16,7 +16,7 @@ constexpr int tracker_rate = 44100;
 constexpr int tracker_frame_bytes = 4;  // 16-bit stereo
 // libopenmpt's own state beside the file it keeps, the mixer's channels and buffers, as measured on a module of
 // four channels.
-constexpr std::uint64_t library_state_bytes = 1280 * 1024;
+constexpr std::uint64_t library_state_bytes = std::uint64_t{1280} * 1024;
 
 // libopenmpt's messages go nowhere: a file that it refuses is told by the result. Each module has a sink of its own,
 // since it may write there from the thread that feeds its stream.

@@ -253,7 +253,8 @@ TEST(AudioMixer, EachResamplerIsFinerThanTheOneBefore) {
 
 TEST(AudioMixer, VoicesAreCountedAndBoundedAndHandlesGoStale) {
     ToneRig rig(0.1, {.voices = 3});
-    std::vector<Voice> voices;
+    std::vector<Voice> voices(0);
+    voices.reserve(3);
     for (int i = 0; i < 3; ++i) voices.push_back(rig.engine.play(*rig.tone, {}));
     EXPECT_FALSE(rig.engine.play(*rig.tone, {})) << "every voice plays";
     EXPECT_EQ(rig.engine.voices_playing(), 3);
@@ -314,7 +315,7 @@ TEST(AudioMixer, StatisticsEstimateTheWorkAndTheMemory) {
     ASSERT_TRUE(test::write_tone(dir / "two.wav", test::ToneFile::wav16, {.seconds = 2, .channels = 2}));
     Loaded two = rig.engine.load(dir / "two.wav", {});
     EXPECT_EQ(rig.engine.memory().samples - before.samples, two.sound->memory().samples);
-    EXPECT_GE(two.sound->memory().samples, 2u * 88200 * sizeof(float));
+    EXPECT_GE(two.sound->memory().samples, std::uint64_t{2} * 88200 * sizeof(float));
     Loaded stream = rig.engine.load(dir / "two.wav", {.stream = true});
     EXPECT_GT(stream.sound->memory().streams, 0u);
     const Voice v = rig.engine.play(*stream.sound, {});

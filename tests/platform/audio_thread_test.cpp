@@ -40,13 +40,13 @@ void churn(Engine& engine, const Files& files, const std::function<void()>& betw
     Voice tracker = engine.play(*mod.sound, {.group = Group::songs});
     std::vector<Voice> voices;
     for (int frame = 0; frame < 120; ++frame) {
-        voices.push_back(engine.play(*tone.sound, {.volume = 0.3f, .pan = (frame % 3) - 1.0f}));
+        voices.push_back(engine.play(*tone.sound, {.volume = 0.3f, .pan = static_cast<float>(frame % 3) - 1.0f}));
         for (const Voice v : voices) {
-            engine.set_frequency(v, 22050.0f + 100.0f * frame);
+            engine.set_frequency(v, 22050.0f + 100.0f * static_cast<float>(frame));
             engine.set_volume(v, 0.5f);
             engine.position(v, Unit::ms);
         }
-        if (frame % 10 == 0) engine.set_position(music, frame * 20, Unit::ms);
+        if (frame % 10 == 0) engine.set_position(music, std::int64_t{20} * frame, Unit::ms);
         if (frame % 15 == 0) tracker = engine.play(*mod.sound, {.group = Group::songs});
         mod.sound->set_music_channel_volume(frame % 4, 0.5f);
         engine.position(tracker, Unit::row);
@@ -86,7 +86,7 @@ TEST(AudioThreads, MemoryOutputRenderedOnAnotherThread) {
     const Files files;
     std::atomic<bool> done{false};
     std::thread mixer([&] {
-        std::vector<float> block(2 * 512);
+        std::vector<float> block(std::size_t{2} * 512);
         while (!done.load()) engine.render(block);
     });
     churn(engine, files, [] { std::this_thread::yield(); });

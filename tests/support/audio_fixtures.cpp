@@ -48,7 +48,7 @@ void append_variable(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }  // namespace
 
 std::filesystem::path audio_folder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("qzv-audio-" + name + "-" + std::to_string(getpid()));
+    auto folder = std::filesystem::temp_directory_path() / ("qzv-audio-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -139,7 +139,7 @@ std::vector<std::uint8_t> mod_bytes(const ModSong& song) {
     note(0, 0, song.period);
     if (song.right_period != 0) note(0, 1, song.right_period);
     if (song.rows < 64) {
-        const std::size_t at = pattern_at + static_cast<std::size_t>(song.rows - 1) * row_bytes + 3 * 4;
+        const std::size_t at = pattern_at + static_cast<std::size_t>(song.rows - 1) * row_bytes + std::size_t{3} * 4;
         out[at + 2] = 0x0D;  // pattern break
     }
     for (std::int8_t s : sine_cycle(song.cycle)) out.push_back(static_cast<std::uint8_t>(s));
