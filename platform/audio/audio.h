@@ -75,7 +75,7 @@ struct Settings {
     int channels = 2;  // 1 mono, 2 stereo
     Resampler resampler = Resampler::linear;
     int buffer_frames = 1024;  // the mixer's block
-    int buffer_count = 4;      // blocks that the machine may hold queued
+    int buffer_count = 4;      // blocks that the machine may hold queued; SDL queues as it sees fit
     int stream_bytes = 16384;  // what a stream keeps decoded ahead, counted as 16-bit samples
     int voices = 66;           // 1 .. max_voices that may play at once
 };
@@ -110,8 +110,9 @@ struct CpuUse {
     float total = 0;
 };
 
-// A loaded sound: a clip decoded whole, a stream, or an open CD. Owned by the caller; destroying it stops every
-// voice that plays it. A stream plays on one voice at a time, so playing it again ends its former voice.
+// A loaded sound: a clip decoded whole, a stream, or an open CD. Owned by the caller, and gone before the engine
+// that loaded it; destroying it stops every voice that plays it. A stream plays on one voice at a time, so playing it
+// again ends its former voice.
 class Sound {
 public:
     virtual ~Sound() = default;
