@@ -203,6 +203,19 @@ struct ScriptType<Buffer> {
     static void complete(Buffer& b) { b.element_size = host_api->pointer_element_size(); }
 };
 
+// VP whose elements the function writes as 32-bit words: popped with pop_int_ptr, with the size of the script's
+// elements as the host describes them.
+struct IntBuffer {
+    std::int32_t* data;
+    std::int32_t element_size;
+};
+template <>
+struct ScriptType<IntBuffer> {
+    static constexpr std::string_view code = "VP";
+    static IntBuffer pop() { return {host_api->pop_int_ptr(), 0}; }
+    static void complete(IntBuffer& b) { b.element_size = host_api->pointer_element_size(); }
+};
+
 // T(name): a struct by value, copied out of the host's bytes at once. Script structs may be only 4-aligned.
 template <script_struct T>
 struct ScriptType<T> {
