@@ -16,7 +16,7 @@ namespace {
 constexpr std::int32_t maze_code = 1000;
 constexpr std::int32_t pf_fast = 0;
 constexpr std::uint8_t wall = 1;
-constexpr std::int32_t route_room = 1024;
+constexpr std::int32_t route_room = 1024;  // waypoints
 
 // A maze on the odd cells, cut by a depth-first walk; every corridor cell reaches every other.
 std::vector<std::uint8_t> maze(std::int32_t side) {
@@ -82,7 +82,7 @@ void searches(benchmark::State& state, std::int32_t side) {
     auto& services = *static_cast<qzv::GraphicsServices*>(host.api().graphics_services);
     qzv::Bitmap* map = services.bitmap_new_from_pixels(qzv::bitmap_type, side, side, 8, 0, 1, cells.data());
     services.primary_map_store(0, maze_code, map);
-    const qzv::host::Pointer route{"VP", host.allocate(route_room * 8), 4};
+    const qzv::host::Pointer route{"VP", host.allocate(std::size_t{route_room} * 8), 4};
     std::int64_t found = 0;
     for (auto _ : state) {
         found += host.call("path_find", pf_fast, 0, maze_code, 1, 1, 1, far, far, route, route_room * 2);

@@ -2,6 +2,7 @@
 // graphic's own depth. A pixel of 0 is free ground and any other value a wall, opaque black included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/script/result.h"
@@ -33,7 +34,8 @@ struct Grid {
 
     // The caller keeps c inside.
     bool wall(Cell c) const {
-        const std::uint8_t* p = pixels + static_cast<std::intptr_t>(c.y) * pitch + c.x * bytes_per_pixel;
+        const std::uint8_t* p =
+            pixels + static_cast<std::ptrdiff_t>(c.y) * pitch + static_cast<std::ptrdiff_t>(c.x) * bytes_per_pixel;
         switch (bytes_per_pixel) {
             case 1:
                 return *p != 0;

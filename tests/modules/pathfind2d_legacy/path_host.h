@@ -100,8 +100,8 @@ protected:
     Found read(std::int32_t result, const host::Pointer& array) const {
         Found f{result, {}};
         const auto* words = reinterpret_cast<const std::int32_t*>(static_cast<std::uintptr_t>(array.address));
-        for (std::int32_t i = 0; i < result && result != int_min; ++i)
-            f.waypoints.push_back({words[2 * i], words[2 * i + 1]});
+        const auto count = static_cast<std::size_t>(result > 0 ? result : 0);
+        for (std::size_t i = 0; i < count; ++i) f.waypoints.push_back({words[2 * i], words[2 * i + 1]});
         return f;
     }
 
