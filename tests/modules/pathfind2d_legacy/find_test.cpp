@@ -14,6 +14,8 @@ namespace {
 using FindTest = PathHost;
 using ByMode = std::array<Found, 4>;  // pf_fast, pf_accurate, pf_fast_nodiag, pf_accurate_nodiag
 
+ByMode every_mode(const Found& f) { return {f, f, f, f}; }
+
 struct RouteCase {
     const char* name;
     std::vector<std::string> rows;
@@ -41,10 +43,7 @@ const std::vector<RouteCase>& route_cases() {
          10,
          {15, 15},
          {35, 35},
-         {{{2, {{35, 15}, {35, 35}}},
-           {2, {{35, 15}, {35, 35}}},
-           {2, {{35, 15}, {35, 35}}},
-           {2, {{35, 15}, {35, 35}}}}}},
+         every_mode({2, {{35, 15}, {35, 35}}})},
         // Open ground: one straight segment with diagonals; without them a staircase where the search goes by
         // its guess, and one corner where it goes by cost, since the descent takes the later of equal cells.
         {"open ground",
@@ -83,7 +82,7 @@ const std::vector<RouteCase>& route_cases() {
          {25, 25},
          {{{2, {{5, 25}, {25, 25}}}, {2, {{25, 5}, {25, 25}}}, {2, {{5, 25}, {25, 25}}}, {2, {{25, 5}, {25, 25}}}}}},
         // Two cells that meet only at a corner between two walls: no step cuts a corner.
-        {"corner between walls", {".#", "#."}, 10, {5, 5}, {15, 15}, {{{0, {}}, {0, {}}, {0, {}}, {0, {}}}}},
+        {"corner between walls", {".#", "#."}, 10, {5, 5}, {15, 15}, every_mode({0, {}})},
         // The descent from the destination, whose cost is 139, reaches the start after six of its eight steps
         // ahead; the last two stay there.
         {"look-ahead past the start",
@@ -114,17 +113,9 @@ const std::vector<RouteCase>& route_cases() {
          10,
          {25, 25},
          {25, 25},
-         {{{2, {{35, 25}, {30, 25}}},
-           {2, {{35, 25}, {30, 25}}},
-           {2, {{35, 25}, {30, 25}}},
-           {2, {{35, 25}, {30, 25}}}}}},
+         every_mode({2, {{35, 25}, {30, 25}}})},
         // Start and destination in one cell: the destination point alone.
-        {"same cell",
-         {"...", "...", "..."},
-         10,
-         {11, 12},
-         {18, 17},
-         {{{1, {{18, 17}}}, {1, {{18, 17}}}, {1, {{18, 17}}}, {1, {{18, 17}}}}}},
+        {"same cell", {"...", "...", "..."}, 10, {11, 12}, {18, 17}, every_mode({1, {{18, 17}}})},
     };
     return cases;
 }

@@ -12,6 +12,7 @@
 
 #include "common/script/arith.h"
 #include "qzv_host/host.h"
+#include "tests/support/script_errors.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test::pathfind2d {
@@ -51,18 +52,6 @@ struct Found {
 inline void PrintTo(const Found& f, std::ostream* os) {
     *os << f.result << ":";
     for (const Waypoint& w : f.waypoints) *os << " {" << w.x << ", " << w.y << "}";
-}
-
-// A script error as the tests compare it: (code, name, position, value).
-struct Reported {
-    std::int32_t code;
-    std::string name;
-    std::int32_t position;
-    std::intptr_t value;
-    friend bool operator==(const Reported&, const Reported&) = default;
-};
-inline void PrintTo(const Reported& r, std::ostream* os) {
-    *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
 }
 
 class PathHost : public ::testing::Test {
@@ -116,16 +105,7 @@ protected:
     }
 
     // The script errors since the last call of this; none of them names a text.
-    std::vector<Reported> script_errors() {
-        std::vector<Reported> out;
-        for (const host::Report& r : host->reports()) {
-            if (r.kind != host::Report::Kind::runtime_error) continue;
-            EXPECT_FALSE(r.value_is_string);
-            out.push_back({r.code, r.name, r.position, r.value});
-        }
-        host->clear_reports();
-        return out;
-    }
+    std::vector<Reported> script_errors() { return take_script_errors(*host); }
 
     std::unique_ptr<host::Host> host;
 };

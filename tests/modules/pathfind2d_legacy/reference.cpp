@@ -112,53 +112,35 @@ struct Descent {
 
 }  // namespace
 
+// Pixel by pixel along the longer axis a, stepping across on b where the error is positive.
 std::int32_t reference_line(const ReferenceMap& map, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                             std::int32_t y1) {
     const std::int32_t adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
     if (adx == 0 && ady == 0) return 1;
-    if (ady > adx) {
-        std::int32_t x = x0, y = y0, end_x = x1, end_y = y1;
-        if (y1 < y0) {
-            if (wall_at(map, x1, y1)) return 0;
-            x = x1;
-            y = y1;
-            end_x = x0;
-            end_y = y0 - 1;
-        }
-        const std::int32_t sx = end_x > x ? 1 : -1;
-        std::int32_t e = 2 * adx - ady;
-        for (;;) {
-            if (y == end_y) return 1;
-            y += 1;
-            if (e > 0) {
-                x += sx;
-                e += 2 * adx - 2 * ady;
-            } else {
-                e += 2 * adx;
-            }
-            if (wall_at(map, x, y)) return 0;
-        }
+    const bool steep = ady > adx;
+    auto wall = [&](std::int32_t a, std::int32_t b) { return steep ? wall_at(map, b, a) : wall_at(map, a, b); };
+    const std::int32_t da = steep ? ady : adx, db = steep ? adx : ady;
+    const std::int32_t a0 = steep ? y0 : x0, b0 = steep ? x0 : y0, a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
+    std::int32_t a = a0, b = b0, end_a = a1, end_b = b1;
+    if (a1 < a0) {
+        if (wall(a1, b1)) return 0;
+        a = a1;
+        b = b1;
+        end_a = a0 - 1;
+        end_b = b0;
     }
-    std::int32_t x = x0, y = y0, end_x = x1, end_y = y1;
-    if (x1 < x0) {
-        if (wall_at(map, x1, y1)) return 0;
-        x = x1;
-        y = y1;
-        end_x = x0 - 1;
-        end_y = y0;
-    }
-    const std::int32_t sy = end_y > y ? 1 : -1;
-    std::int32_t e = 2 * ady - adx;
+    const std::int32_t sb = end_b > b ? 1 : -1;
+    std::int32_t e = 2 * db - da;
     for (;;) {
-        if (x == end_x) return 1;
-        x += 1;
+        if (a == end_a) return 1;
+        a += 1;
         if (e > 0) {
-            y += sy;
-            e += 2 * ady - 2 * adx;
+            b += sb;
+            e += 2 * db - 2 * da;
         } else {
-            e += 2 * ady;
+            e += 2 * db;
         }
-        if (wall_at(map, x, y)) return 0;
+        if (wall(a, b)) return 0;
     }
 }
 
