@@ -1,0 +1,292 @@
+// Every format that the audio layer reads: told apart by content, heard at its pitch, and the places inside a song
+// (orders and rows, music channels, disc tracks) that a player asks for.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include "audio_rig.h"
+
+namespace qzv::audio {
+namespace {
+
+using test::audio_folder;
+
+TEST(AudioFormats, TellsFormatsApartByContentAndRefusesNoise) {
+    const auto dir = audio_folder("identify");
+    const test::MidiNote a4;
+    test::write_bytes(dir / "a.bin", test::mod_bytes({}));  // names say nothing: the content decides
+    test::write_bytes(dir / "b.bin", test::xm_bytes({}));
+    test::write_bytes(dir / "c.bin", test::midi_bytes({&a4, 1}, 1));
+    ASSERT_TRUE(test::write_tone(dir / "d.bin", test::ToneFile::wav16, {}));
+    ASSERT_TRUE(test::write_tone(dir / "e.bin", test::ToneFile::ogg, {}));
+    ASSERT_TRUE(test::write_tone(dir / "f.bin", test::ToneFile::mp3, {}));
+    std::vector<std::uint8_t> s3m(96, 0), it(8, 0), xm(64, 0);
+    std::copy_n("SCRM", 4, s3m.begin() + 44);
+    std::copy_n("IMPM", 4, it.begin());
+    test::write_bytes(dir / "g.bin", s3m);
+    std::copy_n("Extended Module: ", 17, xm.begin());
+    // Headers that end at the tag, a WAV whose header ends early, a MIDI track longer than the file.
+    test::write_bytes(dir / "h.bin", it);
+    test::write_bytes(dir / "i.bin",
+                      std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm'});
+    test::write_bytes(dir / "j.bin", xm);
+    auto midi = test::midi_bytes({&a4, 1}, 1);
+    midi.resize(midi.size() - 5);
+    test::write_bytes(dir / "k.bin", midi);
+    test::write_bytes(dir / "empty.bin", {});
+    struct Case {
+        const char* file;
+        Status status;
+        Format format;
+    };
+    for (const Case c : {
+             Case{"a.bin", Status::ok, Format::mod},
+             Case{"b.bin", Status::ok, Format::xm},
+             Case{"c.bin", Status::ok, Format::midi},
+             Case{"d.bin", Status::ok, Format::wav},
+             Case{"e.bin", Status::ok, Format::ogg_vorbis},
+             Case{"f.bin", Status::ok, Format::mpeg},
+             Case{"g.bin", Status::broken, Format::s3m},
+             Case{"h.bin", Status::broken, Format::it},
+             Case{"i.bin", Status::broken, Format::wav},
+             Case{"j.bin", Status::broken, Format::xm},
+             Case{"k.bin", Status::broken, Format::midi},
+             Case{"empty.bin", Status::unrecognised, Format::raw_pcm8},
+             Case{"missing.bin", Status::not_found, Format::raw_pcm8},
+         }) {
+        const Identified found = identify(dir / c.file);
+        EXPECT_EQ(found.status, c.status) << c.file;
+        EXPECT_EQ(found.format, c.format) << c.file;
+    }
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        std::vector<std::uint8_t> bytes = test::noise(4096 + seed * 37, seed);
+        if (seed % 2 == 0) bytes[0] = 0xFF, bytes[1] = 0xFB;  // noise that starts as an MPEG frame would
+        test::write_bytes(dir / "noise.bin", bytes);
+        EXPECT_EQ(identify(dir / "noise.bin").status, Status::unrecognised) << "seed " << seed;
+    }
+}
+
+struct Pitched {
+    const char* name;
+    test::ToneFile kind;
+    bool stream;
+};
+
+TEST(AudioFormats, EveryFileFormatPlaysAtItsPitchWholeOrStreamed) {
+    const auto dir = audio_folder("pitch");
+    test::Rig rig;
+    for (const Pitched c :
+         {Pitched{"tone.wav", test::ToneFile::wav16, false}, Pitched{"tone8.wav", test::ToneFile::wav8, false},
+          Pitched{"tone.ogg", test::ToneFile::ogg, false}, Pitched{"tone.mp3", test::ToneFile::mp3, false},
+          Pitched{"tone.wav", test::ToneFile::wav16, true}, Pitched{"tone.ogg", test::ToneFile::ogg, true},
+          Pitched{"tone.mp3", test::ToneFile::mp3, true}}) {
+        ASSERT_TRUE(
+            test::write_tone(dir / c.name, c.kind, {.frequency = 441, .seconds = 1, .amplitude = 0.5, .rate = 22050}));
+        Loaded loaded = rig.engine.load(dir / c.name, {.stream = c.stream});
+        ASSERT_EQ(loaded.status, Status::ok) << c.name;
+        EXPECT_EQ(loaded.sound->frequency(), 22050.0f);
+        EXPECT_EQ(loaded.sound->length(Unit::ms), 1000) << c.name;
+        ASSERT_TRUE(rig.engine.play(*loaded.sound, {}));
+        const auto left = test::channel_of(rig.render(0.5), 2, 0);
+        EXPECT_NEAR(test::crossing_frequency(left, test::rate), 441, 1) << c.name << (c.stream ? " streamed" : "");
+        EXPECT_NEAR(test::rms(left), 0.354, 0.02) << c.name;
+    }
+}
+
+TEST(AudioFormats, RawPcmIsUnsignedEightBitMonoAt11025) {
+    const auto dir = audio_folder("raw");
+    test::write_raw_tone(dir / "tone.raw", {.frequency = 500, .seconds = 1, .amplitude = 0.8, .rate = raw_pcm_rate});
+    ASSERT_EQ(identify(dir / "tone.raw").status, Status::unrecognised);
+    test::Rig rig;
+    Loaded loaded = rig.engine.load(dir / "tone.raw", {.raw = true});
+    ASSERT_EQ(loaded.status, Status::ok);
+    EXPECT_EQ(loaded.sound->format(), Format::raw_pcm8);
+    EXPECT_EQ(loaded.sound->length(Unit::bytes), raw_pcm_rate) << "one byte a frame";
+    ASSERT_TRUE(rig.engine.play(*loaded.sound, {}));
+    const auto left = test::channel_of(rig.render(0.5), 2, 0);
+    EXPECT_NEAR(test::crossing_frequency(left, test::rate), 500, 1);
+    EXPECT_NEAR(test::rms(left), 0.8 * 0.707, 0.02) << "centred on 128, not on 0";
+    EXPECT_EQ(rig.engine.load(dir / "missing.raw", {.raw = true}).status, Status::not_found);
+}
+
+// A tracker tone: the PAL clock over the period, over the bytes of the sample's cycle.
+double mod_frequency(int period, int cycle) { return 3546895.0 / period / cycle; }
+
+TEST(AudioFormats, TrackerModulesPlayAtTheirNotesAndTellTheirPlace) {
+    const auto dir = audio_folder("tracker");
+    test::write_bytes(dir / "song.mod", test::mod_bytes({.period = 214, .cycle = 32, .orders = 3, .rows = 16}));
+    test::write_bytes(dir / "song.xm", test::xm_bytes({.note = 61, .cycle = 32}));  // C-5: 16726 Hz over 32 bytes
+    test::Rig rig;
+    struct Case {
+        const char* file;
+        double frequency;
+        std::int64_t orders, rows;
+    };
+    for (const Case c : {Case{"song.mod", mod_frequency(214, 32), 3, 64}, Case{"song.xm", 16726.0 / 32, 2, 64}}) {
+        Loaded song = rig.engine.load(dir / c.file, {.stream = true});
+        ASSERT_EQ(song.status, Status::ok) << c.file;
+        EXPECT_EQ(song.sound->length(Unit::order), c.orders) << c.file;
+        EXPECT_EQ(song.sound->length(Unit::pattern), 1) << c.file;
+        EXPECT_EQ(song.sound->length(Unit::row), c.rows) << c.file;
+        const Voice v = rig.engine.play(*song.sound, {});
+        const auto left = test::channel_of(rig.render(0.5), 2, 0);
+        EXPECT_NEAR(test::crossing_frequency(left, test::rate), c.frequency, 1.5) << c.file;
+        EXPECT_EQ(rig.engine.position(v, Unit::order), 0) << c.file;
+        EXPECT_EQ(rig.engine.position(v, Unit::row), 4) << c.file << ": a row lasts 0.12 s";
+        rig.engine.stop(v);
+    }
+    // The MOD's pattern breaks after 16 rows: 1.92 s an order. Orders follow the play and can be sought.
+    Loaded song = rig.engine.load(dir / "song.mod", {.stream = true});
+    const Voice v = rig.engine.play(*song.sound, {});
+    rig.render(2.0);
+    EXPECT_EQ(rig.engine.position(v, Unit::order), 1);
+    EXPECT_EQ(rig.engine.position(v, Unit::row), 0);
+    EXPECT_EQ(rig.engine.position(v, Unit::ms), 2000);
+    EXPECT_EQ(rig.engine.set_position(v, 2, Unit::order), Status::ok);
+    rig.render(0.25);
+    EXPECT_EQ(rig.engine.position(v, Unit::order), 2);
+    EXPECT_EQ(rig.engine.position(v, Unit::row), 2);
+    EXPECT_EQ(rig.engine.set_position(v, 3, Unit::order), Status::invalid) << "past the last order";
+    rig.render(2.0);
+    EXPECT_FALSE(rig.engine.playing(v)) << "the song ended without a loop";
+}
+
+// The second half of the first second of a song, with the music channels' volumes set right after its start.
+std::vector<float> with_channel_volumes(const std::filesystem::path& file, std::span<const float> volumes) {
+    test::Rig rig;
+    Loaded song = rig.engine.load(file, {.stream = true});
+    EXPECT_EQ(song.status, Status::ok);
+    rig.engine.play(*song.sound, {});
+    for (std::size_t c = 0; c < volumes.size(); ++c) {
+        EXPECT_EQ(song.sound->set_music_channel_volume(static_cast<int>(c), volumes[c]), Status::ok);
+    }
+    rig.render(0.5);
+    return rig.render(0.5);
+}
+
+TEST(AudioFormats, MusicChannelVolumesOfTrackerAndMidiSongs) {
+    const auto dir = audio_folder("channels");
+    test::write_bytes(dir / "two.mod", test::mod_bytes({.period = 214, .right_period = 428}));
+    const test::MidiNote notes[] = {{.channel = 0, .key = 69}, {.channel = 1, .key = 76}};  // 440 Hz and 659 Hz
+    test::write_bytes(dir / "two.mid", test::midi_bytes(notes, 2));
+    test::Rig rig;
+    Loaded mod = rig.engine.load(dir / "two.mod", {.stream = true});
+    ASSERT_EQ(mod.status, Status::ok);
+    EXPECT_EQ(mod.sound->music_channels(), 4);
+    EXPECT_EQ(mod.sound->music_channel_volume(0), 1.0f);
+    EXPECT_EQ(mod.sound->music_channel_volume(4), std::nullopt);
+    EXPECT_EQ(mod.sound->set_music_channel_volume(4, 1), Status::invalid);
+    EXPECT_EQ(mod.sound->set_music_channel_volume(0, -1), Status::invalid);
+    Loaded midi = rig.engine.load(dir / "two.mid", {.stream = true});
+    ASSERT_EQ(midi.status, Status::ok);
+    EXPECT_EQ(midi.sound->music_channels(), 16);
+    EXPECT_EQ(midi.sound->length(Unit::ms), 2000);
+    EXPECT_EQ(midi.sound->length(Unit::order), std::nullopt);
+
+    // The MOD's channel 0 plays the upper tone, channel 1 the lower one.
+    const double upper = mod_frequency(214, 32), lower_tone = mod_frequency(428, 32);
+    const std::vector<float> whole = {1, 1};
+    const auto mod_whole = test::channel_of(with_channel_volumes(dir / "two.mod", whole), 2, 0);
+    for (const auto& [volume, ratio] : {std::pair{0.5f, 0.5}, std::pair{0.0f, 0.0}}) {
+        const auto out = test::channel_of(with_channel_volumes(dir / "two.mod", std::vector<float>{volume, 1}), 2, 0);
+        EXPECT_NEAR(test::dft_amplitude(out, test::rate, upper) / test::dft_amplitude(mod_whole, test::rate, upper),
+                    ratio, 0.02);
+        EXPECT_NEAR(
+            test::dft_amplitude(out, test::rate, lower_tone) / test::dft_amplitude(mod_whole, test::rate, lower_tone),
+            1.0, 0.02);
+    }
+    // The MIDI song's channel 1 plays the upper note.
+    const std::vector<float> upper_off = {1, 0};
+    const auto both = test::channel_of(with_channel_volumes(dir / "two.mid", whole), 2, 0);
+    const auto lower = test::channel_of(with_channel_volumes(dir / "two.mid", upper_off), 2, 0);
+    EXPECT_GT(test::dft_amplitude(both, test::rate, 659.26), 0.001);
+    EXPECT_LT(test::dft_amplitude(lower, test::rate, 659.26), 0.1 * test::dft_amplitude(both, test::rate, 659.26));
+    EXPECT_NEAR(test::dft_amplitude(lower, test::rate, 440) / test::dft_amplitude(both, test::rate, 440), 1.0, 0.02);
+}
+
+TEST(AudioFormats, DiscImagesPlayTheirTrackListAndTellTheTrack) {
+    const auto dir = audio_folder("disc");
+    const test::DiscTrack tracks[] = {{441, 1}, {882, 1}, {1323, 2}};
+    const auto cue = test::write_disc(dir, tracks);
+    test::Rig rig;
+    const int machine_drives = rig.engine.drive_count();
+    EXPECT_EQ(rig.engine.mount_image(dir / "none.cue"), Status::not_found);
+    ASSERT_EQ(rig.engine.mount_image(cue), Status::ok);
+    ASSERT_EQ(rig.engine.drive_count(), machine_drives + 1);
+    EXPECT_EQ(rig.engine.drive_name(machine_drives), cue.string());
+    EXPECT_EQ(rig.engine.open_drive(machine_drives + 1, false).status, Status::not_found);
+
+    Loaded disc = rig.engine.open_drive(machine_drives, false);
+    ASSERT_EQ(disc.status, Status::ok);
+    EXPECT_EQ(disc.sound->format(), Format::cd);
+    EXPECT_EQ(disc.sound->track_count(), 3);
+    EXPECT_EQ(disc.sound->track_length_ms(2), 2000);
+    EXPECT_EQ(disc.sound->track_name(0), "Track 01");
+    const int from_second[] = {1, 2};
+    ASSERT_EQ(disc.sound->set_track_list(from_second), Status::ok);
+    EXPECT_EQ(disc.sound->length(Unit::ms), 3000);
+    const Voice v = rig.engine.play(*disc.sound, {.group = Group::cd});
+    auto left = test::channel_of(rig.render(0.5), 2, 0);
+    EXPECT_NEAR(test::crossing_frequency(left, test::rate), 882, 1);
+    EXPECT_EQ(rig.engine.position(v, Unit::track), 0);
+    EXPECT_EQ(rig.engine.position(v, Unit::track_ms), 500);
+    rig.render(0.75);
+    left = test::channel_of(rig.render(0.5), 2, 0);
+    EXPECT_NEAR(test::crossing_frequency(left, test::rate), 1323, 1);
+    EXPECT_EQ(rig.engine.position(v, Unit::track), 1) << "the list's second entry, the disc's third track";
+    EXPECT_EQ(rig.engine.position(v, Unit::track_ms), 750);
+    EXPECT_EQ(rig.engine.position(v, Unit::ms), 1750);
+    rig.render(1.5);
+    EXPECT_FALSE(rig.engine.playing(v));
+
+    const int bad[] = {3};
+    EXPECT_EQ(disc.sound->set_track_list(bad), Status::invalid);
+    test::write_bytes(dir / "data.cue", std::vector<std::uint8_t>{'x'});
+    ASSERT_EQ(rig.engine.mount_image(dir / "data.cue"), Status::ok);
+    EXPECT_NE(rig.engine.open_drive(machine_drives + 1, false).status, Status::ok) << "no audio disc there";
+}
+
+std::uint64_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A song of ten minutes streamed: what its load and its first second of play add to the heap, and the layer's
+// estimate of it. A MIDI song also loads the sound font, 5.5 MiB of it, and a synthesiser. The sanitizers keep a
+// heap of their own, which the C library's count does not see.
+TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the heap is the sanitizer's";
+#endif
+    const auto dir = audio_folder("ten-minutes");
+    constexpr double ten_minutes = 600;
+    ASSERT_TRUE(test::write_tone(dir / "song.wav", test::ToneFile::wav16, {.seconds = ten_minutes, .rate = 22050}));
+    ASSERT_TRUE(test::write_tone(dir / "song.ogg", test::ToneFile::ogg, {.seconds = ten_minutes, .rate = 8000}));
+    test::write_bytes(dir / "song.mod", test::mod_bytes({.orders = 79}));
+    const test::MidiNote a4;
+    test::write_bytes(dir / "song.mid", test::midi_bytes({&a4, 1}, ten_minutes));
+    test::Rig rig;
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+    };
+    constexpr std::uint64_t mebibyte = 1 << 20;
+    for (const Case c : {Case{"song.wav", 8 * mebibyte}, Case{"song.ogg", 8 * mebibyte}, Case{"song.mod", 8 * mebibyte},
+                         Case{"song.mid", 10 * mebibyte}}) {
+        const char* name = c.name;
+        const std::uint64_t before = heap_in_use();
+        Loaded song = rig.engine.load(dir / name, {.stream = true});
+        ASSERT_EQ(song.status, Status::ok) << name;
+        EXPECT_GE(song.sound->length(Unit::ms), 600000) << name;
+        rig.engine.play(*song.sound, {});
+        rig.render(1.0);
+        const std::uint64_t added = heap_in_use() - before;
+        std::printf("%s adds %.2f MiB, estimated %.2f MiB\n", name, static_cast<double>(added) / mebibyte,
+                    static_cast<double>(song.sound->memory().total()) / mebibyte);
+        EXPECT_LT(added, c.limit) << name;
+        EXPECT_NEAR(static_cast<double>(song.sound->memory().total()), static_cast<double>(added), 0.5 * mebibyte)
+            << name;
+    }
+}
+
+}  // namespace
+}  // namespace qzv::audio

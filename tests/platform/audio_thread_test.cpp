@@ -1,0 +1,98 @@
+// The mixer on a thread of its own while the host's thread changes every voice: SDL's dummy output, which plays
+// in real time as a machine's would, and the memory output rendered from a second thread. Run under
+// ThreadSanitizer, these are the tests of the layer's locks.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "audio_rig.h"
+
+namespace qzv::audio {
+namespace {
+
+using test::audio_folder;
+
+struct Files {
+    std::filesystem::path tone, song, mod;
+    Files() {
+        const auto dir = audio_folder("threads");
+        tone = dir / "tone.wav";
+        song = dir / "song.ogg";
+        mod = dir / "song.mod";
+        EXPECT_TRUE(test::write_tone(tone, test::ToneFile::wav16, {.seconds = 0.2}));
+        EXPECT_TRUE(test::write_tone(song, test::ToneFile::ogg, {.seconds = 3}));
+        test::write_bytes(mod, test::mod_bytes({.right_period = 300}));
+    }
+};
+
+// What a game does to the engine in the frames of one run: sounds started and changed, songs sought and their
+// channels' volumes set, the master paused and resumed.
+void churn(Engine& engine, const Files& files, const std::function<void()>& between_frames) {
+    Loaded tone = engine.load(files.tone, {});
+    Loaded song = engine.load(files.song, {.stream = true, .loop = true});
+    Loaded mod = engine.load(files.mod, {.stream = true});
+    ASSERT_EQ(tone.status, Status::ok);
+    ASSERT_EQ(song.status, Status::ok);
+    ASSERT_EQ(mod.status, Status::ok);
+    const Voice music = engine.play(*song.sound, {.group = Group::songs});
+    Voice tracker = engine.play(*mod.sound, {.group = Group::songs});
+    std::vector<Voice> voices;
+    for (int frame = 0; frame < 120; ++frame) {
+        voices.push_back(engine.play(*tone.sound, {.volume = 0.3f, .pan = static_cast<float>(frame % 3) - 1.0f}));
+        for (const Voice v : voices) {
+            engine.set_frequency(v, 22050.0f + 100.0f * static_cast<float>(frame));
+            engine.set_volume(v, 0.5f);
+            engine.position(v, Unit::ms);
+        }
+        if (frame % 10 == 0) engine.set_position(music, std::int64_t{20} * frame, Unit::ms);
+        if (frame % 15 == 0) tracker = engine.play(*mod.sound, {.group = Group::songs});
+        mod.sound->set_music_channel_volume(frame % 4, 0.5f);
+        engine.position(tracker, Unit::row);
+        engine.set_group_paused(Group::master, frame % 20 == 5);
+        if (voices.size() > 30) {
+            engine.stop(voices.front());
+            voices.erase(voices.begin());
+        }
+        engine.update();
+        engine.cpu();
+        between_frames();
+    }
+    EXPECT_TRUE(engine.playing(music));
+}
+
+TEST(AudioThreads, TheMachinesOutputMixesWhileTheHostChangesVoices) {
+    auto engine = open({.backend = Backend::sdl});
+    ASSERT_GE(engine->driver_count(), 1) << "SDL's dummy output is asked for by the test's environment";
+    ASSERT_EQ(engine->start({.buffer_frames = 512}), Status::ok);
+    const Files files;
+    churn(*engine, files, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+
+    Loaded song = engine->load(files.song, {.stream = true});
+    const Voice v = engine->play(*song.sound, {});
+    // The output plays at its own pace: the song moves on within a few of its buffers.
+    for (int wait = 0; wait < 500 && engine->position(v, Unit::ms).value_or(0) == 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(engine->position(v, Unit::ms).value_or(0), 0);
+    engine->stop();
+    EXPECT_FALSE(engine->playing(v));
+}
+
+TEST(AudioThreads, MemoryOutputRenderedOnAnotherThread) {
+    MemoryAudio engine;
+    ASSERT_EQ(engine.start({}), Status::ok);
+    const Files files;
+    std::atomic<bool> done{false};
+    std::thread mixer([&] {
+        std::vector<float> block(std::size_t{2} * 512);
+        while (!done.load()) engine.render(block);
+    });
+    churn(engine, files, [] { std::this_thread::yield(); });
+    done = true;
+    mixer.join();
+}
+
+}  // namespace
+}  // namespace qzv::audio

@@ -1,0 +1,297 @@
+#include "audio_fixtures.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <random>
+
+#include <unistd.h>
+
+namespace qzv::test {
+namespace {
+
+constexpr double two_pi = 2 * std::numbers::pi;
+
+void put16be(std::vector<std::uint8_t>& out, std::size_t at, int v) {
+    out[at] = static_cast<std::uint8_t>(v >> 8);
+    out[at + 1] = static_cast<std::uint8_t>(v);
+}
+
+void append_le(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void append_text(std::vector<std::uint8_t>& out, const std::string& text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
+}
+
+std::vector<std::int8_t> sine_cycle(int bytes) {
+    std::vector<std::int8_t> cycle(static_cast<std::size_t>(bytes));
+    for (int k = 0; k < bytes; ++k)
+        cycle[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(std::lround(100 * std::sin(two_pi * k / bytes)));
+    return cycle;
+}
+
+void append_variable(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    std::uint8_t bytes[5];
+    int n = 0;
+    bytes[n++] = v & 0x7F;
+    while ((v >>= 7) != 0) bytes[n++] = static_cast<std::uint8_t>(0x80 | (v & 0x7F));
+    while (n > 0) out.push_back(bytes[--n]);
+}
+
+}  // namespace
+
+std::filesystem::path audio_folder(const std::string& name) {
+    auto folder = std::filesystem::temp_directory_path() / ("qzv-audio-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& tone) {
+    SF_INFO info{};
+    info.samplerate = tone.rate;
+    info.channels = tone.channels;
+    switch (kind) {
+        case ToneFile::wav16:
+            info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            break;
+        case ToneFile::wav8:
+            info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+            break;
+        case ToneFile::ogg:
+            info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+            break;
+        case ToneFile::mp3:
+            info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+            break;
+    }
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) return false;
+    // In blocks: the Vorbis encoder takes no great write at once.
+    constexpr std::size_t block = 4096;
+    const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * tone.rate));
+    const auto channels = static_cast<std::size_t>(tone.channels);
+    std::vector<float> samples(block * channels);
+    bool whole = true;
+    for (std::size_t at = 0; at < frames && whole; at += block) {
+        const std::size_t n = std::min(block, frames - at);
+        for (std::size_t f = 0; f < n; ++f) {
+            const double t = static_cast<double>(at + f) / tone.rate;
+            for (std::size_t c = 0; c < channels; ++c) {
+                samples[f * channels + c] = static_cast<float>(tone.amplitude * std::sin(two_pi * tone.frequency * t));
+            }
+        }
+        whole = sf_writef_float(file, samples.data(), static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
+    }
+    return sf_close(file) == 0 && whole;
+}
+
+void write_raw_tone(const std::filesystem::path& path, const Tone& tone) {
+    const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * tone.rate));
+    std::vector<std::uint8_t> bytes(frames);
+    for (std::size_t f = 0; f < frames; ++f) {
+        bytes[f] = static_cast<std::uint8_t>(
+            128 +
+            std::lround(127 * tone.amplitude * std::sin(two_pi * tone.frequency * static_cast<double>(f) / tone.rate)));
+    }
+    write_bytes(path, bytes);
+}
+
+void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+std::vector<std::uint8_t> mod_bytes(const ModSong& song) {
+    constexpr std::size_t sample_headers = 20, sample_header = 30, orders_at = 950, signature_at = 1080;
+    constexpr std::size_t pattern_at = 1084, row_bytes = 16, pattern_bytes = 64 * row_bytes;
+    std::vector<std::uint8_t> out(pattern_at + pattern_bytes, 0);
+    const std::size_t first = sample_headers;
+    put16be(out, first + 22, song.cycle / 2);  // length in words
+    out[first + 25] = 64;                      // volume
+    put16be(out, first + 26, 0);               // loop start
+    put16be(out, first + 28, song.cycle / 2);  // loop length
+    for (std::size_t s = 1; s < 31; ++s) put16be(out, sample_headers + s * sample_header + 28, 1);
+    out[orders_at] = static_cast<std::uint8_t>(song.orders);
+    out[orders_at + 1] = 127;
+    std::copy_n("M.K.", 4, out.begin() + signature_at);
+    auto note = [&](int row, int channel, int period) {
+        const std::size_t at =
+            pattern_at + static_cast<std::size_t>(row) * row_bytes + static_cast<std::size_t>(channel) * 4;
+        out[at] = static_cast<std::uint8_t>(period >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(period);
+        out[at + 2] = 0x10;  // sample 1, no effect
+    };
+    note(0, 0, song.period);
+    if (song.right_period != 0) note(0, 1, song.right_period);
+    if (song.rows < 64) {
+        const std::size_t at = pattern_at + static_cast<std::size_t>(song.rows - 1) * row_bytes + std::size_t{3} * 4;
+        out[at + 2] = 0x0D;  // pattern break
+    }
+    for (std::int8_t s : sine_cycle(song.cycle)) out.push_back(static_cast<std::uint8_t>(s));
+    return out;
+}
+
+std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
+    std::vector<std::uint8_t> out;
+    append_text(out, "Extended Module: ", 17);
+    append_text(out, "tone", 20);
+    out.push_back(0x1A);
+    append_text(out, "tests", 20);
+    append_le(out, 0x0104, 2);
+    append_le(out, 276, 4);  // the header from this field on
+    append_le(out, static_cast<std::uint32_t>(song.orders), 2);
+    append_le(out, 0, 2);    // restart
+    append_le(out, 2, 2);    // channels
+    append_le(out, 1, 2);    // patterns
+    append_le(out, 1, 2);    // instruments
+    append_le(out, 1, 2);    // linear frequencies
+    append_le(out, 6, 2);    // speed
+    append_le(out, 125, 2);  // BPM
+    append_text(out, "", 256);
+    // Pattern 0: a note on channel 0 at row 0, every other cell empty.
+    std::vector<std::uint8_t> cells = {0x83, static_cast<std::uint8_t>(song.note), 1, 0x80};
+    for (int row = 1; row < 64; ++row) cells.insert(cells.end(), {0x80, 0x80});
+    append_le(out, 9, 4);
+    out.push_back(0);
+    append_le(out, 64, 2);
+    append_le(out, static_cast<std::uint32_t>(cells.size()), 2);
+    out.insert(out.end(), cells.begin(), cells.end());
+    // Instrument 1: one sample for every note, no envelopes.
+    constexpr std::size_t instrument_header = 263;
+    const std::size_t instrument_at = out.size();
+    append_le(out, instrument_header, 4);
+    append_text(out, "sine", 22);
+    out.push_back(0);
+    append_le(out, 1, 2);
+    append_le(out, 40, 4);
+    out.resize(instrument_at + instrument_header, 0);
+    append_le(out, static_cast<std::uint32_t>(song.cycle), 4);  // length
+    append_le(out, 0, 4);                                       // loop start
+    append_le(out, static_cast<std::uint32_t>(song.cycle), 4);  // loop length
+    out.push_back(64);                                          // volume
+    out.push_back(0);                                           // finetune
+    out.push_back(1);                                           // forward loop, 8-bit
+    out.push_back(128);                                         // panning
+    out.push_back(static_cast<std::uint8_t>(song.relative_note));
+    out.push_back(0);
+    append_text(out, "sine", 22);
+    std::int8_t before = 0;
+    for (std::int8_t s : sine_cycle(song.cycle)) {
+        out.push_back(static_cast<std::uint8_t>(s - before));  // samples are stored as differences
+        before = s;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program) {
+    std::vector<std::uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};  // 500000 us a quarter
+    for (const MidiNote& n : notes) {
+        track.insert(track.end(),
+                     {0x00, static_cast<std::uint8_t>(0xC0 | n.channel), static_cast<std::uint8_t>(program)});
+    }
+    for (const MidiNote& n : notes) {
+        track.insert(track.end(),
+                     {0x00, static_cast<std::uint8_t>(0x90 | n.channel), static_cast<std::uint8_t>(n.key), 100});
+    }
+    constexpr int ticks_a_second = 960;  // 480 a quarter at 120 BPM
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        append_variable(track, i == 0 ? static_cast<std::uint32_t>(std::lround(seconds * ticks_a_second)) : 0);
+        track.insert(track.end(),
+                     {static_cast<std::uint8_t>(0x80 | notes[i].channel), static_cast<std::uint8_t>(notes[i].key), 0});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(track.size() >> shift));
+    out.insert(out.end(), track.begin(), track.end());
+    return out;
+}
+
+std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<const DiscTrack> tracks) {
+    constexpr int sectors_a_second = 75, sector_bytes = 2352, rate = 44100;
+    std::vector<std::uint8_t> bin;
+    std::string cue = "FILE \"disc.bin\" BINARY\n";
+    int sector = 0;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        char line[96];
+        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02d:%02d:%02d\n", t + 1,
+                      sector / sectors_a_second / 60, sector / sectors_a_second % 60, sector % sectors_a_second);
+        cue += line;
+        const int frames = tracks[t].seconds * sectors_a_second * sector_bytes / 4;
+        for (int f = 0; f < frames; ++f) {
+            const auto v =
+                static_cast<std::int16_t>(std::lround(16000 * std::sin(two_pi * tracks[t].frequency * f / rate)));
+            for (int c = 0; c < 2; ++c) append_le(bin, static_cast<std::uint16_t>(v), 2);
+        }
+        sector += tracks[t].seconds * sectors_a_second;
+    }
+    write_bytes(folder / "disc.bin", bin);
+    std::ofstream(folder / "disc.cue") << cue;
+    return folder / "disc.cue";
+}
+
+std::vector<float> channel_of(std::span<const float> frames, int channels, int channel) {
+    std::vector<float> out;
+    out.reserve(frames.size() / static_cast<std::size_t>(channels));
+    for (std::size_t i = static_cast<std::size_t>(channel); i < frames.size(); i += static_cast<std::size_t>(channels))
+        out.push_back(frames[i]);
+    return out;
+}
+
+double rms(std::span<const float> samples) {
+    if (samples.empty()) return 0;
+    double sum = 0;
+    for (float s : samples) sum += static_cast<double>(s) * s;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+double crossing_frequency(std::span<const float> samples, int rate) {
+    double first = -1, last = -1;
+    int count = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] <= 0 && samples[i] > 0) {
+            // Where the line between the two samples meets zero.
+            const double t = static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+            if (first < 0) first = t;
+            last = t;
+            ++count;
+        }
+    }
+    return count < 2 ? 0 : (count - 1) * rate / (last - first);
+}
+
+double dft_amplitude(std::span<const float> samples, int rate, double frequency) {
+    std::complex<double> sum;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        sum += static_cast<double>(samples[n]) * std::polar(1.0, -two_pi * frequency * static_cast<double>(n) / rate);
+    }
+    return samples.empty() ? 0 : 2 * std::abs(sum) / static_cast<double>(samples.size());
+}
+
+double peak_frequency(std::span<const float> samples, int rate, double low, double high, double step) {
+    double best = low, best_amplitude = -1;
+    for (double f = low; f <= high; f += step) {
+        const double a = dft_amplitude(samples, rate, f);
+        if (a > best_amplitude) {
+            best_amplitude = a;
+            best = f;
+        }
+    }
+    return best;
+}
+
+}  // namespace qzv::test

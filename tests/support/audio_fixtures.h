@@ -1,0 +1,81 @@
+// Small sound files that the audio tests make for themselves, and the measures that they take of what was rendered.
+//
+// Tones are sines at a known frequency and level: WAV, Ogg and MP3 through libsndfile; raw 8-bit PCM, a MOD, an XM,
+// a MIDI file and a BIN/CUE disc image are written byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qzv::test {
+
+// A folder of its own for one test, emptied first.
+std::filesystem::path audio_folder(const std::string& name);
+
+struct Tone {
+    double frequency = 441;
+    double seconds = 1;
+    double amplitude = 0.5;
+    int rate = 44100;
+    int channels = 1;
+};
+
+enum class ToneFile : std::uint8_t { wav16, wav8, ogg, mp3 };
+// False when libsndfile cannot write the kind.
+bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& tone);
+// Unsigned 8-bit mono samples of a sine.
+void write_raw_tone(const std::filesystem::path& path, const Tone& tone);
+void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed);
+
+// A four-channel MOD: one sample, one cycle of a sine of `cycle` bytes, looped; every order plays pattern 0, whose
+// row 0 starts the sample at `period` on channel 0 (heard on the left) and, when `right_period` is not 0, on
+// channel 1 (heard on the right). Speed 6, 125 BPM: a pattern of 64 rows lasts 7.68 s.
+struct ModSong {
+    int period = 428;
+    int right_period = 0;
+    int cycle = 32;
+    int orders = 2;
+    int rows = 64;  // the rows after the first that keep the notes (the pattern ends with a break after them)
+};
+std::vector<std::uint8_t> mod_bytes(const ModSong& song);
+
+// The XM of the same kind: one instrument of one looped 8-bit sample of a sine cycle, note `note` (1 = C-0) on
+// channel 0 at row 0 of pattern 0 of every order; linear frequencies, speed 6, 125 BPM, 64 rows.
+struct XmSong {
+    int note = 49;  // C-4
+    int cycle = 32;
+    int orders = 2;
+    int relative_note = 0;
+};
+std::vector<std::uint8_t> xm_bytes(const XmSong& song);
+
+// A MIDI file of type 0 at 480 ticks a quarter and 120 BPM: each note held for `seconds` from the start on channel c
+// of the table (program `program`).
+struct MidiNote {
+    int channel = 0;
+    int key = 69;  // A4, 440 Hz
+};
+std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program = 73);
+
+// A disc image: a CUE sheet and its BIN of 16-bit stereo tracks, each a tone of its own of whole seconds.
+struct DiscTrack {
+    double frequency = 441;
+    int seconds = 1;
+};
+std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<const DiscTrack> tracks);
+
+// Measures of interleaved samples.
+std::vector<float> channel_of(std::span<const float> frames, int channels, int channel);
+double rms(std::span<const float> samples);
+// Rising zero crossings a second, which is the frequency of a clean tone.
+double crossing_frequency(std::span<const float> samples, int rate);
+// The magnitude of one frequency, as the amplitude of a sine of it would read.
+double dft_amplitude(std::span<const float> samples, int rate, double frequency);
+// The strongest frequency between `low` and `high`, by steps of `step` Hz.
+double peak_frequency(std::span<const float> samples, int rate, double low, double high, double step);
+
+}  // namespace qzv::test
