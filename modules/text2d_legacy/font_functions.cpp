@@ -76,14 +76,10 @@ Result<std::int32_t> fnt_clone(std::int32_t id) {
     if (copy_id < 0) return ScriptError{ErrorCode::no_free_font, 1, id};
     // The list may have grown and moved: the source is found again.
     const Font& source = s.fonts.records[static_cast<std::size_t>(id)];
-    Font copy;
-    copy.name = source.name;
-    copy.space_width = source.space_width;
-    copy.depth = source.depth;
-    copy.line_height = source.line_height;
-    copy.direct_codes = source.direct_codes;
-    copy.alpha = source.alpha;
-    copy.metrics = source.metrics;
+    // Everything but the glyphs, which are bitmaps of the copy's own.
+    Font copy = source;
+    copy.glyphs = {};
+    copy.used = false;
     GraphicsServices& g = graphics();
     for (std::size_t c = 0; c < glyph_count; ++c) {
         const Bitmap* glyph = source.glyphs[c];
@@ -101,7 +97,6 @@ Result<std::int32_t> fnt_clone(std::int32_t id) {
         b->has_alpha = glyph->has_alpha;
         copy.glyphs[c] = b;
     }
-    copy.memory_usage = source.memory_usage;
     copy.used = true;
     s.fonts.records[static_cast<std::size_t>(copy_id)] = std::move(copy);
     s.fonts.loaded += 1;

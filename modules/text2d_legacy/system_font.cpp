@@ -31,7 +31,8 @@ void paint_as(Bitmap& glyph, const std::array<std::uint8_t, system_glyph_pixels>
     auto* row = static_cast<std::uint8_t*>(glyph.pixels);
     for (std::int32_t y = 0; y < system_glyph_height; ++y, row += glyph.pitch) {
         for (std::int32_t x = 0; x < system_glyph_width; ++x) {
-            const std::uint8_t v = values[static_cast<std::size_t>(y * system_glyph_width + x)];
+            const std::uint8_t v =
+                values[(static_cast<std::size_t>(y) * system_glyph_width) + static_cast<std::size_t>(x)];
             const auto p = static_cast<Pixel>(v == system_ink ? c.ink : v == system_shadow ? c.shadow : c.transparent);
             std::memcpy(row + x * sizeof(Pixel), &p, sizeof p);
         }

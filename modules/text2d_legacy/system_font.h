@@ -9,7 +9,7 @@ namespace qzv::text2d_legacy {
 
 inline constexpr std::int32_t system_glyph_width = 6;
 inline constexpr std::int32_t system_glyph_height = 8;
-inline constexpr std::size_t system_glyph_pixels = system_glyph_width * system_glyph_height;
+inline constexpr std::size_t system_glyph_pixels = std::size_t{system_glyph_width} * system_glyph_height;
 
 // The three kinds of pixel, as the glyph table holds them.
 inline constexpr std::uint8_t system_transparent = 0;

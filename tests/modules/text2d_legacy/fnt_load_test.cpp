@@ -235,8 +235,7 @@ TEST_F(FntLoadTest, MetricsFromTheDescriptors) {
         std::int32_t line_height;
         std::int32_t width_of_ab;  // of "AB"
     };
-    const Bytes px(4 * 9 * 6, 1);
-    const auto area = [&px](std::int32_t w, std::int32_t h) { return Bytes(px.begin(), px.begin() + 4 * w * h); };
+    const auto area = [](std::int32_t w, std::int32_t h) { return Bytes(std::size_t{4} * w * h, 1); };
     const std::vector<Case> cases = {
         // (4 + 6 + 9) / 3 = 6, halved.
         {"a space without width",
@@ -349,8 +348,8 @@ TEST_F(FntLoadTest, GlyphsTakeAForcedPalette) {
     services().palette_set_entry(11, 0, 0, 63);
     *services().palette_forced = 1;
     Bytes palette(768, 32);
-    std::copy_n(Bytes{63, 0, 0}.begin(), 3, palette.begin() + 3 * 5);
-    std::copy_n(Bytes{0, 0, 63}.begin(), 3, palette.begin() + 3 * 7);
+    std::copy_n(Bytes{63, 0, 0}.begin(), 3, palette.begin() + 15);  // entry 5
+    std::copy_n(Bytes{0, 0, 63}.begin(), 3, palette.begin() + 21);  // entry 7
     write_file("p.fnt", FntBytes(legacy_layout).palette(palette).glyph({'A', 3, 1, 0, {5, 7, 0}}).bytes());
     const std::int32_t id = call("fnt_load", "p.fnt");
     ASSERT_GT(id, 0);

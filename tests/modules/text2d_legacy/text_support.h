@@ -30,6 +30,7 @@ inline constexpr std::uint8_t legacy_layout = 0x0a;
 inline constexpr std::uint8_t layout_8 = 0x08;
 inline constexpr std::uint8_t layout_16 = 0x16;
 inline constexpr std::uint8_t layout_32 = 0x32;
+inline constexpr std::size_t descriptors_size = std::size_t{256} * 16;
 
 // One character of a font file; its pixels are at the file's depth, row by row.
 struct FntGlyph {
@@ -76,7 +77,7 @@ public:
         put32(b, flags_);
         std::array<const FntGlyph*, 256> at{};
         for (const FntGlyph& g : glyphs_) at[g.code] = &g;
-        std::int64_t offset = static_cast<std::int64_t>(b.size()) + 256 * 16 + base_;
+        std::int64_t offset = static_cast<std::int64_t>(b.size() + descriptors_size) + base_;
         for (const FntGlyph* g : at) {
             if (g == nullptr) {
                 for (int i = 0; i < 4; ++i) put32(b, 0);
