@@ -28,6 +28,8 @@ enum class ErrorCode : std::int32_t {
     negative_size = 120,              // a width or height below 0
     no_graphic = 121,                 // a graph code with no graphic behind it
     bad_control_point = 133,          // a control point outside the graphic's array, or not defined
+    bad_joystick_button = 134,        // a joystick button outside 0 .. 31
+    bad_joystick_axis = 135,          // a joystick axis outside 0 .. 7
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
     mode7_collision = 139,            // a process of a mode-7 plane asking for a collision or an overlap
@@ -37,6 +39,8 @@ enum class ErrorCode : std::int32_t {
     bad_colour_index = 154,           // a colour above 255 on an 8-bit screen
     bad_map_centre = 155,             // a new graphic's centre outside it
     palette_forced = 183,             // a palette load while the palette is forced
+    bad_joystick = 190,               // a joystick number outside 0 .. 7
+    bad_joystick_hat = 191,           // a joystick hat outside 0 .. 3
     missing_key = 193,                // an enciphered file without its key
     wrong_key = 194,                  // a MAP file whose key is missing or refused
     arc_argument_out_of_range = 171,  // int asin, acos: a sine or cosine times 1000 outside -1000 .. 1000

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::uint32_t going_up = 1u << 31;
 
-bool down(const input::KeyBlock& keys, std::uint8_t key) { return key != 0 && (keys[key] & input::held) != 0; }
-
 }  // namespace
 
 void Keyboard::open(input::Keyboard& device, bool full_screen) {
@@ -47,11 +45,15 @@ void Keyboard::reset(bool full_screen) {
 
 bool Keyboard::held(std::int32_t code) {
     if (code < first_key_code || code > last_key_code) return false;
-    // A failed read gives every key up until the device is acquired again.
-    if (device_ != nullptr) (void)device_->read(keys_);
+    (void)read();
     const KeyPair pair = key_table[static_cast<std::size_t>(code)];
-    return down(keys_, pair.key) || down(keys_, pair.second);
+    return down(pair.key) || down(pair.second);
 }
+
+// A failed read gives every key up until the device is acquired again.
+bool Keyboard::read() { return device_ == nullptr || device_->read(keys_); }
+
+bool Keyboard::down(std::uint8_t key) const { return key != 0 && (keys_[key] & input::held) != 0; }
 
 std::int32_t lock_bits(const input::Modifiers& m) {
     return (m.scroll_lock ? scroll_lock_bit : 0) | (m.num_lock ? num_lock_bit : 0) | (m.caps_lock ? caps_lock_bit : 0) |

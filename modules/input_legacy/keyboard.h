@@ -27,6 +27,11 @@ public:
 
     // Whether either key that the code names is down, from a fresh read. Codes outside the key range read as up.
     bool held(std::int32_t code);
+    // A fresh read of every key, when there is a device: false when it failed, and every key then reads as up.
+    // Without a device the last read stays.
+    bool read();
+    // Whether the key of the key block was down at the last read.
+    bool down(std::uint8_t key) const;
 
 private:
     // Full screen keeps the system keys from the desktop, so that they cannot take the program out of it.

@@ -26,12 +26,11 @@ void bind_globals(Globals& g) {
     g.keys.scan_code = global<std::int32_t>("scan_code");
     g.keys.shift_status = global<std::int32_t>("shift_status");
     g.mouse_status = global<std::int32_t>("mouse_status");
-    g.mouse = global<std::uint8_t>("mouse");
-    auto* render = reinterpret_cast<RenderEntity*>(g.mouse);
-    render->transform.position.z = pointer_depth;
-    g.joy_filter = global<std::int32_t>("joy_filter");
-    g.joy_status = global<std::int32_t>("joy_status");
-    g.joy_offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
+    g.mouse = global<MouseGlobal>("mouse");
+    g.mouse->render.transform.position.z = pointer_depth;
+    g.joy.filter = global<std::int32_t>("joy_filter");
+    g.joy.status = global<std::int32_t>("joy_status");
+    g.joy.offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "joy");
 }
 
 const HostWindowTable* window_table() {
@@ -52,18 +51,21 @@ bool input_devices_open(State& s) {
     }
     s.devices = &devices;
     s.keyboard.open(devices.keyboard(), s.full_screen());
+    s.joysticks.open(devices.joysticks());
     return true;
 }
 
 void input_devices_close(State& s) {
     if (s.devices == nullptr) return;
     s.keyboard.close();
+    s.joysticks.close();
     s.devices = nullptr;
 }
 
 bool input_start(State& s) {
     const bool opened = input_devices_open(s);
     *s.globals.keys.shift_status = lock_bits(input::devices().keyboard().modifiers());
+    mouse_start(s);
     return opened;
 }
 
@@ -77,14 +79,11 @@ std::int32_t service_reattach() {
     return 1;
 }
 
-std::int32_t service_keyboard_acquire() {
+// Takes or gives back the keyboard or the joysticks; false once the module has no state.
+template <auto device, auto act>
+std::int32_t service_take() {
     State* s = state();
-    return as_bool(s != nullptr && s->keyboard.acquire());
-}
-
-std::int32_t service_keyboard_unacquire() {
-    State* s = state();
-    return as_bool(s != nullptr && s->keyboard.unacquire());
+    return as_bool(s != nullptr && ((s->*device).*act)());
 }
 
 // The lock and held state comes from the machine's keyboard, which answers whether or not the device is open.
@@ -96,12 +95,17 @@ void service_keyboard_message(std::uint32_t wparam, std::uint32_t lparam, std::u
 
 }  // namespace
 
-// The pointer and joystick slots stay null until those devices are read here.
 InputServices input_services = {
     .reattach = service_reattach,
-    .keyboard_acquire = service_keyboard_acquire,
+    .keyboard_acquire = service_take<&State::keyboard, &Keyboard::acquire>,
     .keyboard_message = service_keyboard_message,
-    .keyboard_unacquire = service_keyboard_unacquire,
+    .keyboard_unacquire = service_take<&State::keyboard, &Keyboard::unacquire>,
+    .mouse_buttons_set = mouse_buttons_set,
+    .mouse_wheel_set = mouse_wheel_set,
+    .mouse_position_set = mouse_position_set,
+    .cursor_focus = cursor_focus,
+    .joysticks_acquire = service_take<&State::joysticks, &Joysticks::acquire>,
+    .joysticks_unacquire = service_take<&State::joysticks, &Joysticks::unacquire>,
 };
 
 State* state() { return current.get(); }
@@ -112,9 +116,22 @@ void input_init_hook() {
     current = std::make_unique<State>();
     State& s = *current;
     if (const HostSystem* system = host_api->host_system; system != nullptr) s.fullscreen = system->fullscreen;
+    view_refresh(s);
     host_api->input_services = &input_services;
     bind_globals(s.globals);
     if (!input_start(s)) report("Error to init the Input System");
+}
+
+void input_frame_hook() {
+    State* s = state();
+    if (s == nullptr) return;
+    mouse_frame(*s);
+    s->joysticks.frame(s->globals.joy);
+}
+
+// The devices stay as they are; only where the screen stands changes.
+void input_mode_hook() {
+    if (State* s = state()) view_refresh(*s);
 }
 
 void input_shutdown_hook() {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "common/script/binding.h"
+#include "joysticks.h"
 #include "keyboard.h"
 #include "lifecycle.h"
+#include "mouse.h"
 
 namespace qzv::input_legacy {
 namespace {
-
-constexpr int joystick_buttons = 32;
 
 // "joy_button1" .. "joy_button32", made once.
 struct ButtonNames {
@@ -211,16 +211,37 @@ const std::string& globals_declaration() {
     return text;
 }
 
-// The keyboard's functions. The pointer and joystick functions are not registered until they read their devices.
+// The records in the order that game programs know them by.
 constexpr auto functions = std::array{
     script<key>("key"),
     script<key>("keydown"),
+    script<joy_get_button>("get_joy_button").legacy(),
+    script<joy_get_position>("get_joy_position").legacy(),
     script<key_disable_shortcut>("key_disable_shortcut"),
     script<key_enable_shortcut>("key_enable_shortcut"),
+    script<systemmouse_hide>("systemmouse_hide"),
+    script<systemmouse_is_visible>("systemmouse_is_visible"),
+    script<systemmouse_show>("systemmouse_show"),
+    script<joy_axis_exists>("joy_axis_exists"),
+    script<joy_get_button>("joy_get_button"),
+    script<joy_get_button_of>("joy_get_button"),
+    script<joy_get_forcefeedback>("joy_get_forcefeedback"),
+    script<joy_get_hat>("joy_get_hat"),
+    script<joy_get_model>("joy_get_model"),
+    script<joy_get_name>("joy_get_name"),
+    script<joy_get_numaxes>("joy_get_numaxes"),
+    script<joy_get_numbuttons>("joy_get_numbuttons"),
+    script<joy_get_numhats>("joy_get_numhats"),
+    script<joy_get_position>("joy_get_position"),
+    script<joy_get_position_of>("joy_get_position"),
+    script<inputlib_get_mouseavailable>("inputlib_get_mouseavailable"),
+    script<inputlib_get_joysconnected>("inputlib_get_joysconnected"),
 };
 
 constexpr auto hooks = std::array{
     hook(HookKind::init, input_init_hook),
+    hook(HookKind::frame, input_frame_hook),
+    hook(HookKind::mode_change, input_mode_hook),
     hook(HookKind::shutdown, input_shutdown_hook),
 };
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "joysticks.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "platform/input/input.h"
 
 namespace qzv::input_legacy {
@@ -13,11 +15,8 @@ namespace qzv::input_legacy {
 struct Globals {
     KeyGlobals keys;
     std::int32_t* mouse_status = nullptr;
-    std::uint8_t* mouse = nullptr;
-    std::int32_t* joy_filter = nullptr;
-    std::int32_t* joy_status = nullptr;
-    // joy is found again from the current base at every use.
-    std::int32_t joy_offset = -1;
+    MouseGlobal* mouse = nullptr;
+    JoyGlobals joy;
 };
 
 struct State {
@@ -30,6 +29,8 @@ struct State {
     // The devices while they are open; null when they could not be, or after they were closed.
     input::InputDevices* devices = nullptr;
     Keyboard keyboard;
+    Mouse mouse;
+    Joysticks joysticks;
 };
 
 // Null before init and after shutdown.

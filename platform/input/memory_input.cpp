@@ -65,6 +65,7 @@ Point MemoryInput::to_window(Point desktop) { return subtract(desktop, window_or
 Status MemoryInput::warp(Point desktop) {
     if (!mouse_present) return Status::no_device;
     if (failing(Operation::pointer_warp)) return Status::failed;
+    warps.push_back(desktop);
     pointer_on_desktop = {std::clamp(desktop.x, 0, std::max(desktop_size.x - 1, 0)),
                           std::clamp(desktop.y, 0, std::max(desktop_size.y - 1, 0))};
     return Status::ok;
@@ -88,14 +89,14 @@ std::int32_t MemoryInput::count() {
 
 std::optional<JoystickInfo> MemoryInput::info(std::int32_t joystick) {
     const MemoryJoystick* j = stick(joystick);
-    if (j == nullptr || failing(Operation::joystick_info)) return std::nullopt;
+    if (j == nullptr || failing(Operation::joystick_info, *j)) return std::nullopt;
     return j->info;
 }
 
 Status MemoryInput::set_range(std::int32_t joystick, std::int32_t min, std::int32_t max) {
     MemoryJoystick* j = stick(joystick);
     if (j == nullptr) return Status::no_device;
-    if (min >= max || failing(Operation::joystick_range)) return Status::failed;
+    if (min >= max || failing(Operation::joystick_range, *j)) return Status::failed;
     j->range_min = min;
     j->range_max = max;
     return Status::ok;
@@ -104,7 +105,7 @@ Status MemoryInput::set_range(std::int32_t joystick, std::int32_t min, std::int3
 Status MemoryInput::acquire(std::int32_t joystick) {
     MemoryJoystick* j = stick(joystick);
     if (j == nullptr) return Status::no_device;
-    if (failing(Operation::joystick_acquire)) return Status::failed;
+    if (failing(Operation::joystick_acquire, *j)) return Status::failed;
     if (j->acquired) return Status::unchanged;
     j->acquired = true;
     return Status::ok;
@@ -113,7 +114,7 @@ Status MemoryInput::acquire(std::int32_t joystick) {
 Status MemoryInput::release(std::int32_t joystick) {
     MemoryJoystick* j = stick(joystick);
     if (j == nullptr) return Status::no_device;
-    if (failing(Operation::joystick_release)) return Status::failed;
+    if (failing(Operation::joystick_release, *j)) return Status::failed;
     if (!j->acquired) return Status::unchanged;
     j->acquired = false;
     return Status::ok;
@@ -122,7 +123,7 @@ Status MemoryInput::release(std::int32_t joystick) {
 bool MemoryInput::read(std::int32_t joystick, JoystickState& out) {
     out = {};
     const MemoryJoystick* j = stick(joystick);
-    if (j == nullptr || !j->plugged || !j->acquired || failing(Operation::joystick_read)) return false;
+    if (j == nullptr || !j->plugged || !j->acquired || failing(Operation::joystick_read, *j)) return false;
     out = j->state;
     for (auto& axis : out.axes) axis = scale_axis(axis, j->range_min, j->range_max);
     return true;

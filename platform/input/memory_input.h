@@ -3,6 +3,7 @@
 //   MemoryInput devices;
 //   devices.keys[30] = held;               // A held
 //   devices.fail(Operation::keyboard_read);    // the next reads fail until cleared
+//   devices.sticks[1].failing.insert(Operation::joystick_info);  // one joystick's info alone fails
 //   devices.push_event({.kind = Event::Kind::character, .character = 'a'});
 //
 // The keyboard and the joysticks start released, as the machine's do; the pointer starts present and shown.
@@ -39,6 +40,8 @@ struct MemoryJoystick {
     bool acquired = false;
     std::int32_t range_min = default_axis_min;
     std::int32_t range_max = default_axis_max;
+    // The joystick operations that fail for this joystick alone, as MemoryInput::fail makes them fail for all.
+    std::set<Operation> failing;
 };
 
 class MemoryInput final : public InputDevices, Keyboard, Pointer, Joysticks {
@@ -54,6 +57,7 @@ public:
     Point window_origin;  // where the window's inside stands on the desktop
     Point desktop_size{1920, 1080};
     Point pointer_on_desktop;  // moved by warp
+    std::vector<Point> warps;  // the desktop point of every warp that was done, as asked, before the clamp
     bool shown = true;
     std::vector<MemoryJoystick> sticks;  // at most max_joysticks are seen
 
@@ -90,6 +94,9 @@ public:
 
 private:
     bool failing(Operation operation) const { return failing_.count(operation) != 0; }
+    bool failing(Operation operation, const MemoryJoystick& j) const {
+        return failing(operation) || j.failing.count(operation) != 0;
+    }
     MemoryJoystick* stick(std::int32_t joystick);
 
     std::set<Operation> failing_;

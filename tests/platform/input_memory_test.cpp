@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/input/memory_input.h"
@@ -72,6 +73,8 @@ TEST(MemoryInput, PointerConvertsAndWarpsWithinTheDesktop) {
     d.mouse_present = false;
     d.fail(Operation::pointer_warp, false);
     EXPECT_EQ(d.pointer().warp({1, 1}), Status::no_device);
+    // The warps done, as they were asked.
+    EXPECT_EQ(d.warps, (std::vector<Point>{{300, 200}, {-5, 900}, {INT_MAX, INT_MIN}}));
 }
 
 TEST(MemoryInput, JoysticksBeyondEightOrOutOfRangeHaveNothing) {
@@ -144,6 +147,33 @@ TEST(MemoryInput, RangeScalesEveryAxis) {
     EXPECT_EQ(d.joysticks().set_range(0, 6, 5), Status::failed);
     d.fail(Operation::joystick_range);
     EXPECT_EQ(d.joysticks().set_range(0, -5, 5), Status::failed);
+}
+
+// A joystick's own failures leave the others working; the failures of all hold for every joystick.
+TEST(MemoryInput, OneJoysticksFailuresAreItsOwn) {
+    MemoryInput d;
+    d.sticks = {pad("Pad"), pad("Other")};
+    MemoryJoystick& other = d.sticks[1];
+    other.failing = {Operation::joystick_info, Operation::joystick_range, Operation::joystick_acquire,
+                     Operation::joystick_release};
+    Joysticks& j = d.joysticks();
+    EXPECT_EQ(j.info(1), std::nullopt);
+    EXPECT_EQ(j.set_range(1, -5, 5), Status::failed);
+    EXPECT_EQ(j.acquire(1), Status::failed);
+    EXPECT_EQ(j.release(1), Status::failed);
+    ASSERT_TRUE(j.info(0));
+    EXPECT_EQ(j.set_range(0, -5, 5), Status::ok);
+    EXPECT_EQ(j.acquire(0), Status::ok);
+    EXPECT_EQ(j.release(0), Status::ok);
+
+    other.failing = {Operation::joystick_read};
+    ASSERT_EQ(j.acquire(0), Status::ok);
+    ASSERT_EQ(j.acquire(1), Status::ok);
+    JoystickState s;
+    EXPECT_TRUE(j.read(0, s));
+    EXPECT_FALSE(j.read(1, s));
+    d.fail(Operation::joystick_read);
+    EXPECT_FALSE(j.read(0, s));
 }
 
 TEST(MemoryInput, EventsComeOutInOrder) {

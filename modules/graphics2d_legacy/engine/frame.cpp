@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "common/render/draw_callback.h"
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
 #include "engine.h"
@@ -85,7 +86,7 @@ void queue_process(ProcessRecord* p, std::int32_t list) {
     record->own_clip = 0;
     record->source = source;
     record->destination = destination;
-    record->draw = choose_blit(e, !has_xgraph);
+    record->draw = choose_blit(services(), e, !has_xgraph);
     if (const std::int32_t res = e.transform.set.resolution; res > 0) {
         e.transform.position.x /= res;
         e.transform.position.y /= res;
@@ -131,20 +132,6 @@ void fade_frame() {
 }
 
 }  // namespace
-
-DrawCallback choose_blit(RenderEntity& entity, bool angle_counts) {
-    const GraphicsServices& s = services();
-    RenderEntity::Transform& t = entity.transform;
-    if (t.set.tiled == 1) return s.blit_tiled;
-    if (t.block.used == 1) return s.blit_block;
-    t.rotation.z %= full_turn;
-    const bool rotated = angle_counts && t.rotation.z != 0;
-    const bool scaled = t.scale.x != unscaled || t.scale.y != unscaled;
-    const bool sheared = t.shear.x != 0 || t.shear.y != 0;
-    if (sheared) return rotated ? s.blit_affine : s.blit_scaled_sheared;
-    if (scaled) return rotated ? s.blit_rotated_scaled : s.blit_scaled;
-    return rotated ? s.blit_rotated : s.blit_rect;
-}
 
 void collect_process_graphics() {
     const std::int32_t list = engine().frame.list;

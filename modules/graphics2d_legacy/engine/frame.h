@@ -20,10 +20,6 @@ namespace qzv::graphics2d {
 void collect_process_graphics();
 void render_frame();
 
-// The draw callback for an entity: tiled, block, or by its angle, scale and shear. Brings rotation.z into
-// -359999 .. 359999 first; with angle_counts false the graphic is drawn as if unrotated.
-DrawCallback choose_blit(RenderEntity& entity, bool angle_counts);
-
 // Script function.
 Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity);
 

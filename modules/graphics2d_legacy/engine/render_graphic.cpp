@@ -1,6 +1,7 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
 #include "angle.h"
+#include "common/render/draw_callback.h"
 #include "common/script/arith.h"
 #include "engine.h"
 #include "frame.h"
@@ -67,7 +68,7 @@ void fill(RenderRecord& record, const RenderEntity& entity, const Surfaces& surf
     if (clip != nullptr) record.own_clip_box = *clip;
     record.source = surfaces.source;
     record.destination = surfaces.target;
-    record.draw = choose_blit(e, true);
+    record.draw = choose_blit(services(), e, true);
 }
 
 Result<std::int32_t> draw_on_screen(const RenderEntity& entity, const Surfaces& surfaces) {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace qzv::graphics2d {
+#include "common/render/units.h"
 
-inline constexpr std::int32_t full_turn = 360000;
+namespace qzv::graphics2d {
 
 // An angle brought into 0 .. 359999.
 constexpr std::int32_t wrap_angle(std::int32_t angle) {

@@ -28,8 +28,6 @@ inline constexpr std::int32_t transform_anchor_cpoint0 = -1;
 inline constexpr std::int32_t horizontal_mirror = 1;  // bits of the transform flags
 inline constexpr std::int32_t vertical_mirror = 2;
 
-inline constexpr std::int32_t unscaled = 100;  // percent
-
 struct QuadPoint {
     float x, y;
     friend bool operator==(const QuadPoint&, const QuadPoint&) = default;

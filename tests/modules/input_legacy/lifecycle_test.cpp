@@ -36,7 +36,7 @@ TEST(InputStart, BindsTheGlobalsAndDrawsThePointerAtItsDepth) {
     EXPECT_TRUE(in.engine_errors().empty());
 }
 
-TEST(InputStart, PublishesTheKeyboardSlotsOnly) {
+TEST(InputStart, PublishesEverySlot) {
     InputHost in;
     in.host->start();
     const InputServices& s = in.services();
@@ -44,19 +44,21 @@ TEST(InputStart, PublishesTheKeyboardSlotsOnly) {
     EXPECT_NE(s.keyboard_acquire, nullptr);
     EXPECT_NE(s.keyboard_message, nullptr);
     EXPECT_NE(s.keyboard_unacquire, nullptr);
-    EXPECT_EQ(s.mouse_buttons_set, nullptr);
-    EXPECT_EQ(s.mouse_wheel_set, nullptr);
-    EXPECT_EQ(s.mouse_position_set, nullptr);
-    EXPECT_EQ(s.cursor_focus, nullptr);
-    EXPECT_EQ(s.joysticks_acquire, nullptr);
-    EXPECT_EQ(s.joysticks_unacquire, nullptr);
-    // The host's focus changes reach the keyboard, and the pointer's messages pass over the null slots.
+    EXPECT_NE(s.mouse_buttons_set, nullptr);
+    EXPECT_NE(s.mouse_wheel_set, nullptr);
+    EXPECT_NE(s.mouse_position_set, nullptr);
+    EXPECT_NE(s.cursor_focus, nullptr);
+    EXPECT_NE(s.joysticks_acquire, nullptr);
+    EXPECT_NE(s.joysticks_unacquire, nullptr);
+    // The host's focus changes reach the keyboard, and the pointer's messages the mouse.
     in.devices().keys[30] = input::held;
     EXPECT_EQ(in.services().keyboard_unacquire() & 0xFF, 1);
     in.devices().push_event({.kind = input::Event::Kind::motion, .position = {3, 4}});
     in.devices().push_event({.kind = input::Event::Kind::wheel, .notches = 1});
     in.host->frame();
     EXPECT_EQ(in.host->call("key", 30), 0);
+    EXPECT_EQ(in.global("mouse.wheelup"), 1);
+    EXPECT_EQ(in.host->global<RenderEntity>("mouse.render").transform.position.x, 3);
 }
 
 // The devices of nothing: the two reports, every key up, and the service table still there.

@@ -30,7 +30,7 @@ TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
     EXPECT_EQ(r.properties, (std::vector<std::int32_t>{2, 1, 0x4000}));
     EXPECT_EQ(r.dependencies, (std::vector<std::string>{"QZV_mod_voruzari2Vizi"}));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"int_constants", "globals", "functions", "hooks", "get_host_api"}));
-    EXPECT_EQ(kinds(r.hooks), (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(kinds(r.hooks), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
 TEST(InputRegistration, ConstantsInTheirOrder) {
@@ -87,18 +87,48 @@ TEST(InputRegistration, DeclaresTheGlobalsInOneText) {
     EXPECT_EQ(text.size(), mouse.size() + joy_head.size() + std::size_t{32} * 17 + 4);
 }
 
-TEST(InputRegistration, TheKeyboardRecordsShareTheirNative) {
+// Every record in its order; the older names share the native of the new ones.
+TEST(InputRegistration, TheRecordsInTheirOrder) {
     const auto& f = registration().functions;
-    ASSERT_EQ(f.size(), 4u);
-    const std::vector<std::string> signatures = {"key(I)", "keydown(I)", "key_disable_shortcut(I)",
-                                                 "key_enable_shortcut(I)"};
+    const std::vector<std::pair<std::string, std::string>> records = {
+        {"key(I)", "I"},
+        {"keydown(I)", "I"},
+        {"get_joy_button(I)", "I"},
+        {"get_joy_position(I)", "I"},
+        {"key_disable_shortcut(I)", "I"},
+        {"key_enable_shortcut(I)", "I"},
+        {"systemmouse_hide()", "I"},
+        {"systemmouse_is_visible()", "I"},
+        {"systemmouse_show()", "I"},
+        {"joy_axis_exists(I,I)", "I"},
+        {"joy_get_button(I)", "I"},
+        {"joy_get_button(I,I)", "I"},
+        {"joy_get_forcefeedback(I)", "I"},
+        {"joy_get_hat(I,I)", "I"},
+        {"joy_get_model(I)", "S"},
+        {"joy_get_name(I)", "S"},
+        {"joy_get_numaxes(I)", "I"},
+        {"joy_get_numbuttons(I)", "I"},
+        {"joy_get_numhats(I)", "I"},
+        {"joy_get_position(I)", "I"},
+        {"joy_get_position(I,I)", "I"},
+        {"inputlib_get_mouseavailable()", "I"},
+        {"inputlib_get_joysconnected()", "I"},
+    };
+    ASSERT_EQ(f.size(), records.size());
     for (std::size_t i = 0; i < f.size(); ++i) {
-        EXPECT_EQ(f[i].signature, signatures[i]);
-        EXPECT_EQ(f[i].return_code, "I");
+        EXPECT_EQ(f[i].signature, records[i].first);
+        EXPECT_EQ(f[i].return_code, records[i].second) << records[i].first;
         EXPECT_EQ(f[i].blocking, 0);
     }
     EXPECT_EQ(f[0].native, f[1].native);
-    EXPECT_NE(f[2].native, f[3].native);
+    EXPECT_EQ(f[2].native, f[10].native);
+    EXPECT_EQ(f[3].native, f[19].native);
+    const std::set<NativeFunction> distinct = {f[1].native,  f[2].native,  f[3].native,  f[4].native,  f[5].native,
+                                               f[6].native,  f[7].native,  f[8].native,  f[9].native,  f[11].native,
+                                               f[12].native, f[13].native, f[14].native, f[15].native, f[16].native,
+                                               f[17].native, f[18].native, f[20].native, f[21].native, f[22].native};
+    EXPECT_EQ(distinct.size(), 20u);
 }
 
 }  // namespace

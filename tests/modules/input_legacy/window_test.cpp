@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "qzv/render.h"
 #include "tests/support/test_host.h"
 #include "tests/support/virtual_screen.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr auto patience = std::chrono::seconds(5);
 constexpr auto between_frames = std::chrono::milliseconds(20);
+constexpr auto settling = std::chrono::milliseconds(100);
 constexpr std::int32_t mode_donotfade = 64;
 
 std::string run(const std::string& command) {
@@ -31,6 +33,12 @@ std::string run(const std::string& command) {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
+
+// The script's `mouse`: its render entity, then ten ints.
+struct MouseFields {
+    RenderEntity render;
+    std::int32_t cursor, speed, left, middle, right, wheelup, wheeldown, wheelroll, angle, size;
+};
 
 class InputWindow : public ::testing::Test {
 protected:
@@ -55,6 +63,12 @@ protected:
         window_ = run("xdotool search --sync --onlyvisible --name '^input module test$' | head -n 1");
         ASSERT_FALSE(window_.empty()) << "the window is not on the screen";
         run("xdotool windowfocus --sync " + window_);
+        // The window ignores a click that comes with the focus: let the focus arrive first.
+        const auto settled = std::chrono::steady_clock::now() + settling;
+        while (std::chrono::steady_clock::now() < settled) {
+            host->frame();
+            std::this_thread::sleep_for(between_frames);
+        }
     }
     void TearDown() override {
         host.reset();
@@ -75,6 +89,8 @@ protected:
     }
     std::int32_t key(std::int32_t code) { return host->call<std::int32_t>("key", code); }
     std::int32_t& global(const char* name) { return host->global<std::int32_t>(name); }
+    MouseFields& mouse() { return host->global<MouseFields>("mouse"); }
+    const std::string& window() const { return window_; }
 
     std::unique_ptr<host::Host> host;
 
@@ -110,6 +126,33 @@ TEST_F(InputWindow, TypedKeysReachKeyAsciiScanCodeAndShiftStatus) {
     ASSERT_TRUE(frames_until([&] { return global("ascii") == 'q'; }));
     EXPECT_EQ(global("scan_code"), key_q);
     run("xdotool keyup q");
+}
+
+TEST_F(InputWindow, ThePointerReachesMouseAndTheScriptMovesThePointer) {
+    run("xdotool mousemove --window " + window() + " 40 30");
+    ASSERT_TRUE(frames_until([&] {
+        return mouse().render.transform.position.x == 40 && mouse().render.transform.position.y == 30;
+    })) << "at "
+        << mouse().render.transform.position.x << ", " << mouse().render.transform.position.y;
+    run("xdotool mousedown 1");
+    ASSERT_TRUE(frames_until([&] { return mouse().left == 1; }));
+    EXPECT_EQ(mouse().right, 0);
+    run("xdotool mouseup 1");
+    ASSERT_TRUE(frames_until([&] { return mouse().left == 0; }));
+    run("xdotool click 4");
+    ASSERT_TRUE(frames_until([&] { return mouse().wheelup == 1; }));
+    EXPECT_EQ(mouse().wheelroll, 1);
+    ASSERT_TRUE(frames_until([&] { return mouse().wheelup == 0; })) << "a turn shows for one frame";
+
+    // The script writes a position: the system pointer goes there.
+    mouse().render.transform.position.x = 200;
+    mouse().render.transform.position.y = 100;
+    host->frame();
+    const input::Point on_desktop = host->input().pointer().to_desktop({200, 100});
+    const std::string expected = "X=" + std::to_string(on_desktop.x) + "\nY=" + std::to_string(on_desktop.y);
+    EXPECT_TRUE(frames_until([&] { return run("xdotool getmouselocation --shell | head -n 2") == expected; }))
+        << run("xdotool getmouselocation --shell");
+    EXPECT_EQ(mouse().render.transform.position.x, 200);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The draw callback of a render record: the one rule by which every module that queues records into the graphics
+// module's render lists picks the blit of its service table for an entity.
+#pragma once
+
+#include "common/render/units.h"
+#include "qzv/render.h"
+
+namespace qzv {
+
+struct GraphicsServices;
+
+// Tiled, block, or by the entity's angle, scale and shear. Brings rotation.z into -359999 .. 359999 first, except
+// for a tiled or block entity; with angle_counts false the graphic is drawn as if unrotated. The callback is the
+// table's slot, which may be null.
+DrawCallback choose_blit(const GraphicsServices& services, RenderEntity& entity, bool angle_counts);
+
+}  // namespace qzv
