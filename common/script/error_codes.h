@@ -25,6 +25,8 @@ enum class ErrorCode : std::int32_t {
     not_a_font = 115,                 // a file that is no font, one deeper than the screen, or one cut short
     bad_font = 116,                   // a font id outside the list, or of a record not in use
     bad_anchor = 117,                 // an anchor outside -1 .. 8
+    no_free_text = 118,               // every text record is in use and the text list cannot grow
+    bad_text = 119,                   // a text id outside the list
     negative_size = 120,              // a width or height below 0
     no_graphic = 121,                 // a graph code with no graphic behind it
     bad_control_point = 133,          // a control point outside the graphic's array, or not defined
