@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "colour_argument.h"
 #include "common/script/arith.h"
 #include "platform/script_memory/script_memory.h"
 #include "rasterise.h"
 #include "state.h"
+#include "text_update.h"
 
 namespace qzv::text2d_legacy {
 namespace {
 
 constexpr std::int32_t all_fonts = 0;
-constexpr std::uint32_t largest_index = 255;
-constexpr std::uint32_t largest_565 = 0xffff;
 
 ScriptError bad_font(std::int32_t id) { return {ErrorCode::bad_font, 1, id}; }
 
@@ -24,21 +24,6 @@ void each_text_of(State& s, std::int32_t font, Action action) {
     for (Text& t : s.texts.records) {
         if (t.used && t.font == font) action(t);
     }
-}
-
-// A colour argument as the screen's depth allows it: a script error, a silent refusal, or fine.
-std::optional<Result<std::int32_t>> colour_refusal(std::int32_t depth, Dword old_colour, Dword new_colour) {
-    if (depth == 8) {
-        if (old_colour.value > largest_index) {
-            return ScriptError{ErrorCode::bad_colour_index, 2, static_cast<std::int32_t>(old_colour.value)};
-        }
-        if (new_colour.value > largest_index) {
-            return ScriptError{ErrorCode::bad_colour_index, 3, static_cast<std::int32_t>(new_colour.value)};
-        }
-    } else if (depth == 16 && (old_colour.value > largest_565 || new_colour.value > largest_565)) {
-        return refused;
-    }
-    return std::nullopt;
 }
 
 void remap_pixels(Bitmap* bitmap, const std::int32_t* table) {
@@ -117,7 +102,7 @@ Result<std::int32_t> fnt_set_color(std::int32_t id, Dword old_colour, Dword new_
     }
     if (texts_too == 1 && s.texts.written != 0) {
         each_text_of(s, id, [&](Text& t) {
-            if (t.bitmap == nullptr) text_rasterise(t);
+            if (t.bitmap == nullptr) text_update(t);
             if (t.bitmap != nullptr) g.colour_replace(t.bitmap, old_colour.value, new_colour.value);
         });
     }

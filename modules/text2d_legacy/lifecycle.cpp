@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "common/script/error_codes.h"
+#include "qzv/host_system.h"
 #include "state.h"
 #include "system_font.h"
+#include "text_frame.h"
 
 namespace qzv::text2d_legacy {
 namespace {
@@ -45,14 +47,21 @@ void text_init_hook() {
     system_font_build();
     s.text_z = global<std::int32_t>("text_z");
     s.texts_template = global<RenderEntity>("texts");
+    if (s.texts_template == nullptr) s.texts_template = &s.own_texts;
     s.behaviour = WriterBehaviour::new_text;
-    if (s.texts_template != nullptr) s.texts_template->transform.position.z = texts_depth;
+    s.texts_template->transform.position.z = texts_depth;
     graphics().glyph_get = glyph_get;
 }
 
 void text_frame_hook() {
-    if (state() == nullptr) return;
+    State* s = state();
+    if (s == nullptr) return;
     if (screen_depth() == 8 && *graphics().palette_changed != 0) system_font_recolour();
+    s->queued.next_frame();
+    const HostSystem* system = host_api->host_system;
+    const bool skipped = system != nullptr && system->frame_skipped != nullptr && *system->frame_skipped != 0;
+    if (s->texts.written == 0 || skipped) return;
+    text_queue_frame();
 }
 
 // Fonts from files keep the depth they were loaded at; the system font, the texts' bitmaps and the work bitmap

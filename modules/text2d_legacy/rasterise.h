@@ -21,6 +21,9 @@ std::int64_t string_width(const Font& font, std::string_view text, bool direct_c
 // Any other anchor leaves it where it is.
 void anchor_control_point(Bitmap& bitmap, std::int32_t anchor);
 
+// The anchors that a text may take: those above, and -1, control point 0 wherever it is.
+constexpr bool is_anchor(std::int32_t anchor) { return anchor >= -1 && anchor <= 8; }
+
 // Copies a glyph's pixels, transparent ones too, with its top left corner at (x, y) of the target, held inside
 // the target. A glyph of another depth than the target is not copied.
 void copy_glyph(Bitmap& target, const Bitmap& glyph, std::int64_t x, std::int64_t y);

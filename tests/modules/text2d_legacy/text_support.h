@@ -26,11 +26,13 @@ namespace qzv::test::text2d {
 using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::int32_t int_min = INT_MIN;
+inline constexpr std::int32_t int_max = INT_MAX;
 inline constexpr std::uint8_t legacy_layout = 0x0a;
 inline constexpr std::uint8_t layout_8 = 0x08;
 inline constexpr std::uint8_t layout_16 = 0x16;
 inline constexpr std::uint8_t layout_32 = 0x32;
 inline constexpr std::size_t descriptors_size = std::size_t{256} * 16;
+inline constexpr std::int32_t mode_donotfade = 64;  // a mode flag as a game program writes it
 
 // One character of a font file; its pixels are at the file's depth, row by row.
 struct FntGlyph {
@@ -174,6 +176,8 @@ protected:
         return host->call<std::int32_t>(name, arguments...);
     }
     void mode(std::int32_t bits) { ASSERT_EQ(call("mode_set", 320, 200, bits), 1); }
+    // A mode whose picture is shown at once, without a fade, for tests that look at the screen.
+    void screen(std::int32_t bits) { ASSERT_EQ(call("mode_set", 320, 200, bits, mode_donotfade), 1); }
 
     static void write_file(const std::string& name, const Bytes& bytes) {
         std::ofstream out(name, std::ios::binary);
@@ -210,6 +214,38 @@ protected:
     }
 
     Bitmap* glyph(std::int32_t font, std::int32_t c) { return services().glyph_get(font, c); }
+
+    // A script variable of the test's own, set in place and passed by address under a pointer code.
+    template <class T>
+    struct Variable {
+        T* value;
+        host::Pointer pointer;
+    };
+    template <class T>
+    Variable<T> variable(const std::string& code, T initial) {
+        const std::uint32_t at = host->allocate(sizeof(T));
+        T* p = reinterpret_cast<T*>(static_cast<std::uintptr_t>(at));
+        *p = initial;
+        return {p, {code, at, static_cast<std::int32_t>(sizeof(T))}};
+    }
+    // A word passed where the function takes a string, as a game program may pass any word.
+    static host::HostString word(std::uint32_t w) { return {w}; }
+
+    // What a text shows, as text_get_value gives it ("<none>" for no text).
+    std::string shown(std::int32_t id) {
+        return host->call<std::optional<std::string>>("text_get_value", id).value_or("<none>");
+    }
+    std::uint32_t screen_pixel(std::int32_t x, std::int32_t y) { return pixel_at(*services().screen, x, y); }
+    // Whether anything but the key was drawn in a box of the screen.
+    bool drawn_in(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+        for (std::int32_t j = y; j < y + h; ++j) {
+            for (std::int32_t i = x; i < x + w; ++i) {
+                if (screen_pixel(i, j) != 0) return true;
+            }
+        }
+        return false;
+    }
+    RenderEntity& texts() { return host->global<RenderEntity>("texts"); }
 
     std::unique_ptr<host::Host> host;
 
