@@ -9,25 +9,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/render/script_structs.h"
 #include "common/script/binding.h"
 #include "qzv/render.h"
 #include "rasterise.h"
 #include "state.h"
-
-namespace qzv {
-template <>
-struct ScriptStruct<IntTriple> {
-    static constexpr std::string_view name = "ivec3";
-};
-template <>
-struct ScriptStruct<IntPair> {
-    static constexpr std::string_view name = "ivec2";
-};
-template <>
-struct ScriptStruct<RenderEntity::Fx> {
-    static constexpr std::string_view name = "render_fx";
-};
-}  // namespace qzv
 
 namespace qzv::text2d_legacy {
 
