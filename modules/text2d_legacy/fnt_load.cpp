@@ -56,6 +56,7 @@ std::optional<ErrorCode> make_glyphs(FntReader& reader, Font& font, bool remap) 
 }
 
 Result<std::int32_t> load(const char* name, files::Key key) {
+    follow_screen_depth();
     State& s = *state();
     const auto failed = [name](ErrorCode code, std::int32_t position) { return ScriptError{code, position, name}; };
     const std::int32_t id = s.fonts.free_record();

@@ -89,6 +89,7 @@ Result<std::int32_t> fnt_clone(std::int32_t id) {
 }
 
 Result<std::int32_t> fnt_set_color(std::int32_t id, Dword old_colour, Dword new_colour, std::int32_t texts_too) {
+    follow_screen_depth();
     State& s = *state();
     Font* font = s.fonts.find(id);
     if (font == nullptr) return bad_font(id);
@@ -110,6 +111,7 @@ Result<std::int32_t> fnt_set_color(std::int32_t id, Dword old_colour, Dword new_
 }
 
 Result<std::int32_t> fnt_convert_palette(std::int32_t id, std::int32_t* table, std::int32_t texts_too) {
+    follow_screen_depth();
     State& s = *state();
     if (s.depth != 8) return 0;
     Font* font = s.fonts.find(id);

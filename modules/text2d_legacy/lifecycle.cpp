@@ -56,7 +56,8 @@ void text_init_hook() {
 void text_frame_hook() {
     State* s = state();
     if (s == nullptr) return;
-    if (screen_depth() == 8 && *graphics().palette_changed != 0) system_font_recolour();
+    follow_screen_depth();
+    if (s->depth == 8 && *graphics().palette_changed != 0) system_font_recolour();
     s->queued.next_frame();
     const HostSystem* system = host_api->host_system;
     const bool skipped = system != nullptr && system->frame_skipped != nullptr && *system->frame_skipped != 0;
@@ -64,9 +65,7 @@ void text_frame_hook() {
     text_queue_frame();
 }
 
-// Fonts from files keep the depth they were loaded at; the system font, the texts' bitmaps and the work bitmap
-// follow the screen, so that nothing is drawn at a depth other than its target's.
-void text_mode_hook() {
+void follow_screen_depth() {
     State* s = state();
     if (s == nullptr || screen_depth() == s->depth) return;
     s->depth = screen_depth();
@@ -78,6 +77,8 @@ void text_mode_hook() {
         s->work_bitmap = nullptr;
     }
 }
+
+void text_mode_hook() { follow_screen_depth(); }
 
 void text_shutdown_hook() {
     State* s = state();

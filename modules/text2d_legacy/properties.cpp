@@ -107,6 +107,7 @@ Result<std::int32_t> text_set_fx_mode(std::int32_t id, std::int32_t mode, IntPoi
 
 // Locked or not; a text not yet drawn is drawn first. The colour stays until the text is drawn again.
 Result<std::int32_t> text_set_color(std::int32_t id, Dword old_colour, Dword new_colour) {
+    follow_screen_depth();
     const auto check = [old_colour, new_colour] { return colour_refusal(state()->depth, old_colour, new_colour); };
     const auto has_bitmap = [](Text& t) {
         if (t.bitmap == nullptr) text_update(t);

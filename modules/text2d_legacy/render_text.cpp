@@ -90,6 +90,7 @@ Result<std::int32_t> render(StructRef<RenderEntity> ref, std::optional<std::stri
     if (ref.null() || (text && text->empty())) return refused;
     const RenderEntity entity = ref.load();
     if (auto r = refusal(entity, text.has_value())) return *r;
+    follow_screen_depth();
     State& s = *state();
     const RenderSurface& source = entity.asset.source;
     if (entity.visibility.visible == 0) return 0;

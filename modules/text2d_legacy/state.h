@@ -43,6 +43,12 @@ GraphicsServices& graphics();
 // The screen's depth in the video mode state.
 std::int32_t screen_depth();
 
+// Brings the module to the screen's depth when it has another: the system font is made again, and the texts'
+// bitmaps and the work bitmap are dropped, so that nothing is drawn at a depth other than its target's. Fonts from
+// files keep theirs. The mode hook calls it, and so does everything that works at the screen's depth, since a mode
+// set while the graphics module starts up raises no mode hook.
+void follow_screen_depth();
+
 // Reports the module's own want of memory, where no script function is running, under `name`.
 void report_out_of_memory(const char* name);
 

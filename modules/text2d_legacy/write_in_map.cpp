@@ -44,6 +44,7 @@ std::optional<std::string_view> text_of(AnyWord word, char& character) {
 }  // namespace
 
 Result<std::int32_t> write_in_map(std::int32_t font_id, AnyWord word, std::int32_t anchor) {
+    follow_screen_depth();
     State& s = *state();
     const Font* font = s.fonts.find(font_id);
     if (font == nullptr) return ScriptError{ErrorCode::bad_font, 1, font_id};

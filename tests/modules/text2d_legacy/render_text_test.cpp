@@ -172,6 +172,17 @@ TEST_F(RenderText, AStringOfNoWidth) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A text wider than any bitmap can be: the work bitmap cannot take it, nor can a graphic be made of it.
+TEST_F(RenderText, ATextWiderThanAnyBitmap) {
+    const std::string huge(65535, 'W');
+    entity().asset.target.graph = -1;
+    EXPECT_EQ(render(huge.c_str()), 0);
+    EXPECT_EQ(call("write_in_map", 0, static_cast<std::int32_t>(host->string(huge).address), 0), int_min);
+    EXPECT_THAT(errors(),
+                ElementsAre(Reported{100, "QZV_mod_text2Dlgy internal", 0}, Reported{100, "WRITE_IN_MAP", 1}));
+    EXPECT_EQ(render("Hi"), 1);
+}
+
 // A scroll table of the test's own: scrolls 0 to 2 are running and hand out one record each.
 RenderRecord scroll_records[3];
 std::int32_t scroll_clip(std::int32_t scroll, std::int32_t cnumber, std::int32_t, RegionBox* box) {

@@ -12,7 +12,6 @@
 namespace qzv::test::text2d {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // The records that reach the blits, copied as they were given.
@@ -276,6 +275,19 @@ TEST_F(TextFrame, AtAChangeOfDepthTextsAreDrawnAgain) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A text wider than any bitmap can be is kept whole and reported each time that it is to be drawn, and drawn
+// never.
+TEST_F(TextFrame, ATextWiderThanAnyBitmap) {
+    screen(32);
+    const std::int32_t id = write(0, 0, std::string(65535, 'W').c_str());
+    host->frame();
+    host->frame();
+    EXPECT_EQ(errors(), std::vector<Reported>(2, Reported{100, "QZV_mod_text2Dlgy internal", 0}));
+    EXPECT_EQ(call("text_get_width", id), 0);
+    EXPECT_EQ(shown(id), std::string(256, 'W'));
+    EXPECT_FALSE(drawn_in(0, 0, 320, 8));
+}
+
 // A record whose text is gone, or that names no text, draws nothing.
 TEST_F(TextFrame, ARecordOfNoTextDrawsNothing) {
     screen(32);
@@ -340,6 +352,27 @@ TEST_F(TextRecords, NoRecordsWithoutTextsOrInASkippedFrame) {
     EXPECT_EQ(entries_asked, 0);
     host->frame();
     EXPECT_EQ(entries_asked, 1);
+}
+
+}  // namespace
+}  // namespace qzv::test::text2d
+
+namespace qzv::test::text2d {
+namespace {
+
+// A mode set while the graphics module starts up raises no mode hook: the texts are drawn, and graphics made, at
+// the depth that the screen has all the same.
+TEST(TextsAtStart, TakeTheDepthOfAModeSetBeforeTheFirstFrame) {
+    const std::unique_ptr<host::Host> host = host_with({"QZV_mod_text2Dlgy"});
+    host->start();
+    ASSERT_EQ(host->call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    host->call("write", 0, 0, 0, 0, host->string("AB"));
+    const std::int32_t code = host->call("write_in_map", 0, 'A', 0);
+    ASSERT_GE(code, 1000);
+    auto& services = *static_cast<GraphicsServices*>(host->api().graphics_services);
+    EXPECT_EQ(services.map_slot_get(0, code)->bitmap->depth, 32);
+    host->frame();
+    EXPECT_EQ(pixel_at(*services.screen, 1, 0), 0xffffffu);
 }
 
 }  // namespace
