@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@ namespace {
 using Recorded = RecordedRegistration;
 
 const Recorded& registration() { return recorded_registration("QZV_mod_text2Dlgy"); }
-
-std::string name_of(const std::string& signature) { return signature.substr(0, signature.find('(')); }
 
 TEST(TextRegistration, PropertiesDependencyAndTheOrderOfCalls) {
     const Recorded& r = registration();
@@ -37,28 +34,17 @@ TEST(TextRegistration, ConstantsAndGlobals) {
     EXPECT_EQ(r.globals, "render_entity texts;int text_z = -256;");
 }
 
-// Every record stands in its place of the module's whole list, and a function is registered with all of its
-// records or none.
-TEST(TextRegistration, RecordsInTheirPlaceOfTheWholeList) {
+// Every record of the module's whole list, in its place.
+TEST(TextRegistration, EveryRecordInItsPlace) {
     std::vector<std::string> all;
     std::ifstream list(QZV_TEXT2D_RECORDS);
     for (std::string line; std::getline(list, line);) all.push_back(line);
     ASSERT_EQ(all.size(), 103u);
     std::vector<std::string> registered;
-    std::set<std::string> names;
     for (const Recorded::Function& f : registration().functions) {
         registered.push_back(f.signature + " -> " + f.return_code + (f.blocking != 0 ? " blocking" : ""));
-        names.insert(name_of(f.signature));
     }
-    std::vector<std::string> expected;
-    for (const std::string& line : all) {
-        if (names.contains(name_of(line))) expected.push_back(line);
-    }
-    EXPECT_EQ(registered, expected);
-    for (const char* name : {"fnt_load", "load_fnt", "fnt_unload", "fnt_clone", "fnt_set_color", "fnt_convert_palette",
-                             "fnt_get_strwidth", "textlib_get_textswritten"}) {
-        EXPECT_TRUE(names.contains(name)) << name;
-    }
+    EXPECT_EQ(registered, all);
 }
 
 TEST(TextRegistration, OtherNamesShareTheirFunction) {
@@ -72,6 +58,9 @@ TEST(TextRegistration, OtherNamesShareTheirFunction) {
     EXPECT_EQ(native("load_fnt(S)"), native("fnt_load(S)"));
     EXPECT_EQ(native("unload_fnt(I)"), native("fnt_unload(I)"));
     EXPECT_EQ(native("fnt_set_color(I,DW,DW,I)"), native("fnt_set_colour(I,DW,DW,I)"));
+    EXPECT_EQ(native("delete_text(I)"), native("text_delete(I)"));
+    EXPECT_EQ(native("move_text(I,I,I)"), native("text_move(I,I,I)"));
+    EXPECT_EQ(native("text_set_color(I,DW,DW)"), native("text_set_colour(I,DW,DW)"));
     EXPECT_NE(native("fnt_load(S)"), nullptr);
 }
 
