@@ -12,7 +12,6 @@
 namespace qzv::test::text2d {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class Write : public TextModule {
