@@ -134,7 +134,8 @@ TEST_F(Properties, TheValueAsText) {
     EXPECT_EQ(shown(id), std::string(256, 'v'));
     EXPECT_EQ(shown(2), "<none>");
     EXPECT_THAT(errors(), IsEmpty());
-    EXPECT_EQ(shown(0), "<none>");
+    // 0, no text, rather than the INT_MIN of other reports.
+    EXPECT_EQ(host->call<host::CallResult>("text_get_value", 0).int_value, 0);
     EXPECT_EQ(shown(int_max), "<none>");
     EXPECT_THAT(errors(), ElementsAre(Reported{119, "TEXT_GET_VALUE", 1}, Reported{119, "TEXT_GET_VALUE", 1}));
 }

@@ -239,8 +239,8 @@ TEST_F(Write, LongTextsAreKeptWhole) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
-// A variable whose memory has gone keeps the text it showed last, and so does a VP form whose word does not
-// fit where its byte was.
+// A variable whose memory has gone keeps the text it showed last, whatever the bytes that were its own hold
+// since, and so does a VP form whose word would reach past the block of its byte.
 TEST_F(Write, AValueThatIsNoLongerThereKeepsItsText) {
     auto* block = static_cast<std::int32_t*>(script_memory::allocate(sizeof(std::int32_t)));
     ASSERT_NE(block, nullptr);
@@ -251,11 +251,15 @@ TEST_F(Write, AValueThatIsNoLongerThereKeepsItsText) {
     host->frame();
     EXPECT_EQ(shown(id), "8");
     script_memory::release(block);
+    *block = 9;  // the region stays mapped: what was the variable is only no longer script memory
     host->frame();
     EXPECT_EQ(shown(id), "8");
 
     const std::uint32_t bytes = host->allocate(16);
+    const std::uint32_t next = host->allocate(16);
+    ASSERT_EQ(next, bytes + 16);
     *reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(bytes + 15)) = 42;
+    *reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(next)) = 1;
     const std::int32_t last_byte = call("write", 0, 0, 0, 0, host::Pointer{"VP", bytes + 15, 1});
     host->frame();
     EXPECT_EQ(shown(last_byte), "42");
