@@ -13,12 +13,13 @@
 
 namespace qzv::text2d_legacy {
 
-// What a text shows, as text_get_type gives it.
+// What a text shows, as text_get_type gives it. The types from byte to double_ are the integers of 8, 16 and 32
+// bits and the floating-point values of a script variable, read again at every draw.
 enum class ValueType : std::int32_t {
     fixed = 0,   // the text made when it was written
     copied = 1,  // a character, or a text that is not the host's, copied when it was written
-    byte = 2,    // the integers of 8, 16 and 32 bits and the floating-point values of a script variable, read
-    word = 3,    // again at every draw
+    byte = 2,
+    word = 3,
     dword = 4,
     single = 5,
     double_ = 6,
