@@ -40,6 +40,15 @@ struct TextWord {
     const char* text;
 };
 
+// S or V taken as the argument's raw word with pop_int: a character code, or the address of a text that the
+// function checks for itself.
+struct StringWord {
+    std::int32_t word;
+};
+struct AnyWord {
+    std::int32_t word;
+};
+
 // S that the function only looks at: the argument's word, peeked and left in place for a script function that
 // this one calls.
 struct PeekedText {
@@ -129,6 +138,16 @@ struct ScriptType<TextWord> {
     static TextWord pop() { return {host_api->pop_string()}; }
 };
 template <>
+struct ScriptType<StringWord> {
+    static constexpr std::string_view code = "S";
+    static StringWord pop() { return {host_api->pop_int()}; }
+};
+template <>
+struct ScriptType<AnyWord> {
+    static constexpr std::string_view code = "V";
+    static AnyWord pop() { return {host_api->pop_int()}; }
+};
+template <>
 struct ScriptType<PeekedText> {
     static constexpr std::string_view code = "S";
     static PeekedText pop() { return {host_api->peek_int()}; }
@@ -213,6 +232,24 @@ struct ScriptType<ElementBuffer<T>> {
         }
     }
     static void complete(ElementBuffer<T>& b) { b.element_size = host_api->pointer_element_size(); }
+};
+
+// VP that the function takes as a pointer of one type, whatever the variable is.
+struct BytePointer {
+    std::uint8_t* data;
+};
+struct IntPointer {
+    std::int32_t* data;
+};
+template <>
+struct ScriptType<BytePointer> {
+    static constexpr std::string_view code = "VP";
+    static BytePointer pop() { return {host_api->pop_byte_ptr()}; }
+};
+template <>
+struct ScriptType<IntPointer> {
+    static constexpr std::string_view code = "VP";
+    static IntPointer pop() { return {host_api->pop_int_ptr()}; }
 };
 
 // T(name): a struct by value, copied out of the host's bytes at once. Script structs may be only 4-aligned.
