@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "blend_rules.h"
+#include "blend_vector.h"
 #include "colours.h"
 #include "kernel.h"
 #include "members.h"
@@ -56,8 +57,41 @@ RowKernel member32(bool keyed, bool destination_alpha) {
     return keyed_or_not<Format32, K, Mix>(keyed);
 }
 
+// The vector form of each colour.
 template <class K>
-RowKernel member(const Cell& c, bool keyed) {
+constexpr VectorColour vector_colour = VectorColour::add;
+template <>
+constexpr VectorColour vector_colour<Subtract> = VectorColour::subtract;
+template <>
+constexpr VectorColour vector_colour<Multiply> = VectorColour::multiply;
+template <>
+constexpr VectorColour vector_colour<Average> = VectorColour::average;
+template <>
+constexpr VectorColour vector_colour<Screen> = VectorColour::screen;
+template <>
+constexpr VectorColour vector_colour<ChannelBlend> = VectorColour::channel_blend;
+template <>
+constexpr VectorColour vector_colour<Invert> = VectorColour::invert;
+template <>
+constexpr VectorColour vector_colour<Luma> = VectorColour::luma;
+template <>
+constexpr VectorColour vector_colour<Tint> = VectorColour::tint;
+
+// The mix of a cell, as the vector members name it.
+VectorMix vector_mix(const Cell& c) {
+    const bool translucent = c.alpha < 255;
+    if (c.depth == 16) return translucent ? VectorMix::translucent16 : VectorMix::store;
+    if (c.destination_alpha) {
+        if (c.source_alpha) return translucent ? VectorMix::onto_alpha_scaled_source : VectorMix::onto_alpha_source;
+        return translucent ? VectorMix::onto_alpha_blit : VectorMix::onto_alpha_full;
+    }
+    if (c.source_alpha) return translucent ? VectorMix::lerp_scaled_source : VectorMix::lerp_source;
+    return translucent ? VectorMix::lerp_blit : VectorMix::store;
+}
+
+// The plain member: the rule of blend_rules.h a pixel at a time.
+template <class K>
+RowKernel plain_member(const Cell& c, bool keyed) {
     const bool translucent = c.alpha < 255;
     if (c.depth == 16) {
         return translucent ? keyed_or_not<Format16, K, typename Translucent16<K>::Mix>(keyed)
@@ -69,6 +103,15 @@ RowKernel member(const Cell& c, bool keyed) {
     }
     return translucent ? member32<K, blend::Blit>(keyed, c.destination_alpha)
                        : member32<K, blend::Full>(keyed, c.destination_alpha);
+}
+
+// The vector member where there is one, else the plain one. A source with coverage tests no key.
+template <class K>
+RowKernel member(const Cell& c, bool keyed) {
+    const bool tested = keyed && !c.source_alpha;
+    const RowKernel k = c.depth == 16 ? vectorised_blend16(vector_colour<K>, vector_mix(c), tested)
+                                      : vectorised_blend32(vector_colour<K>, vector_mix(c), tested);
+    return k != nullptr ? k : plain_member<K>(c, keyed);
 }
 
 // The channel sets of the channel blends (rows 18 .. 23) and of the inverts and luma modes (24 .. 30, 31 .. 37),

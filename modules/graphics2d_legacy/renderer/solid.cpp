@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "arithmetic.h"
+#include "blend_vector.h"
 #include "kernel.h"
 #include "members.h"
 #include "mixes.h"
@@ -21,16 +22,6 @@ struct Ghost8 : KeyedCopy<std::uint8_t> {
 struct Half16 : KeyedCopy<std::uint16_t> {
     static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs&) {
         return static_cast<std::uint16_t>(((d & 0xF7DEu) + (s & 0xF7DEu)) >> 1);
-    }
-};
-
-// The 16-bit mix by the blit alpha.
-template <bool Keyed>
-struct Blend16 {
-    using Pixel = std::uint16_t;
-    static bool skip(std::uint16_t s, std::uint16_t, const RowInputs&) { return Keyed && s == 0; }
-    static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs& in) {
-        return blend16(s, d, in.alpha);
     }
 };
 
@@ -143,7 +134,8 @@ RowKernel solid8(KeyColumn column) {
 
 RowKernel solid16(KeyColumn column, bool translucent) {
     if (column == KeyColumn::transparency) return row<Half16>;
-    if (translucent) return column == KeyColumn::key ? row<Blend16<true>> : row<Blend16<false>>;
+    // The 16-bit mix by the blit alpha is the blend modes' field step with the source for colour.
+    if (translucent) return vectorised_blend16(VectorColour::copy, VectorMix::translucent16, column == KeyColumn::key);
     return column == KeyColumn::key ? vectorised(Vectorised::keyed_copy16) : copy_row<std::uint16_t>;
 }
 

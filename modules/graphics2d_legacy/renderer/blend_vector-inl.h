@@ -1,0 +1,531 @@
+// The blend modes' members on whole vectors: the colour functions of colours.h and the mixes of blend_rules.h,
+// the same pixel for pixel, for one vector target. A 32-bit pixel's channels work as 16-bit lanes (its even and odd
+// bytes) where each channel stands alone, and as whole pixels where the colour masks or sums them; a 16-bit pixel
+// is one lane, its fields taken apart. Every quotient is exact: x / 255 is (x 0x8081) >> 23 for x below 65536,
+// x / 31 and x / 63 are products shifted down, and the over composite divides in single precision, whose
+// correctly rounded quotient of two integers below 2^24 truncates to the integer one.
+#if defined(QZV_RENDERER_BLEND_VECTOR_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef QZV_RENDERER_BLEND_VECTOR_INL_H_
+#undef QZV_RENDERER_BLEND_VECTOR_INL_H_
+#else
+#define QZV_RENDERER_BLEND_VECTOR_INL_H_
+#endif
+
+#include <hwy/highway.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "blend_vector.h"
+#include "kernel.h"
+#include "vector_row-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
+namespace blend_vector {
+
+template <class D>
+constexpr bool wide = sizeof(hn::TFromD<D>) == 4;
+
+// x / 255, truncated, for 16-bit lanes.
+template <class V>
+V div255(V x) {
+    const hn::DFromV<V> h;
+    return hn::ShiftRight<7>(hn::MulHigh(x, hn::Set(h, 0x8081)));
+}
+
+// x y / 255, truncated, for 32-bit lanes whose product is below 65536.
+template <class V>
+V mul(V x, V y) {
+    const hn::DFromV<V> t;
+    return hn::ShiftRight<23>(hn::Mul(hn::Mul(x, y), hn::Set(t, 0x8081u)));
+}
+
+// f(s.c, d.c) on each byte channel of 32-bit pixels, as 16-bit lanes; the alpha byte of the result is 0.
+template <class D, class F>
+Vec<D> each_byte(D tag, Vec<D> s, Vec<D> d, F f) {
+    const hn::Repartition<std::uint16_t, D> h;
+    const auto bytes = hn::Set(tag, 0x00FF00FFu);
+    const auto even = [&](Vec<D> v) { return hn::BitCast(h, hn::And(v, bytes)); };
+    const auto odd = [&](Vec<D> v) { return hn::BitCast(h, hn::And(hn::ShiftRight<8>(v), bytes)); };
+    const auto low = f(h, even(s), even(d)), high = f(h, odd(s), odd(d));
+    return hn::Or(hn::BitCast(tag, low), hn::And(hn::ShiftLeft<8>(hn::BitCast(tag, high)), hn::Set(tag, 0xFF00u)));
+}
+
+// f.template operator()<bits>(s.c, d.c) on each 5-6-5 field.
+template <class D, class F>
+Vec<D> each_field(D tag, Vec<D> s, Vec<D> d, F f) {
+    const auto field = [&](Vec<D> v, auto shift, std::uint16_t max) {
+        return hn::And(hn::ShiftRight<decltype(shift)::value>(v), hn::Set(tag, max));
+    };
+    using S11 = std::integral_constant<int, 11>;
+    using S5 = std::integral_constant<int, 5>;
+    using S0 = std::integral_constant<int, 0>;
+    const auto r = f.template operator()<5>(field(s, S11{}, 31), field(d, S11{}, 31));
+    const auto g = f.template operator()<6>(field(s, S5{}, 63), field(d, S5{}, 63));
+    const auto b = f.template operator()<5>(field(s, S0{}, 31), field(d, S0{}, 31));
+    return hn::Or(hn::Or(hn::ShiftLeft<11>(r), hn::ShiftLeft<5>(g)), b);
+}
+
+// A per-channel colour at both depths: Op::channel<max>(s, d) on 16-bit lanes, max the channel's maximum.
+template <class Op, class D>
+Vec<D> per_channel(D tag, Vec<D> s, Vec<D> d) {
+    if constexpr (wide<D>) {
+        return each_byte(tag, s, d, [](auto h, auto a, auto b) { return Op::template channel<8>(h, a, b); });
+    } else {
+        return each_field(tag, s, d, [&]<int Bits>(auto a, auto b) { return Op::template channel<Bits>(tag, a, b); });
+    }
+}
+
+template <int Bits, class D>
+Vec<D> channel_max(D h) {
+    return hn::Set(h, static_cast<hn::TFromD<D>>((1 << Bits) - 1));
+}
+
+// ---- The colour functions K(s, d) ----
+
+struct Copy {  // s itself: the translucent 16-bit copy of fx_solid
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D, Vec<D> s, Vec<D>, const RowInputs&) {
+        return s;
+    }
+};
+
+struct Add {
+    static constexpr bool keeps = true;
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        return hn::Min(hn::Add(s, d), channel_max<Bits>(h));
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return per_channel<Add>(tag, s, d);
+    }
+};
+
+struct Subtract {
+    static constexpr bool keeps = true;
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        return hn::SaturatedSub(hn::Add(s, d), channel_max<Bits>(h));
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return per_channel<Subtract>(tag, s, d);
+    }
+};
+
+// s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969.
+struct Multiply {
+    static constexpr bool keeps = true;
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        const auto product = hn::Mul(s, d);
+        if constexpr (Bits == 8) {
+            return div255(product);
+        } else if constexpr (Bits == 5) {
+            return hn::MulHigh(product, hn::Set(h, 2115));
+        } else {
+            return hn::ShiftRight<4>(hn::MulHigh(product, hn::Set(h, 16645)));
+        }
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return per_channel<Multiply>(tag, s, d);
+    }
+};
+
+struct Average {
+    static constexpr bool keeps = true;
+    template <int, class D>
+    static Vec<D> channel(D, Vec<D> s, Vec<D> d) {
+        return hn::ShiftRight<1>(hn::Add(s, d));
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return per_channel<Average>(tag, s, d);
+    }
+};
+
+struct Screen {
+    static constexpr bool keeps = true;
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        const auto top = channel_max<Bits>(h);
+        const auto product = hn::Mul(hn::Sub(top, s), hn::Sub(top, d));
+        if constexpr (Bits == 8) {
+            return hn::Sub(top, div255(product));
+        } else {
+            return hn::Sub(top, hn::ShiftRight<Bits>(product));
+        }
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return per_channel<Screen>(tag, s, d);
+    }
+};
+
+// Tint: s + trunc(I (t - s) / 255), the magnitude divided and the sign put back.
+struct Tint {
+    static constexpr bool keeps = false;
+    template <int, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> t, std::uint16_t intensity) {
+        const hn::RebindToSigned<D> signed_lanes;
+        const auto difference = hn::Sub(hn::BitCast(signed_lanes, t), hn::BitCast(signed_lanes, s));
+        const auto step = div255(hn::Mul(hn::BitCast(h, hn::Abs(difference)), hn::Set(h, intensity)));
+        return hn::IfThenElse(hn::RebindMask(h, hn::Lt(difference, hn::Zero(signed_lanes))), hn::Sub(s, step),
+                              hn::Add(s, step));
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto intensity = static_cast<std::uint16_t>(in.intensity);
+        const auto t = hn::Set(tag, static_cast<hn::TFromD<D>>(in.tint));
+        if constexpr (wide<D>) {
+            return each_byte(tag, s, t, [&](auto h, auto a, auto b) { return channel<8>(h, a, b, intensity); });
+        } else {
+            return each_field(tag, s, t, [&]<int Bits>(auto a, auto b) { return channel<Bits>(tag, a, b, intensity); });
+        }
+    }
+};
+
+template <class D>
+Vec<D> colour_mask(D tag) {
+    return hn::Set(tag, static_cast<hn::TFromD<D>>(wide<D> ? 0xFFFFFFu : 0xFFFFu));
+}
+
+struct ChannelBlend {
+    static constexpr bool keeps = true;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto x = hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels));
+        return hn::Or(hn::And(d, x), hn::And(hn::AndNot(x, s), colour_mask(tag)));
+    }
+};
+
+struct Invert {
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto x = hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels));
+        return hn::And(hn::Xor(s, x), hn::Or(x, colour_mask(tag)));
+    }
+};
+
+// Y = 76 r / 255 + 150 g / 255 + 29 b / 255 on the channels widened to bytes, each term truncated alone.
+struct Luma {
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto x = hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels));
+        const auto term = [&](Vec<D> c, std::uint32_t weight) {
+            if constexpr (wide<D>) {
+                return mul(c, hn::Set(tag, weight));
+            } else {
+                return div255(hn::Mul(c, hn::Set(tag, static_cast<std::uint16_t>(weight))));
+            }
+        };
+        if constexpr (wide<D>) {
+            const auto byte = hn::Set(tag, 0xFFu);
+            const auto y = hn::Add(
+                hn::Add(term(hn::And(hn::ShiftRight<16>(s), byte), 76), term(hn::And(hn::ShiftRight<8>(s), byte), 150)),
+                term(hn::And(s, byte), 29));
+            return hn::And(hn::Mul(y, hn::Set(tag, 0x010101u)), x);
+        } else {
+            // 608, 600 and 232 are the byte weights on fields widened by 8, 4 and 8.
+            const auto y = hn::Add(
+                hn::Add(term(hn::ShiftRight<11>(s), 608), term(hn::And(hn::ShiftRight<5>(s), hn::Set(tag, 63)), 600)),
+                term(hn::And(s, hn::Set(tag, 31)), 232));
+            const auto five = hn::ShiftRight<3>(y), six = hn::ShiftRight<2>(y);
+            return hn::And(hn::Or(hn::Or(hn::ShiftLeft<11>(five), hn::ShiftLeft<5>(six)), five), x);
+        }
+    }
+};
+
+// ---- The mixes ----
+
+// The weight classes of 32-bit pixels, as 32-bit lanes.
+struct Full {
+    static constexpr bool source = false;
+};
+struct Blit {
+    static constexpr bool source = false;
+    template <class D>
+    static Vec<D> of(D tag, Vec<D>, const RowInputs& in) {
+        return hn::Set(tag, static_cast<std::uint32_t>(in.alpha));
+    }
+};
+struct Source {
+    static constexpr bool source = true;
+    template <class D>
+    static Vec<D> of(D, Vec<D> s, const RowInputs&) {
+        return alpha_of(s);
+    }
+};
+struct ScaledSource {
+    static constexpr bool source = true;
+    template <class D>
+    static Vec<D> of(D tag, Vec<D> s, const RowInputs& in) {
+        return mul(alpha_of(s), hn::Set(tag, static_cast<std::uint32_t>(in.alpha)));
+    }
+};
+
+// K itself, at either depth.
+struct Store {
+    static constexpr bool source_only = true, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        return K::colour(tag, s, d, in);
+    }
+};
+
+// 16 bits: each field d + trunc(A (K - d) / 255).
+struct Lerp255 {
+    static constexpr bool source_only = false, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const hn::RebindToSigned<D> signed_lanes;
+        const auto alpha = hn::Set(signed_lanes, static_cast<std::int16_t>(in.alpha));
+        return each_field(tag, K::colour(tag, s, d, in), d, [&]<int>(auto k, auto low) {
+            const auto product = hn::Mul(hn::Sub(hn::BitCast(signed_lanes, k), hn::BitCast(signed_lanes, low)), alpha);
+            const auto step = div255(hn::BitCast(tag, hn::Abs(product)));
+            return hn::IfThenElse(hn::RebindMask(tag, hn::Lt(product, hn::Zero(signed_lanes))), hn::Sub(low, step),
+                                  hn::Add(low, step));
+        });
+    }
+};
+
+// 16 bits, the tint's step: each field d + floor((K - d) A / 256).
+struct FieldLerp256 {
+    static constexpr bool source_only = false, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const hn::RebindToSigned<D> signed_lanes;
+        const auto alpha = hn::Set(signed_lanes, static_cast<std::int16_t>(in.alpha));
+        return each_field(tag, K::colour(tag, s, d, in), d, [&]<int>(auto k, auto low) {
+            const auto low_signed = hn::BitCast(signed_lanes, low);
+            const auto step = hn::ShiftRight<8>(hn::Mul(hn::Sub(hn::BitCast(signed_lanes, k), low_signed), alpha));
+            return hn::BitCast(tag, hn::Add(low_signed, step));
+        });
+    }
+};
+
+// 16 bits, the add's step on fields widened to bytes.
+struct WidenedAdd {
+    static constexpr bool source_only = false, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto alpha = hn::Set(tag, static_cast<std::uint16_t>(in.alpha));
+        return each_field(tag, s, d, [&]<int Bits>(auto sc, auto dc) {
+            const auto low = hn::ShiftLeft<8 - Bits>(dc);
+            const auto sum = hn::Min(hn::Add(hn::ShiftLeft<8 - Bits>(sc), low), hn::Set(tag, 255));
+            return hn::ShiftRight<8 - Bits>(hn::Add(low, hn::ShiftRight<8>(hn::Mul(hn::Sub(sum, low), alpha))));
+        });
+    }
+};
+
+// What a mix weighed by a source pixel's coverage adds: the weight, and the pixels that it leaves.
+template <class W>
+struct Weighed {
+    template <class D>
+    static Vec<D> weight(D tag, Vec<D> s, const RowInputs& in) {
+        return W::of(tag, s, in);
+    }
+    template <class D>
+    static Vec<D> skipped(D tag, Vec<D> s, Vec<D> d, Vec<D> out, const RowInputs& in) {
+        return hn::IfThenElse(hn::Eq(W::of(tag, s, in), hn::Zero(tag)), d, out);
+    }
+};
+
+// 32 bits onto a destination without coverage: the mix at w, alpha byte 0; a source of full coverage stores K.
+template <class W>
+struct Lerp256 : Weighed<W> {
+    static constexpr bool source_only = false, weighed = W::source;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto k = K::colour(tag, s, d, in), w = W::of(tag, s, in);
+        const auto mixed = mix32(tag, k, d, both_halves(w));
+        if constexpr (W::source) {
+            return hn::IfThenElse(hn::Eq(w, hn::Set(tag, 255u)), k, mixed);
+        } else {
+            return mixed;
+        }
+    }
+};
+
+template <class D>
+Vec<D> coverage_of(D tag, Vec<D> d) {
+    return hn::And(d, hn::Set(tag, 0xFF000000u));
+}
+
+// A keeping colour onto coverage: K's colour or the mix, under the destination's own coverage.
+template <class W>
+struct KeepOntoAlpha : Weighed<W> {
+    static constexpr bool source_only = false, weighed = W::source;
+    // A source with coverage leaves a destination pixel of coverage 0 alone too.
+    template <class D>
+    static Vec<D> skipped(D tag, Vec<D> s, Vec<D> d, Vec<D> out, const RowInputs& in) {
+        const auto left = hn::Or(hn::Eq(W::of(tag, s, in), hn::Zero(tag)), hn::Eq(alpha_of(d), hn::Zero(tag)));
+        return hn::IfThenElse(left, d, out);
+    }
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto k = K::colour(tag, s, d, in);
+        if constexpr (std::is_same_v<W, Full>) {
+            return hn::Or(hn::And(k, hn::Set(tag, 0xFFFFFFu)), coverage_of(tag, d));
+        } else {
+            return hn::Or(mix32(tag, k, d, both_halves(W::of(tag, s, in))), coverage_of(tag, d));
+        }
+    }
+};
+
+// over(K, d, w): coverage w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), it).
+template <class D>
+Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
+    const hn::RebindToSigned<D> signed_lanes;
+    const hn::Rebind<float, D> real;
+    const auto byte = hn::Set(tag, 0xFFu);
+    const auto da = alpha_of(d);
+    const auto na = hn::Sub(hn::Add(w, da), mul(da, w));
+    const auto keep = hn::Sub(byte, w);
+    const auto divisor = hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(na, hn::Set(tag, 1u))));
+    const auto channel = [&](auto shift) {
+        const auto kc = hn::And(hn::ShiftRight<decltype(shift)::value>(k), byte);
+        const auto dc = hn::And(hn::ShiftRight<decltype(shift)::value>(d), byte);
+        const auto sum = hn::Mul(hn::Add(mul(kc, w), mul(mul(dc, da), keep)), byte);
+        const auto q = hn::BitCast(
+            tag, hn::ConvertTo(signed_lanes, hn::Div(hn::ConvertTo(real, hn::BitCast(signed_lanes, sum)), divisor)));
+        // A quotient above 255 is 0, as div() has it; the composite never makes one.
+        const auto fits = hn::RebindMask(tag, hn::Lt(hn::BitCast(signed_lanes, q), hn::Set(signed_lanes, 256)));
+        return hn::ShiftLeft<decltype(shift)::value>(hn::IfThenElseZero(fits, q));
+    };
+    using S16 = std::integral_constant<int, 16>;
+    using S8 = std::integral_constant<int, 8>;
+    using S0 = std::integral_constant<int, 0>;
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(na), channel(S16{})), hn::Or(channel(S8{}), channel(S0{})));
+}
+
+// A colour laid over the destination onto coverage: K at full coverage, else over(); the blit alpha stores K under
+// coverage A where the destination has none.
+template <class W>
+struct OverOntoAlpha : Weighed<W> {
+    static constexpr bool source_only = std::is_same_v<W, Full>, weighed = W::source;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto k = K::colour(tag, s, d, in);
+        if constexpr (std::is_same_v<W, Full>) {
+            return hn::Or(k, hn::Set(tag, 0xFF000000u));
+        } else {
+            const auto w = W::of(tag, s, in);
+            const auto laid = over(tag, k, d, w);
+            if constexpr (W::source) {
+                return laid;
+            } else {
+                return hn::IfThenElse(hn::Eq(alpha_of(d), hn::Zero(tag)), hn::Or(k, hn::ShiftLeft<24>(w)), laid);
+            }
+        }
+    }
+};
+
+// The rule that vector_row runs: the key, the weight's skips and the mix.
+template <class P, class K, class Mix, bool Keyed>
+struct Rule {
+    using Pixel = P;
+    template <class D>
+    static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
+        if constexpr (Keyed) {
+            return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
+        } else if constexpr (Mix::weighed) {
+            return hn::AllTrue(tag, hn::Eq(Mix::weight(tag, s, in), hn::Zero(tag)));
+        } else {
+            return false;
+        }
+    }
+    template <class D>
+    static bool source_decides(D tag, Vec<D> s, const RowInputs&) {
+        if constexpr (K::keeps || !Mix::source_only) {
+            return false;
+        } else if constexpr (Keyed) {
+            return hn::AllFalse(tag, hn::Eq(s, hn::Zero(tag)));
+        } else {
+            return true;
+        }
+    }
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        auto out = Mix::template mix<K>(tag, s, d, in);
+        if constexpr (Keyed) out = hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+        if constexpr (Mix::weighed) out = Mix::skipped(tag, s, d, out, in);
+        return out;
+    }
+};
+
+template <class P, class K, class Mix, bool Keyed>
+void member(void* d, const void* s, std::int32_t n, const RowInputs& in) {
+    vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+}
+
+template <class P, class K, class Mix>
+RowKernel keyed_or_not(bool keyed) {
+    return keyed ? &member<P, K, Mix, true> : &member<P, K, Mix, false>;
+}
+
+// The 32-bit members of a colour, by mix.
+template <class K>
+RowKernel members32(VectorMix m, bool keyed) {
+    using P = std::uint32_t;
+    switch (m) {
+        case VectorMix::store:
+            return keyed_or_not<P, K, Store>(keyed);
+        case VectorMix::lerp_blit:
+            return keyed_or_not<P, K, Lerp256<Blit>>(keyed);
+        case VectorMix::lerp_source:
+            return &member<P, K, Lerp256<Source>, false>;
+        case VectorMix::lerp_scaled_source:
+            return &member<P, K, Lerp256<ScaledSource>, false>;
+        default:
+            break;
+    }
+    if constexpr (K::keeps) {
+        switch (m) {
+            case VectorMix::onto_alpha_full:
+                return keyed_or_not<P, K, KeepOntoAlpha<Full>>(keyed);
+            case VectorMix::onto_alpha_blit:
+                return keyed_or_not<P, K, KeepOntoAlpha<Blit>>(keyed);
+            case VectorMix::onto_alpha_source:
+                return &member<P, K, KeepOntoAlpha<Source>, false>;
+            case VectorMix::onto_alpha_scaled_source:
+                return &member<P, K, KeepOntoAlpha<ScaledSource>, false>;
+            default:
+                return nullptr;
+        }
+    } else {
+        switch (m) {
+            case VectorMix::onto_alpha_full:
+                return keyed_or_not<P, K, OverOntoAlpha<Full>>(keyed);
+            case VectorMix::onto_alpha_blit:
+                return keyed_or_not<P, K, OverOntoAlpha<Blit>>(keyed);
+            case VectorMix::onto_alpha_source:
+                return &member<P, K, OverOntoAlpha<Source>, false>;
+            case VectorMix::onto_alpha_scaled_source:
+                return &member<P, K, OverOntoAlpha<ScaledSource>, false>;
+            default:
+                return nullptr;
+        }
+    }
+}
+
+// The 16-bit members of a colour: the store and its one translucent mix.
+template <class K, class Translucent>
+RowKernel members16(VectorMix m, bool keyed) {
+    using P = std::uint16_t;
+    if (m == VectorMix::store) return keyed_or_not<P, K, Store>(keyed);
+    if (m == VectorMix::translucent16) return keyed_or_not<P, K, Translucent>(keyed);
+    return nullptr;
+}
+
+}  // namespace blend_vector
+}  // namespace qzv::graphics2d::renderer::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif
