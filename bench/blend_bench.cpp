@@ -67,17 +67,7 @@ void multiply32_sdl(benchmark::State& state) {
     SDL_SetColorKey(sprite, SDL_TRUE, 0);
     SDL_SetSurfaceRLE(sprite, 0);
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_MUL);
-    const std::vector<qzv::IntPair> at = places(side);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        SDL_Rect to{at[i].x, at[i].y, side, side};
-        SDL_BlitSurface(sprite, nullptr, ground, &to);
-        i = (i + 1) % at.size();
-    }
-    benchmark::ClobberMemory();
-    state.SetItemsProcessed(state.iterations());
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(ground);
+    sdl_sprites(state, sprite, ground, side);
 }
 
 // alpha16: opaque square sprites at 16 bits laid over at a blit alpha, without key.
@@ -106,17 +96,7 @@ void alpha16_sdl(benchmark::State& state) {
     }
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(sprite, translucent);
-    const std::vector<qzv::IntPair> at = places(side);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        SDL_Rect to{at[i].x, at[i].y, side, side};
-        SDL_BlitSurface(sprite, nullptr, ground, &to);
-        i = (i + 1) % at.size();
-    }
-    benchmark::ClobberMemory();
-    state.SetItemsProcessed(state.iterations());
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(ground);
+    sdl_sprites(state, sprite, ground, side);
 }
 
 // slowest32: every 32-bit rectangle cell is timed over a few soft sprites first, and the slowest one is measured.

@@ -224,17 +224,7 @@ void key_sdl(benchmark::State& state) {
     SDL_SetColorKey(sprite, SDL_TRUE, 0);
     SDL_SetSurfaceRLE(sprite, 0);
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_NONE);
-    const std::vector<qzv::IntPair> at = places(side);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        SDL_Rect to{at[i].x, at[i].y, side, side};
-        SDL_BlitSurface(sprite, nullptr, ground, &to);
-        i = (i + 1) % at.size();
-    }
-    benchmark::ClobberMemory();
-    state.SetItemsProcessed(state.iterations());
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(ground);
+    sdl_sprites(state, sprite, ground, side);
 }
 
 const bool registered = [] {

@@ -165,4 +165,19 @@ inline SDL_Surface* sdl_surface(std::int32_t depth, std::int32_t w, std::int32_t
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, depth, format);
 }
 
+// SDL blits the sprite at the places, and both surfaces go after the run.
+inline void sdl_sprites(benchmark::State& state, SDL_Surface* sprite, SDL_Surface* ground, std::int32_t side) {
+    const std::vector<qzv::IntPair> at = places(side);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        SDL_Rect to{at[i].x, at[i].y, side, side};
+        SDL_BlitSurface(sprite, nullptr, ground, &to);
+        i = (i + 1) % at.size();
+    }
+    benchmark::ClobberMemory();
+    state.SetItemsProcessed(state.iterations());
+    SDL_FreeSurface(sprite);
+    SDL_FreeSurface(ground);
+}
+
 }  // namespace qzv::bench::sprites

@@ -57,26 +57,6 @@ RowKernel member32(bool keyed, bool destination_alpha) {
     return keyed_or_not<Format32, K, Mix>(keyed);
 }
 
-// The vector form of each colour.
-template <class K>
-constexpr VectorColour vector_colour = VectorColour::add;
-template <>
-constexpr VectorColour vector_colour<Subtract> = VectorColour::subtract;
-template <>
-constexpr VectorColour vector_colour<Multiply> = VectorColour::multiply;
-template <>
-constexpr VectorColour vector_colour<Average> = VectorColour::average;
-template <>
-constexpr VectorColour vector_colour<Screen> = VectorColour::screen;
-template <>
-constexpr VectorColour vector_colour<ChannelBlend> = VectorColour::channel_blend;
-template <>
-constexpr VectorColour vector_colour<Invert> = VectorColour::invert;
-template <>
-constexpr VectorColour vector_colour<Luma> = VectorColour::luma;
-template <>
-constexpr VectorColour vector_colour<Tint> = VectorColour::tint;
-
 // The mix of a cell, as the vector members name it.
 VectorMix vector_mix(const Cell& c) {
     const bool translucent = c.alpha < 255;
@@ -109,8 +89,8 @@ RowKernel plain_member(const Cell& c, bool keyed) {
 template <class K>
 RowKernel member(const Cell& c, bool keyed) {
     const bool tested = keyed && !c.source_alpha;
-    const RowKernel k = c.depth == 16 ? vectorised_blend16(vector_colour<K>, vector_mix(c), tested)
-                                      : vectorised_blend32(vector_colour<K>, vector_mix(c), tested);
+    const RowKernel k = c.depth == 16 ? vectorised_blend16(K::vector, vector_mix(c), tested)
+                                      : vectorised_blend32(K::vector, vector_mix(c), tested);
     return k != nullptr ? k : plain_member<K>(c, keyed);
 }
 

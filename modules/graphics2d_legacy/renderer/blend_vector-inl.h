@@ -13,8 +13,11 @@
 
 #include <hwy/highway.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "blend_vector.h"
 #include "kernel.h"
@@ -32,6 +35,13 @@ template <class V>
 V div255(V x) {
     const hn::DFromV<V> h;
     return hn::ShiftRight<7>(hn::MulHigh(x, hn::Set(h, 0x8081)));
+}
+
+// x moved by trunc(magnitude / 255) down where `down` holds, else up, for 16-bit lanes.
+template <class D, class M>
+Vec<D> moved_by(D, Vec<D> x, M down, Vec<D> magnitude) {
+    const auto step = div255(magnitude);
+    return hn::IfThenElse(down, hn::Sub(x, step), hn::Add(x, step));
 }
 
 // x y / 255, truncated, for 32-bit lanes whose product is below 65536.
@@ -84,6 +94,16 @@ Vec<D> channel_max(D h) {
 
 // ---- The colour functions K(s, d) ----
 
+// A colour of each channel alone: Op::channel<bits>(s.c, d.c).
+template <class Op>
+struct PerChannel {
+    static constexpr bool keeps = true;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return per_channel<Op>(tag, s, d);
+    }
+};
+
 struct Copy {  // s itself: the translucent 16-bit copy of fx_solid
     static constexpr bool keeps = false;
     template <class D>
@@ -92,33 +112,22 @@ struct Copy {  // s itself: the translucent 16-bit copy of fx_solid
     }
 };
 
-struct Add {
-    static constexpr bool keeps = true;
+struct Add : PerChannel<Add> {
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         return hn::Min(hn::Add(s, d), channel_max<Bits>(h));
     }
-    template <class D>
-    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
-        return per_channel<Add>(tag, s, d);
-    }
 };
 
-struct Subtract {
-    static constexpr bool keeps = true;
+struct Subtract : PerChannel<Subtract> {
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         return hn::SaturatedSub(hn::Add(s, d), channel_max<Bits>(h));
     }
-    template <class D>
-    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
-        return per_channel<Subtract>(tag, s, d);
-    }
 };
 
 // s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969.
-struct Multiply {
-    static constexpr bool keeps = true;
+struct Multiply : PerChannel<Multiply> {
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         const auto product = hn::Mul(s, d);
@@ -130,26 +139,16 @@ struct Multiply {
             return hn::ShiftRight<4>(hn::MulHigh(product, hn::Set(h, 16645)));
         }
     }
-    template <class D>
-    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
-        return per_channel<Multiply>(tag, s, d);
-    }
 };
 
-struct Average {
-    static constexpr bool keeps = true;
+struct Average : PerChannel<Average> {
     template <int, class D>
     static Vec<D> channel(D, Vec<D> s, Vec<D> d) {
         return hn::ShiftRight<1>(hn::Add(s, d));
     }
-    template <class D>
-    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
-        return per_channel<Average>(tag, s, d);
-    }
 };
 
-struct Screen {
-    static constexpr bool keeps = true;
+struct Screen : PerChannel<Screen> {
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         const auto top = channel_max<Bits>(h);
@@ -160,10 +159,6 @@ struct Screen {
             return hn::Sub(top, hn::ShiftRight<Bits>(product));
         }
     }
-    template <class D>
-    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
-        return per_channel<Screen>(tag, s, d);
-    }
 };
 
 // Tint: s + trunc(I (t - s) / 255), the magnitude divided and the sign put back.
@@ -173,9 +168,8 @@ struct Tint {
     static Vec<D> channel(D h, Vec<D> s, Vec<D> t, std::uint16_t intensity) {
         const hn::RebindToSigned<D> signed_lanes;
         const auto difference = hn::Sub(hn::BitCast(signed_lanes, t), hn::BitCast(signed_lanes, s));
-        const auto step = div255(hn::Mul(hn::BitCast(h, hn::Abs(difference)), hn::Set(h, intensity)));
-        return hn::IfThenElse(hn::RebindMask(h, hn::Lt(difference, hn::Zero(signed_lanes))), hn::Sub(s, step),
-                              hn::Add(s, step));
+        return moved_by(h, s, hn::RebindMask(h, hn::Lt(difference, hn::Zero(signed_lanes))),
+                        hn::Mul(hn::BitCast(h, hn::Abs(difference)), hn::Set(h, intensity)));
     }
     template <class D>
     static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
@@ -279,8 +273,9 @@ struct Store {
     }
 };
 
-// 16 bits: each field d + trunc(A (K - d) / 255).
-struct Lerp255 {
+// 16 bits below alpha 255: each field moves by a step of A (K - d), a signed product that fits 16 bits.
+template <class Step>
+struct FieldMix {
     static constexpr bool source_only = false, weighed = false;
     template <class K, class D>
     static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
@@ -288,27 +283,29 @@ struct Lerp255 {
         const auto alpha = hn::Set(signed_lanes, static_cast<std::int16_t>(in.alpha));
         return each_field(tag, K::colour(tag, s, d, in), d, [&]<int>(auto k, auto low) {
             const auto product = hn::Mul(hn::Sub(hn::BitCast(signed_lanes, k), hn::BitCast(signed_lanes, low)), alpha);
-            const auto step = div255(hn::BitCast(tag, hn::Abs(product)));
-            return hn::IfThenElse(hn::RebindMask(tag, hn::Lt(product, hn::Zero(signed_lanes))), hn::Sub(low, step),
-                                  hn::Add(low, step));
+            return Step::moved(tag, low, product);
         });
     }
 };
 
-// 16 bits, the tint's step: each field d + floor((K - d) A / 256).
-struct FieldLerp256 {
-    static constexpr bool source_only = false, weighed = false;
-    template <class K, class D>
-    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
-        const hn::RebindToSigned<D> signed_lanes;
-        const auto alpha = hn::Set(signed_lanes, static_cast<std::int16_t>(in.alpha));
-        return each_field(tag, K::colour(tag, s, d, in), d, [&]<int>(auto k, auto low) {
-            const auto low_signed = hn::BitCast(signed_lanes, low);
-            const auto step = hn::ShiftRight<8>(hn::Mul(hn::Sub(hn::BitCast(signed_lanes, k), low_signed), alpha));
-            return hn::BitCast(tag, hn::Add(low_signed, step));
-        });
+// d + trunc(product / 255).
+struct Truncated255 {
+    template <class D, class VS>
+    static Vec<D> moved(D tag, Vec<D> low, VS product) {
+        return moved_by(tag, low, hn::RebindMask(tag, hn::Lt(product, hn::Zero(hn::DFromV<VS>()))),
+                        hn::BitCast(tag, hn::Abs(product)));
     }
 };
+// d + floor(product / 256).
+struct Floored256 {
+    template <class D, class VS>
+    static Vec<D> moved(D tag, Vec<D> low, VS product) {
+        return hn::BitCast(tag, hn::Add(hn::BitCast(hn::DFromV<VS>(), low), hn::ShiftRight<8>(product)));
+    }
+};
+
+using Lerp255 = FieldMix<Truncated255>;     // each field d + trunc(A (K - d) / 255)
+using FieldLerp256 = FieldMix<Floored256>;  // the tint's step: each field d + floor((K - d) A / 256)
 
 // 16 bits, the add's step on fields widened to bytes.
 struct WidenedAdd {
@@ -470,8 +467,9 @@ RowKernel keyed_or_not(bool keyed) {
     return keyed ? &member<P, K, Mix, true> : &member<P, K, Mix, false>;
 }
 
-// The 32-bit members of a colour, by mix.
-template <class K>
+// The 32-bit members of a colour, by mix; onto coverage a keeping colour and a laid one mix apart. The mixes of a
+// source with coverage test no key.
+template <class K, template <class> class OntoAlpha>
 RowKernel members32(VectorMix m, bool keyed) {
     using P = std::uint32_t;
     switch (m) {
@@ -483,45 +481,63 @@ RowKernel members32(VectorMix m, bool keyed) {
             return &member<P, K, Lerp256<Source>, false>;
         case VectorMix::lerp_scaled_source:
             return &member<P, K, Lerp256<ScaledSource>, false>;
-        default:
-            break;
+        case VectorMix::onto_alpha_full:
+            return keyed_or_not<P, K, OntoAlpha<Full>>(keyed);
+        case VectorMix::onto_alpha_blit:
+            return keyed_or_not<P, K, OntoAlpha<Blit>>(keyed);
+        case VectorMix::onto_alpha_source:
+            return &member<P, K, OntoAlpha<Source>, false>;
+        case VectorMix::onto_alpha_scaled_source:
+            return &member<P, K, OntoAlpha<ScaledSource>, false>;
+        case VectorMix::translucent16:
+            return nullptr;
     }
-    if constexpr (K::keeps) {
-        switch (m) {
-            case VectorMix::onto_alpha_full:
-                return keyed_or_not<P, K, KeepOntoAlpha<Full>>(keyed);
-            case VectorMix::onto_alpha_blit:
-                return keyed_or_not<P, K, KeepOntoAlpha<Blit>>(keyed);
-            case VectorMix::onto_alpha_source:
-                return &member<P, K, KeepOntoAlpha<Source>, false>;
-            case VectorMix::onto_alpha_scaled_source:
-                return &member<P, K, KeepOntoAlpha<ScaledSource>, false>;
-            default:
-                return nullptr;
-        }
+    return nullptr;
+}
+
+// The 16-bit step of each colour below alpha 255: the field step, but the add's and the tint's own.
+template <class K>
+struct Translucent16 {
+    using Mix = Lerp255;
+};
+template <>
+struct Translucent16<Add> {
+    using Mix = WidenedAdd;
+};
+template <>
+struct Translucent16<Tint> {
+    using Mix = FieldLerp256;
+};
+
+// The members of a colour at the depth of the pixel P: at 16 bits the store and the colour's translucent step.
+template <class P, class K>
+RowKernel members(VectorMix m, bool keyed) {
+    if constexpr (sizeof(P) == 2) {
+        if (m == VectorMix::store) return keyed_or_not<P, K, Store>(keyed);
+        if (m == VectorMix::translucent16) return keyed_or_not<P, K, typename Translucent16<K>::Mix>(keyed);
+        return nullptr;
+    } else if constexpr (std::is_same_v<K, Copy>) {
+        return nullptr;
+    } else if constexpr (K::keeps) {
+        return members32<K, KeepOntoAlpha>(m, keyed);
     } else {
-        switch (m) {
-            case VectorMix::onto_alpha_full:
-                return keyed_or_not<P, K, OverOntoAlpha<Full>>(keyed);
-            case VectorMix::onto_alpha_blit:
-                return keyed_or_not<P, K, OverOntoAlpha<Blit>>(keyed);
-            case VectorMix::onto_alpha_source:
-                return &member<P, K, OverOntoAlpha<Source>, false>;
-            case VectorMix::onto_alpha_scaled_source:
-                return &member<P, K, OverOntoAlpha<ScaledSource>, false>;
-            default:
-                return nullptr;
-        }
+        return members32<K, OverOntoAlpha>(m, keyed);
     }
 }
 
-// The 16-bit members of a colour: the store and its one translucent mix.
-template <class K, class Translucent>
-RowKernel members16(VectorMix m, bool keyed) {
-    using P = std::uint16_t;
-    if (m == VectorMix::store) return keyed_or_not<P, K, Store>(keyed);
-    if (m == VectorMix::translucent16) return keyed_or_not<P, K, Translucent>(keyed);
-    return nullptr;
+// The colours in the order of VectorColour.
+using Colours = std::tuple<Copy, Add, Subtract, Multiply, Average, Screen, ChannelBlend, Invert, Luma, Tint>;
+
+// The member of a colour, a mix and a key at the depth of the pixel P, or null where they do not meet.
+template <class P, std::size_t... I>
+RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed, std::index_sequence<I...>) {
+    RowKernel k = nullptr;
+    ((static_cast<std::size_t>(colour) == I ? (k = members<P, std::tuple_element_t<I, Colours>>(m, keyed)) : k), ...);
+    return k;
+}
+template <class P>
+RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed) {
+    return by_colour<P>(colour, m, keyed, std::make_index_sequence<std::tuple_size_v<Colours>>{});
 }
 
 }  // namespace blend_vector

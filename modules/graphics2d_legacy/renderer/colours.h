@@ -3,73 +3,70 @@
 // 255). A function that reads d keeps part of the destination; one that does not lays its colour over it.
 //
 // The alpha byte of K is 0, but for the invert of every channel, which complements the source's alpha byte too.
+// Each names its twin among the vectorised members.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "blend_vector.h"
 #include "kernel.h"
 #include "pixel_format.h"
 
 namespace qzv::graphics2d::renderer {
 
-// min(s + d, M).
-struct Add {
+// A colour of each channel alone: Op::channel(s.c, d.c, c) on channel c.
+template <class Op>
+struct PerChannel {
     static constexpr bool keeps = true;
     template <class F>
     static typename F::Pixel colour(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return each_channel<F>(s, d,
-                               [](std::uint32_t a, std::uint32_t b, Channel c) { return std::min(a + b, c.max()); });
+        return each_channel<F>(s, d, &Op::channel);
     }
 };
 
+// min(s + d, M).
+struct Add : PerChannel<Add> {
+    static constexpr VectorColour vector = VectorColour::add;
+    static std::uint32_t channel(std::uint32_t s, std::uint32_t d, Channel c) { return std::min(s + d, c.max()); }
+};
+
 // max(s + d - M, 0): white changes nothing, black gives black.
-struct Subtract {
-    static constexpr bool keeps = true;
-    template <class F>
-    static typename F::Pixel colour(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return each_channel<F>(
-            s, d, [](std::uint32_t a, std::uint32_t b, Channel c) { return std::max(a + b, c.max()) - c.max(); });
+struct Subtract : PerChannel<Subtract> {
+    static constexpr VectorColour vector = VectorColour::subtract;
+    static std::uint32_t channel(std::uint32_t s, std::uint32_t d, Channel c) {
+        return std::max(s + d, c.max()) - c.max();
     }
 };
 
 // s d / M, truncated.
-struct Multiply {
-    static constexpr bool keeps = true;
-    template <class F>
-    static typename F::Pixel colour(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return each_channel<F>(s, d,
-                               [](std::uint32_t a, std::uint32_t b, Channel c) { return c.divide_by_max(a * b); });
-    }
+struct Multiply : PerChannel<Multiply> {
+    static constexpr VectorColour vector = VectorColour::multiply;
+    static std::uint32_t channel(std::uint32_t s, std::uint32_t d, Channel c) { return c.divide_by_max(s * d); }
 };
 
 // (s + d) >> 1.
-struct Average {
-    static constexpr bool keeps = true;
-    template <class F>
-    static typename F::Pixel colour(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return each_channel<F>(s, d, [](std::uint32_t a, std::uint32_t b, Channel) { return (a + b) >> 1; });
-    }
+struct Average : PerChannel<Average> {
+    static constexpr VectorColour vector = VectorColour::average;
+    static std::uint32_t channel(std::uint32_t s, std::uint32_t d, Channel) { return (s + d) >> 1; }
 };
 
 // M - (M - s)(M - d) / 255 for a byte; a 5- or 6-bit field divides by 32 or 64 instead, so black over black
 // gives 1.
-struct Screen {
+struct Screen : PerChannel<Screen> {
     static constexpr std::uint32_t byte_bits = 8;
-    static constexpr bool keeps = true;
-    template <class F>
-    static typename F::Pixel colour(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return each_channel<F>(s, d, [](std::uint32_t a, std::uint32_t b, Channel c) {
-            const std::uint32_t product = (c.max() - a) * (c.max() - b);
-            return c.max() - (c.bits == byte_bits ? product / 255 : product >> c.bits);
-        });
+    static constexpr VectorColour vector = VectorColour::screen;
+    static std::uint32_t channel(std::uint32_t s, std::uint32_t d, Channel c) {
+        const std::uint32_t product = (c.max() - s) * (c.max() - d);
+        return c.max() - (c.bits == byte_bits ? product / 255 : product >> c.bits);
     }
 };
 
 // The channels of the set X from the destination, the others from the source.
 struct ChannelBlend {
     static constexpr bool keeps = true;
+    static constexpr VectorColour vector = VectorColour::channel_blend;
     template <class F>
     static typename F::Pixel colour(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
         return static_cast<typename F::Pixel>((d & in.channels) | (s & ~in.channels & F::colour_mask));
@@ -79,6 +76,7 @@ struct ChannelBlend {
 // s ^ X: the channels of the set complemented. The set of every channel at 32 bits holds the alpha byte too.
 struct Invert {
     static constexpr bool keeps = false;
+    static constexpr VectorColour vector = VectorColour::invert;
     template <class F>
     static typename F::Pixel colour(std::uint32_t s, std::uint32_t, const RowInputs& in) {
         return static_cast<typename F::Pixel>((s ^ in.channels) & (in.channels | F::colour_mask));
@@ -92,6 +90,7 @@ struct Luma {
     static constexpr std::uint32_t byte_bits = 8;
     static constexpr std::array<std::uint32_t, 3> weights = {76, 150, 29};  // red, green, blue
     static constexpr bool keeps = false;
+    static constexpr VectorColour vector = VectorColour::luma;
     template <class F>
     static typename F::Pixel colour(std::uint32_t s, std::uint32_t, const RowInputs& in) {
         std::uint32_t y = 0;
@@ -108,6 +107,7 @@ struct Luma {
 // s + trunc(I (t - s) / 255) toward the tint colour t by the intensity I: 0 keeps s, 255 gives t.
 struct Tint {
     static constexpr bool keeps = false;
+    static constexpr VectorColour vector = VectorColour::tint;
     template <class F>
     static typename F::Pixel colour(std::uint32_t s, std::uint32_t, const RowInputs& in) {
         return each_channel<F>(s, in.tint, [&in](std::uint32_t a, std::uint32_t t, Channel) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "reference_support.h"
 #include "vector.h"
 
 namespace qzv::test::renderer {
@@ -32,8 +33,6 @@ enum Row : std::int32_t {
     tint = 38,
 };
 
-std::uint32_t m(std::uint32_t x, std::uint32_t y) { return x * y / 255; }
-std::uint32_t dv(std::uint32_t x, std::uint32_t v) { return v == 0 || 255 * x / v > 255 ? 0 : 255 * x / v; }
 std::int32_t floor_div(std::int32_t x, std::int32_t y) { return x >= 0 ? x / y : -((-x + y - 1) / y); }
 
 // A pixel as channels red, green, blue at their own widths, and the 32-bit alpha byte.
@@ -262,14 +261,7 @@ void check_every_cell(Pixels& pixels) {
 
 TEST(BlendReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
     Pixels pixels;
-    std::set<std::string> targets;
-    for (const std::int64_t target : vector_targets()) {
-        hwy::SetSupportedTargetsForTest(target);
-        targets.insert(vector_target_name());
-        check_every_cell(pixels);
-    }
-    hwy::SetSupportedTargetsForTest(0);
-    EXPECT_EQ(targets.size(), vector_targets().size());  // each target really ran
+    on_every_vector_target([&] { check_every_cell(pixels); });
 }
 
 // At 8 bits the blend modes have no member.

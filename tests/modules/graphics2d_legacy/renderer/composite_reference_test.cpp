@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "reference_support.h"
 
 namespace qzv::test::renderer {
 namespace {
@@ -28,8 +29,6 @@ enum Mode : std::int32_t {
     xor_ = 12,
 };
 
-std::uint32_t m(std::uint32_t x, std::uint32_t y) { return x * y / 255; }
-std::uint32_t dv(std::uint32_t x, std::uint32_t v) { return v == 0 || 255 * x / v > 255 ? 0 : 255 * x / v; }
 std::uint32_t ch(std::uint32_t p, int shift) { return p >> shift & 255; }
 std::uint32_t colour(std::uint32_t p) { return p & 0xFFFFFF; }
 
