@@ -376,7 +376,10 @@ struct KeepOntoAlpha : Weighed<W> {
     }
 };
 
-// over(K, d, w): coverage w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), it).
+// over(K, d, w): coverage n = w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), n),
+// that is 255 x / n truncated for a sum x no greater than n. The quotient is taken as x (255 / n) in single
+// precision, within 3e-5 of the true one, and lifted by 1/1024 before it is cut: a true quotient that is not whole
+// lies at least 1/255 from the wholes on either side, so the lift neither falls short of a whole nor passes the next.
 template <class D>
 Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
     const hn::RebindToSigned<D> signed_lanes;
@@ -385,13 +388,15 @@ Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
     const auto da = alpha_of(d);
     const auto na = hn::Sub(hn::Add(w, da), mul(da, w));
     const auto keep = hn::Sub(byte, w);
-    const auto divisor = hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(na, hn::Set(tag, 1u))));
+    const auto scale =
+        hn::Div(hn::Set(real, 255.0f), hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(na, hn::Set(tag, 1u)))));
+    const auto lift = hn::Set(real, 1.0f / 1024);
     const auto channel = [&](auto shift) {
         const auto kc = hn::And(hn::ShiftRight<decltype(shift)::value>(k), byte);
         const auto dc = hn::And(hn::ShiftRight<decltype(shift)::value>(d), byte);
-        const auto sum = hn::Mul(hn::Add(mul(kc, w), mul(mul(dc, da), keep)), byte);
-        const auto q = hn::BitCast(
-            tag, hn::ConvertTo(signed_lanes, hn::Div(hn::ConvertTo(real, hn::BitCast(signed_lanes, sum)), divisor)));
+        const auto sum = hn::Add(mul(kc, w), mul(mul(dc, da), keep));
+        const auto quotient = hn::Add(hn::Mul(hn::ConvertTo(real, hn::BitCast(signed_lanes, sum)), scale), lift);
+        const auto q = hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
         // A quotient above 255 is 0, as div() has it; the composite never makes one.
         const auto fits = hn::RebindMask(tag, hn::Lt(hn::BitCast(signed_lanes, q), hn::Set(signed_lanes, 256)));
         return hn::ShiftLeft<decltype(shift)::value>(hn::IfThenElseZero(fits, q));
@@ -421,6 +426,30 @@ struct OverOntoAlpha : Weighed<W> {
                 return hn::IfThenElse(hn::Eq(alpha_of(d), hn::Zero(tag)), hn::Or(k, hn::ShiftLeft<24>(w)), laid);
             }
         }
+    }
+};
+
+// fx_solid's source with coverage onto coverage, whose only skip is s.a = 0: a pixel of full coverage, or one over
+// a destination of none, is copied whole; else over(s, d, s.a).
+struct SourceCopyOntoAlpha : Weighed<Source> {
+    static constexpr bool source_only = false, weighed = true;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto a = alpha_of(s);
+        const auto whole = hn::Or(hn::Eq(a, hn::Set(tag, 255u)), hn::Eq(alpha_of(d), hn::Zero(tag)));
+        return hn::IfThenElse(whole, s, over(tag, s, d, a));
+    }
+};
+
+// ... below alpha 255: at w = mul(A, s.a), a destination of no coverage takes the colour under coverage w, and a
+// weight of 0 still runs the over composite.
+struct ScaledSourceCopyOntoAlpha : Weighed<Source> {
+    static constexpr bool source_only = false, weighed = true;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto w = ScaledSource::of(tag, s, in);
+        const auto fresh = hn::Or(hn::And(s, hn::Set(tag, 0xFFFFFFu)), hn::ShiftLeft<24>(w));
+        return hn::IfThenElse(hn::Eq(alpha_of(d), hn::Zero(tag)), fresh, over(tag, s, d, w));
     }
 };
 
@@ -489,10 +518,9 @@ RowKernel members32(VectorMix m, bool keyed) {
             return &member<P, K, OntoAlpha<Source>, false>;
         case VectorMix::onto_alpha_scaled_source:
             return &member<P, K, OntoAlpha<ScaledSource>, false>;
-        case VectorMix::translucent16:
+        default:
             return nullptr;
     }
-    return nullptr;
 }
 
 // The 16-bit step of each colour below alpha 255: the field step, but the add's and the tint's own.
@@ -509,6 +537,22 @@ struct Translucent16<Tint> {
     using Mix = FieldLerp256;
 };
 
+// fx_solid's 32-bit members onto coverage that the blend mixes serve: at a blit alpha, and its own of a source
+// with coverage.
+inline RowKernel copy_members32(VectorMix m, bool keyed) {
+    using P = std::uint32_t;
+    switch (m) {
+        case VectorMix::onto_alpha_blit:
+            return keyed_or_not<P, Copy, OverOntoAlpha<Blit>>(keyed);
+        case VectorMix::copy_onto_alpha_source:
+            return &member<P, Copy, SourceCopyOntoAlpha, false>;
+        case VectorMix::copy_onto_alpha_scaled_source:
+            return &member<P, Copy, ScaledSourceCopyOntoAlpha, false>;
+        default:
+            return nullptr;
+    }
+}
+
 // The members of a colour at the depth of the pixel P: at 16 bits the store and the colour's translucent step.
 template <class P, class K>
 RowKernel members(VectorMix m, bool keyed) {
@@ -517,7 +561,7 @@ RowKernel members(VectorMix m, bool keyed) {
         if (m == VectorMix::translucent16) return keyed_or_not<P, K, typename Translucent16<K>::Mix>(keyed);
         return nullptr;
     } else if constexpr (std::is_same_v<K, Copy>) {
-        return nullptr;
+        return copy_members32(m, keyed);
     } else if constexpr (K::keeps) {
         return members32<K, KeepOntoAlpha>(m, keyed);
     } else {

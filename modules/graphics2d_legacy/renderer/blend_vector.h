@@ -31,6 +31,8 @@ enum class VectorMix : std::uint8_t {
     onto_alpha_blit,
     onto_alpha_source,
     onto_alpha_scaled_source,
+    copy_onto_alpha_source,  // fx_solid's own: a source with coverage onto coverage
+    copy_onto_alpha_scaled_source,
 };
 
 // The member, or null where the mix does not serve the depth or the colour.

@@ -53,59 +53,6 @@ struct Half32OntoAlpha : KeyedCopy<std::uint32_t> {
     }
 };
 
-template <bool Keyed>
-struct Blend32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return Keyed && s == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        return blend32(s, d, in.alpha);
-    }
-};
-
-template <bool Keyed>
-struct Blend32OntoAlpha : Blend32<Keyed> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        const auto a = static_cast<std::uint32_t>(in.alpha);
-        return alpha_of(d) == 0 ? s | a << 24 : over(s, d, a);
-    }
-};
-
-// A source with coverage: transparent pixels are skipped and opaque ones copied whole.
-struct SourceAlpha32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return alpha_of(s) == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return alpha_of(s) == 255 ? s : blend32(s, d, static_cast<std::int32_t>(alpha_of(s)));
-    }
-};
-struct SourceAlpha32OntoAlpha : SourceAlpha32 {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        if (alpha_of(s) == 255 || alpha_of(d) == 0) return s;
-        return over(s, d, alpha_of(s));
-    }
-};
-
-// A source with coverage at a blit alpha below 255: the weight is mul(A, s.a).
-std::uint32_t weight(std::uint32_t s, const RowInputs& in) {
-    return mul(static_cast<std::uint32_t>(in.alpha), alpha_of(s));
-}
-struct WeightedSourceAlpha32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs& in) { return weight(s, in) == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        return blend32(s, d, static_cast<std::int32_t>(weight(s, in)));
-    }
-};
-// Only a source alpha of 0 is skipped here: a weight of 0 still runs the over step.
-struct WeightedSourceAlpha32OntoAlpha {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return alpha_of(s) == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        const std::uint32_t a = weight(s, in);
-        return alpha_of(d) == 0 ? (s & 0xFFFFFFu) | a << 24 : over(s, d, a);
-    }
-};
-
 // Transparency of a source with coverage: half its alpha, rounded up; no key.
 std::uint32_t half_weight(std::uint32_t s) { return (alpha_of(s) + 1) >> 1; }
 struct HalfSourceAlpha32 : Copy<std::uint32_t> {
@@ -145,17 +92,19 @@ RowKernel solid32_source_alpha(const Cell& c) {
         return c.destination_alpha ? row<HalfSourceAlpha32OntoAlpha> : row<HalfSourceAlpha32>;
     }
     if (c.alpha < 255) {
-        return c.destination_alpha ? row<WeightedSourceAlpha32OntoAlpha>
-                                   : vectorised(Vectorised::weighted_source_alpha32);
+        return c.destination_alpha
+                   ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_scaled_source, false)
+                   : vectorised(Vectorised::weighted_source_alpha32);
     }
-    return c.destination_alpha ? row<SourceAlpha32OntoAlpha> : vectorised(Vectorised::source_alpha32);
+    return c.destination_alpha ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_source, false)
+                               : vectorised(Vectorised::source_alpha32);
 }
 
 RowKernel solid32(const Cell& c) {
     const bool key = c.column == KeyColumn::key;
     if (c.column == KeyColumn::transparency) return c.destination_alpha ? row<Half32OntoAlpha> : row<Half32>;
     if (c.alpha < 255) {
-        if (c.destination_alpha) return key ? row<Blend32OntoAlpha<true>> : row<Blend32OntoAlpha<false>>;
+        if (c.destination_alpha) return vectorised_blend32(VectorColour::copy, VectorMix::onto_alpha_blit, key);
         return vectorised(key ? Vectorised::keyed_blend32 : Vectorised::blend32);
     }
     if (c.destination_alpha) {
