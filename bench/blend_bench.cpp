@@ -25,6 +25,11 @@ constexpr std::int32_t fx_advanced = 0x3fffffff;
 constexpr std::int32_t flags_key = 0, flags_transparency = 4, flags_nokey = 8;
 constexpr std::int32_t translucent = 100;
 
+// Pixel (x, y) of rows `row` pixels long.
+std::size_t index(std::int32_t x, std::int32_t y, std::int32_t row) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(row) + static_cast<std::size_t>(x);
+}
+
 // Keyed discs of every depth's colours, drawn in a blend mode.
 void keyed_in_mode(benchmark::State& state, std::int32_t mode) {
     const auto side = static_cast<std::int32_t>(state.range(0));
@@ -46,7 +51,7 @@ void add32_pixman(benchmark::State& state) {
     PixmanPicture sprite(PIXMAN_x8r8g8b8, side, side);
     for (std::int32_t y = 0; y < side; ++y) {
         for (std::int32_t x = 0; x < side; ++x) {
-            sprite.words[static_cast<std::size_t>(y * side + x)] = keyed_value(32, x, y, side);
+            sprite.words[index(x, y, side)] = keyed_value(32, x, y, side);
         }
     }
     pixman_sprites(state, PIXMAN_OP_ADD, sprite.image, side);
@@ -61,7 +66,8 @@ void multiply32_sdl(benchmark::State& state) {
     SDL_Surface* sprite = sdl_surface(32, side, side);
     SDL_FillRect(ground, nullptr, 0x203040);
     for (std::int32_t y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(sprite->pixels) + y * sprite->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(sprite->pixels) +
+                                                     std::ptrdiff_t{y} * sprite->pitch);
         for (std::int32_t x = 0; x < side; ++x) row[x] = keyed_value(32, x, y, side);
     }
     SDL_SetColorKey(sprite, SDL_TRUE, 0);
@@ -91,7 +97,8 @@ void alpha16_sdl(benchmark::State& state) {
     SDL_Surface* ground = sdl_surface(16, width, height);
     SDL_Surface* sprite = sdl_surface(16, side, side);
     for (std::int32_t y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::byte*>(sprite->pixels) + y * sprite->pitch);
+        auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::byte*>(sprite->pixels) +
+                                                     std::ptrdiff_t{y} * sprite->pitch);
         for (std::int32_t x = 0; x < side; ++x) row[x] = colour565(x, y);
     }
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
@@ -182,8 +189,7 @@ void slowest32_memcpy(benchmark::State& state) {
         const qzv::IntPair p = at[i];
         const std::int32_t x0 = std::max(p.x, 0), x1 = std::min(p.x + side, width);
         for (std::int32_t y = std::max(p.y, 0); y < std::min(p.y + side, height); ++y) {
-            std::memcpy(&ground[static_cast<std::size_t>(y * width + x0)],
-                        &sprite[static_cast<std::size_t>((y - p.y) * side + (x0 - p.x))],
+            std::memcpy(&ground[index(x0, y, width)], &sprite[index(x0 - p.x, y - p.y, side)],
                         static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
         }
         benchmark::DoNotOptimize(ground.data());

@@ -74,6 +74,10 @@ protected:
         return tint_;
     }
 
+    static std::size_t index(std::int32_t x, std::int32_t y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    }
+
     static r::RowInputs inputs(const r::Cell& cell) {
         return {.alpha = cell.alpha, .channels = r::channel_set(cell), .tint = 0x00306090, .intensity = 170};
     }
@@ -95,8 +99,8 @@ protected:
             for (std::int32_t dx = std::max(x, 0); dx < std::min(x + width, width); ++dx) {
                 const std::int32_t sx = (flags & hmirror) != 0 ? width - 1 - (dx - x) : dx - x;
                 const std::int32_t sy = (flags & vmirror) != 0 ? height - 1 - (dy - y) : dy - y;
-                std::uint32_t& d = p[static_cast<std::size_t>(dy * width + dx)];
-                d = step(cell, in, p[static_cast<std::size_t>(sy * width + sx)], d);
+                std::uint32_t& d = p[index(dx, dy)];
+                d = step(cell, in, p[index(sx, sy)], d);
             }
         }
         return p;
@@ -109,8 +113,8 @@ protected:
         for (std::int32_t dy = 0; dy < height; ++dy) {
             for (std::int32_t dx = 0; dx < width; ++dx) {
                 const std::int32_t sx = (dx + px) % width, sy = (dy + py) % height;
-                std::uint32_t& d = p[static_cast<std::size_t>(dy * width + dx)];
-                d = step(cell, in, p[static_cast<std::size_t>(sy * width + sx)], d);
+                std::uint32_t& d = p[index(dx, dy)];
+                d = step(cell, in, p[index(sx, sy)], d);
             }
         }
         return p;

@@ -73,8 +73,8 @@ std::array<bool, 3> letters(std::int32_t row) {
                                                                  {true, true, false},
                                                                  {true, false, true},
                                                                  {false, true, true}}};
-    if (row < invert) return sets[static_cast<std::size_t>(row - blend_r + 1)];
-    return sets[static_cast<std::size_t>((row < grayscale ? row - invert : row - grayscale))];
+    const std::int32_t set = row < invert ? row - blend_r + 1 : row < grayscale ? row - invert : row - grayscale;
+    return sets[static_cast<std::size_t>(set)];
 }
 
 struct Blit {
