@@ -473,6 +473,47 @@ TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
     EXPECT_EQ(static_cast<std::uint32_t*>(wide_target->pixels)[0], 0x102030u);
 }
 
+// The blend modes draw a pair by its own depth, whatever the screen's: a 16-bit pair under a 32-bit screen adds
+// 5-6-5 fields, and a 32-bit pair under a 16-bit screen reads its tint colour as bytes.
+TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
+    constexpr std::int32_t fx_blend_add = 13, fx_invert_r = 1002, fx_advanced = 0x3fffffff;
+    const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
+    *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)) = {0, 0x00102030, 255};
+    struct Case {
+        const char* what;
+        std::int32_t screen, depth, mode;
+        std::uint32_t s, d, want;
+    };
+    const Case cases[] = {
+        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 0x8410, 0x8410, 0xFFFF},
+        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 0x1234, 0, 0xEA34},
+        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 0x00808080, 0x55808080, 0x00FFFFFF},
+        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 0x80010203, 0, 0x00102030},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(host->call("mode_set", 320, 200, c.screen, mode_donotfade), 1);
+        const auto bytes = static_cast<std::size_t>(c.depth / 8);
+        Bitmap* source = services().bitmap_new(bitmap_type, 2, 1, c.depth, 1);
+        Bitmap* destination = services().bitmap_new(bitmap_type, 2, 1, c.depth, 1);
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::memcpy(static_cast<std::uint8_t*>(source->pixels) + i * bytes, &c.s, bytes);
+            std::memcpy(static_cast<std::uint8_t*>(destination->pixels) + i * bytes, &c.d, bytes);
+        }
+        RenderRecord r = record(source, 0, 0);
+        r.destination = destination;
+        r.entity.fx.mode = c.mode;
+        r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
+        EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::uint32_t got = 0;
+            std::memcpy(&got, static_cast<const std::uint8_t*>(destination->pixels) + i * bytes, bytes);
+            EXPECT_EQ(got, c.want) << c.what << ", pixel " << i;
+        }
+        services().bitmap_destroy(source);
+        services().bitmap_destroy(destination);
+    }
+}
+
 // An alpha above 255 draws as 255; a screen of 8 bits takes any alpha, 0 included.
 TEST_F(BlitRectTest, AlphaAboveTheRangeAndAnEightBitScreen) {
     Bitmap* s = graphic(1000, 1, 1, 0x204060);
