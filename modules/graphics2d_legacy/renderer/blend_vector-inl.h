@@ -94,15 +94,24 @@ Vec<D> channel_max(D h) {
 
 // ---- The colour functions K(s, d) ----
 
-// A colour of each channel alone: Op::channel<bits>(s.c, d.c).
+// A colour of each channel alone: Op::channel<bits>(s.c, d.c); a colour that has a form on the four bytes of a
+// 32-bit pixel at once, Op::bytes(s, d), takes it there.
 template <class Op>
 struct PerChannel {
     static constexpr bool keeps = true;
     template <class D>
     static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
-        return per_channel<Op>(tag, s, d);
+        if constexpr (wide<D> && requires { Op::bytes(tag, s, d); }) {
+            return hn::And(Op::bytes(tag, s, d), hn::Set(tag, 0xFFFFFFu));
+        } else {
+            return per_channel<Op>(tag, s, d);
+        }
     }
 };
+
+// The bytes of 32-bit pixels as lanes of their own.
+template <class D>
+using Bytes = hn::Repartition<std::uint8_t, D>;
 
 struct Copy {  // s itself: the translucent 16-bit copy of fx_solid
     static constexpr bool keeps = false;
@@ -113,13 +122,24 @@ struct Copy {  // s itself: the translucent 16-bit copy of fx_solid
 };
 
 struct Add : PerChannel<Add> {
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        const Bytes<D> b;
+        return hn::BitCast(tag, hn::SaturatedAdd(hn::BitCast(b, s), hn::BitCast(b, d)));
+    }
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         return hn::Min(hn::Add(s, d), channel_max<Bits>(h));
     }
 };
 
+// s + d - 255 is d less the complement of s, stopped at 0.
 struct Subtract : PerChannel<Subtract> {
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        const Bytes<D> b;
+        return hn::BitCast(tag, hn::SaturatedSub(hn::BitCast(b, d), hn::BitCast(b, hn::Not(s))));
+    }
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         return hn::SaturatedSub(hn::Add(s, d), channel_max<Bits>(h));
@@ -141,7 +161,12 @@ struct Multiply : PerChannel<Multiply> {
     }
 };
 
+// (s + d) >> 1 of each byte is (s & d) + ((s ^ d) >> 1), no bit crossing into the next byte.
 struct Average : PerChannel<Average> {
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        return hn::Add(hn::And(s, d), hn::ShiftRight<1>(hn::And(hn::Xor(s, d), hn::Set(tag, 0xFEFEFEFEu))));
+    }
     template <int, class D>
     static Vec<D> channel(D, Vec<D> s, Vec<D> d) {
         return hn::ShiftRight<1>(hn::Add(s, d));
