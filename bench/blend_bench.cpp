@@ -147,6 +147,7 @@ void aim_at(Module& m, const RectCell& c) {
 const RectCell& slowest_cell() {
     constexpr std::int32_t trial_side = 61;
     constexpr std::size_t trial_sprites = 64;
+    constexpr int trial_rounds = 5;
     static const std::vector<RectCell> cells = rect_cells32();
     static const std::size_t slowest = [] {
         Module m(32, trial_side);
@@ -156,9 +157,13 @@ const RectCell& slowest_cell() {
         double worst_time = 0;
         for (std::size_t k = 0; k < cells.size(); ++k) {
             aim_at(m, cells[k]);
-            const auto start = std::chrono::steady_clock::now();
-            for (std::size_t i = 0; i < trial_sprites; ++i) m.draw_at(at[i]);
-            const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The quickest of a few rounds, which a busy machine can only slow down.
+            double time = 1e9;
+            for (int round = 0; round < trial_rounds; ++round) {
+                const auto start = std::chrono::steady_clock::now();
+                for (std::size_t i = 0; i < trial_sprites; ++i) m.draw_at(at[i]);
+                time = std::min(time, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
             if (time > worst_time) worst_time = time, worst = k;
         }
         const RectCell& c = cells[worst];

@@ -1,9 +1,30 @@
-// The blend modes' members on whole vectors: the colour functions of colours.h and the mixes of blend_rules.h,
-// the same pixel for pixel, for one vector target. A 32-bit pixel's channels work as 16-bit lanes (its even and odd
-// bytes) where each channel stands alone, and as whole pixels where the colour masks or sums them; a 16-bit pixel
-// is one lane, its fields taken apart. Every quotient is exact: x / 255 is (x 0x8081) >> 23 for x below 65536,
-// x / 31 and x / 63 are products shifted down, and the over composite divides in single precision, whose
-// correctly rounded quotient of two integers below 2^24 truncates to the integer one.
+// The blend modes' members on whole vectors, for one vector target: a member is Mix(K(s, d), d, w), the colour
+// function K of the blend mode under the mix that the cell's depth, weight class and destination choose. M is a
+// channel's maximum (31, 63 or 255).
+//
+// | colour        | K                                                                 | reads d |
+// | add           | min(s + d, M)                                                     | keeps   |
+// | subtract      | max(s + d - M, 0): white changes nothing, black gives black       | keeps   |
+// | multiply      | s d / M                                                           | keeps   |
+// | average       | (s + d) >> 1                                                      | keeps   |
+// | screen        | M - (M - s)(M - d) / 255; a 5- or 6-bit field divides by 32 or 64 | keeps   |
+// | channel blend | the channels of the set X from d, the others from s               | keeps   |
+// | invert        | s ^ X; the set of every channel holds a 32-bit alpha byte too     | laid    |
+// | luma          | Y = 76 r / 255 + 150 g / 255 + 29 b / 255 in the channels of X    | laid    |
+// | tint          | s + trunc(I (t - s) / 255) toward the tint t by the intensity I   | laid    |
+//
+// | destination      | w = 255                  | w below 255                                | alpha byte        |
+// | 16 bits          | K                        | d + trunc(w (K - d) / 255) per field        | -                 |
+// | 32, no alpha     | K                        | d + floor((K - d) w / 256)                  | 0                 |
+// | 32, alpha, keeps | K; with source alpha mix | the mix; with source alpha skip d.a = 0     | d.a               |
+// | 32, alpha, laid  | K                        | over(K, d, w); blit alpha: d.a = 0 stores K | the new coverage  |
+//
+// The add and the tint take their own 16-bit step. K's alpha byte is 0, but for the invert of every channel.
+//
+// A 32-bit pixel's channels work as 16-bit lanes (its even and odd bytes) where each channel stands alone, and as
+// whole pixels where the colour masks or sums them; a 16-bit pixel is one lane, its fields taken apart. Every
+// quotient is exact: x / 255 is (x 0x8081) >> 23 for x below 65536, x / 31 and x / 63 are products shifted down, and
+// the over composite's quotient is lifted and cut in single precision.
 #if defined(QZV_RENDERER_BLEND_VECTOR_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef QZV_RENDERER_BLEND_VECTOR_INL_H_
 #undef QZV_RENDERER_BLEND_VECTOR_INL_H_

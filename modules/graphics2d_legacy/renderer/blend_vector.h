@@ -1,5 +1,5 @@
-// The vectorised members of the blend modes, chosen for the processor at run time: a colour function under a mix,
-// the same pixel for pixel as the plain rule of blend_rules.h. Each is a row kernel like any other.
+// The members of the blend modes, chosen for the processor at run time: a colour function under a mix
+// (blend_vector-inl.h). Each is a row kernel like any other.
 #pragma once
 
 #include <cstdint>
