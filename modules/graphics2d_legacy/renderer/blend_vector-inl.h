@@ -422,35 +422,50 @@ struct KeepOntoAlpha : Weighed<W> {
     }
 };
 
-// over(K, d, w): coverage n = w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), n),
-// that is 255 x / n truncated for a sum x no greater than n. The quotient is taken as x (255 / n) in single
-// precision, within 3e-5 of the true one, and lifted by 1/1024 before it is cut: a true quotient that is not whole
-// lies at least 1/255 from the wholes on either side, so the lift neither falls short of a whole nor passes the next.
+// The quotients 255 x / n, truncated, of sums x no greater than a coverage n of 1 .. 255, 0 above 255 as div()
+// has it. Each is taken as x (255 / n) in single precision, within 3e-5 of the true one, and lifted by 1/1024
+// before it is cut: a true quotient that is not whole lies at least 1/255 from the wholes on either side, so the lift
+// neither falls short of a whole nor passes the next.
+template <class D>
+struct Quotients {
+    hn::Rebind<float, D> real;
+    hn::RebindToSigned<D> signed_lanes;
+    hn::Vec<hn::Rebind<float, D>> scale;
+
+    Quotients(D tag, Vec<D> n)
+        : scale(hn::Div(hn::Set(real, 255.0f),
+                        hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(n, hn::Set(tag, 1u)))))) {}
+
+    Vec<D> of(D tag, Vec<D> x) const {
+        const auto quotient =
+            hn::Add(hn::Mul(hn::ConvertTo(real, hn::BitCast(signed_lanes, x)), scale), hn::Set(real, 1.0f / 1024));
+        const auto q = hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
+        return hn::IfThenElseZero(hn::RebindMask(tag, hn::Lt(hn::BitCast(signed_lanes, q), hn::Set(signed_lanes, 256))),
+                                  q);
+    }
+};
+
+// The colour channels f(k.c, d.c), each a value 0 .. 255, under the alpha byte a.
+template <class D, class F>
+Vec<D> channels_of(D tag, Vec<D> a, Vec<D> k, Vec<D> d, F f) {
+    const auto byte = hn::Set(tag, 0xFFu);
+    const auto at = [&](auto shift) {
+        constexpr int bits = decltype(shift)::value;
+        return hn::ShiftLeft<bits>(f(hn::And(hn::ShiftRight<bits>(k), byte), hn::And(hn::ShiftRight<bits>(d), byte)));
+    };
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(a), at(std::integral_constant<int, 16>{})),
+                  hn::Or(at(std::integral_constant<int, 8>{}), at(std::integral_constant<int, 0>{})));
+}
+
+// over(K, d, w): coverage n = w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), n).
 template <class D>
 Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
-    const hn::RebindToSigned<D> signed_lanes;
-    const hn::Rebind<float, D> real;
-    const auto byte = hn::Set(tag, 0xFFu);
     const auto da = alpha_of(d);
     const auto na = hn::Sub(hn::Add(w, da), mul(da, w));
-    const auto keep = hn::Sub(byte, w);
-    const auto scale =
-        hn::Div(hn::Set(real, 255.0f), hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(na, hn::Set(tag, 1u)))));
-    const auto lift = hn::Set(real, 1.0f / 1024);
-    const auto channel = [&](auto shift) {
-        const auto kc = hn::And(hn::ShiftRight<decltype(shift)::value>(k), byte);
-        const auto dc = hn::And(hn::ShiftRight<decltype(shift)::value>(d), byte);
-        const auto sum = hn::Add(mul(kc, w), mul(mul(dc, da), keep));
-        const auto quotient = hn::Add(hn::Mul(hn::ConvertTo(real, hn::BitCast(signed_lanes, sum)), scale), lift);
-        const auto q = hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
-        // A quotient above 255 is 0, as div() has it; the composite never makes one.
-        const auto fits = hn::RebindMask(tag, hn::Lt(hn::BitCast(signed_lanes, q), hn::Set(signed_lanes, 256)));
-        return hn::ShiftLeft<decltype(shift)::value>(hn::IfThenElseZero(fits, q));
-    };
-    using S16 = std::integral_constant<int, 16>;
-    using S8 = std::integral_constant<int, 8>;
-    using S0 = std::integral_constant<int, 0>;
-    return hn::Or(hn::Or(hn::ShiftLeft<24>(na), channel(S16{})), hn::Or(channel(S8{}), channel(S0{})));
+    const auto keep = hn::Sub(hn::Set(tag, 0xFFu), w);
+    const Quotients<D> q(tag, na);
+    return channels_of(tag, na, k, d,
+                       [&](Vec<D> kc, Vec<D> dc) { return q.of(tag, hn::Add(mul(kc, w), mul(mul(dc, da), keep))); });
 }
 
 // A colour laid over the destination onto coverage: K at full coverage, else over(); the blit alpha stores K under
