@@ -163,7 +163,8 @@ struct SrcAtop {
         const auto da = alpha_of(d), keep = hn::Sub(full(tag), w);
         auto leaves = hn::Eq(w, zero(tag));
         if constexpr (W::keyed) leaves = hn::Or(leaves, hn::Eq(da, zero(tag)));
-        const auto out = channels_of(tag, da, s, d, [&](Vec<D> sc, Vec<D> dc) { return hn::Add(mul(sc, w), mul(dc, keep)); });
+        const auto out =
+            channels_of(tag, da, s, d, [&](Vec<D> sc, Vec<D> dc) { return hn::Add(mul(sc, w), mul(dc, keep)); });
         return {out, leaves};
     }
 };
@@ -184,7 +185,8 @@ struct Xor {
     static constexpr bool leaves_empty = true;
     template <class W, class D>
     static Result<D> plain(D tag, Vec<D> s, Vec<D> d, Vec<D> w) {
-        const auto out = hn::IfThenElse(hn::Ne(d, zero(tag)), scale<W>(tag, d, hn::Sub(full(tag), w)), scale<W>(tag, s, w));
+        const auto out =
+            hn::IfThenElse(hn::Ne(d, zero(tag)), scale<W>(tag, d, hn::Sub(full(tag), w)), scale<W>(tag, s, w));
         return {out, hn::Eq(w, zero(tag))};
     }
     template <class W, class D>
@@ -260,7 +262,8 @@ struct DstAtop {
             return writes(tag, hn::IfThenElseZero(hn::Ne(s, zero(tag)), toward_destination(tag, s, d)));
         } else {
             const auto da = alpha_of(d), under = hn::Sub(full(tag), da);
-            const auto out = channels_of(tag, w, s, d, [&](Vec<D> sc, Vec<D> dc) { return hn::Add(mul(sc, under), mul(dc, da)); });
+            const auto out =
+                channels_of(tag, w, s, d, [&](Vec<D> sc, Vec<D> dc) { return hn::Add(mul(sc, under), mul(dc, da)); });
             return writes(tag, hn::IfThenElseZero(hn::Ne(w, zero(tag)), out));
         }
     }
@@ -281,7 +284,8 @@ struct Rule : Mixes {
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
         const auto w = W::of(tag, s, in);
-        const Result<D> r = OntoAlpha ? Mode::template onto_alpha<W>(tag, s, d, w) : Mode::template plain<W>(tag, s, d, w);
+        const Result<D> r =
+            OntoAlpha ? Mode::template onto_alpha<W>(tag, s, d, w) : Mode::template plain<W>(tag, s, d, w);
         return hn::IfThenElse(r.leaves, d, r.pixel);
     }
 };

@@ -3,11 +3,9 @@
 // composite rows.
 #include <cstdint>
 
-#include "arithmetic.h"
 #include "blend_vector.h"
 #include "kernel.h"
 #include "members.h"
-#include "mixes.h"
 #include "rules.h"
 #include "vector.h"
 
@@ -22,48 +20,6 @@ struct Ghost8 : KeyedCopy<std::uint8_t> {
 struct Half16 : KeyedCopy<std::uint16_t> {
     static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs&) {
         return static_cast<std::uint16_t>(((d & 0xF7DEu) + (s & 0xF7DEu)) >> 1);
-    }
-};
-
-// Opaque copies into a destination whose alpha bytes are coverage store full coverage.
-template <bool Keyed>
-struct CopyOntoAlpha32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return Keyed && s == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t, const RowInputs&) { return s | 0xFF000000u; }
-};
-
-struct Half32 : KeyedCopy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return ((s & 0xFEFEFEu) + (d & 0xFEFEFEu)) >> 1;
-    }
-};
-
-// Half transparent over a destination with coverage.
-struct Half32OntoAlpha : KeyedCopy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        const std::uint32_t da = alpha_of(d);
-        if (da == 0) return s | 0x80000000u;
-        const std::uint32_t na = ((255 - da) >> 1) + da;
-        std::uint32_t out = na << 24;
-        for (int c = 0; c < 3; ++c) {
-            out |= ((((channel(d, c) + 1) * da) >> 9) + (channel(s, c) >> 1)) * 255 / na << (8 * c);
-        }
-        return out;
-    }
-};
-
-// Transparency of a source with coverage: half its alpha, rounded up; no key.
-std::uint32_t half_weight(std::uint32_t s) { return (alpha_of(s) + 1) >> 1; }
-struct HalfSourceAlpha32 : Copy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return blend32(s, d, static_cast<std::int32_t>(half_weight(s)));
-    }
-};
-struct HalfSourceAlpha32OntoAlpha : Copy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        const std::uint32_t a = half_weight(s), da = alpha_of(d);
-        return (da + a - mul(da, a)) << 24 | blend32(s, d, static_cast<std::int32_t>(a));
     }
 };
 
@@ -89,7 +45,8 @@ RowKernel solid16(KeyColumn column, bool translucent) {
 // Every transparency blit of such a source, at any blit alpha, takes the half-weight member.
 RowKernel solid32_source_alpha(const Cell& c) {
     if (c.column == KeyColumn::transparency) {
-        return c.destination_alpha ? row<HalfSourceAlpha32OntoAlpha> : row<HalfSourceAlpha32>;
+        return vectorised(c.destination_alpha ? Vectorised::half_source_alpha32_onto_alpha
+                                              : Vectorised::half_source_alpha32);
     }
     if (c.alpha < 255) {
         return c.destination_alpha
@@ -102,7 +59,9 @@ RowKernel solid32_source_alpha(const Cell& c) {
 
 RowKernel solid32(const Cell& c) {
     const bool key = c.column == KeyColumn::key;
-    if (c.column == KeyColumn::transparency) return c.destination_alpha ? row<Half32OntoAlpha> : row<Half32>;
+    if (c.column == KeyColumn::transparency) {
+        return vectorised(c.destination_alpha ? Vectorised::half32_onto_alpha : Vectorised::half32);
+    }
     if (c.alpha < 255) {
         if (c.destination_alpha) return vectorised_blend32(VectorColour::copy, VectorMix::onto_alpha_blit, key);
         return vectorised(key ? Vectorised::keyed_blend32 : Vectorised::blend32);

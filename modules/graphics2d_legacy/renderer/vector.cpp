@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "blend_vector-inl.h"
 #include "kernel.h"
 #include "vector.h"
 #include "vector_row-inl.h"
@@ -101,6 +102,50 @@ struct WeightedSourceAlpha32 : Mixes {
     }
 };
 
+// Half transparent: each channel the mean of the two, their lowest bits dropped, so no carry crosses channels.
+struct Half32 : MixesButKey {
+    using Pixel = std::uint32_t;
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto high = hn::Set(tag, 0xFEFEFEu);
+        const auto mean = hn::ShiftRight<1>(hn::Add(hn::And(s, high), hn::And(d, high)));
+        return hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, mean);
+    }
+};
+
+// Half transparent over coverage: a destination of none takes s under half coverage; else the coverage is
+// n = ((255 - d.a) >> 1) + d.a and each channel ((((d + 1) d.a) >> 9) + (s >> 1)) 255 / n.
+struct Half32OntoAlpha : MixesButKey {
+    using Pixel = std::uint32_t;
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto da = alpha_of(d);
+        const auto na = hn::Add(hn::ShiftRight<1>(hn::Sub(hn::Set(tag, 255u), da)), da);
+        const blend_vector::Quotients<D> q(tag, na);
+        const auto laid = blend_vector::channels_of(tag, na, s, d, [&](Vec<D> sc, Vec<D> dc) {
+            const auto under = hn::ShiftRight<9>(hn::Mul(hn::Add(dc, hn::Set(tag, 1u)), da));
+            return q.of(tag, hn::Add(under, hn::ShiftRight<1>(sc)));
+        });
+        const auto fresh = hn::Or(s, hn::Set(tag, 0x80000000u));
+        const auto out = hn::IfThenElse(hn::Eq(da, hn::Zero(tag)), fresh, laid);
+        return hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+    }
+};
+
+// Transparency of a source with coverage: half its alpha, rounded up, mixes it in; no key.
+template <bool OntoAlpha>
+struct HalfSourceAlpha32 : Mixes {
+    using Pixel = std::uint32_t;
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto a = hn::ShiftRight<1>(hn::Add(alpha_of(s), hn::Set(tag, 1u)));
+        const auto mixed = mix32(tag, s, d, both_halves(a));
+        if constexpr (!OntoAlpha) return mixed;
+        const auto da = alpha_of(d);
+        return hn::Or(mixed, hn::ShiftLeft<24>(hn::Sub(hn::Add(da, a), blend_vector::mul(da, a))));
+    }
+};
+
 #define QZV_VECTOR_MEMBER(name, rule) \
     void name(void* d, const void* s, std::int32_t n, const RowInputs& in) { vector_row<rule>(d, s, n, in); }
 
@@ -114,6 +159,10 @@ QZV_VECTOR_MEMBER(Blend32Row, Blend32<false>)
 QZV_VECTOR_MEMBER(KeyedBlend32Row, Blend32<true>)
 QZV_VECTOR_MEMBER(SourceAlpha32Row, SourceAlpha32)
 QZV_VECTOR_MEMBER(WeightedSourceAlpha32Row, WeightedSourceAlpha32)
+QZV_VECTOR_MEMBER(Half32Row, Half32)
+QZV_VECTOR_MEMBER(Half32OntoAlphaRow, Half32OntoAlpha)
+QZV_VECTOR_MEMBER(HalfSourceAlpha32Row, HalfSourceAlpha32<false>)
+QZV_VECTOR_MEMBER(HalfSourceAlpha32OntoAlphaRow, HalfSourceAlpha32<true>)
 #undef QZV_VECTOR_MEMBER
 
 const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
@@ -134,6 +183,10 @@ HWY_EXPORT(Blend32Row);
 HWY_EXPORT(KeyedBlend32Row);
 HWY_EXPORT(SourceAlpha32Row);
 HWY_EXPORT(WeightedSourceAlpha32Row);
+HWY_EXPORT(Half32Row);
+HWY_EXPORT(Half32OntoAlphaRow);
+HWY_EXPORT(HalfSourceAlpha32Row);
+HWY_EXPORT(HalfSourceAlpha32OntoAlphaRow);
 HWY_EXPORT(TargetName);
 
 namespace {
@@ -172,6 +225,14 @@ RowKernel vectorised(Vectorised member) {
             return &HWY_DYNAMIC_DISPATCH(SourceAlpha32Row);
         case Vectorised::weighted_source_alpha32:
             return &HWY_DYNAMIC_DISPATCH(WeightedSourceAlpha32Row);
+        case Vectorised::half32:
+            return &HWY_DYNAMIC_DISPATCH(Half32Row);
+        case Vectorised::half32_onto_alpha:
+            return &HWY_DYNAMIC_DISPATCH(Half32OntoAlphaRow);
+        case Vectorised::half_source_alpha32:
+            return &HWY_DYNAMIC_DISPATCH(HalfSourceAlpha32Row);
+        case Vectorised::half_source_alpha32_onto_alpha:
+            return &HWY_DYNAMIC_DISPATCH(HalfSourceAlpha32OntoAlphaRow);
     }
     return nullptr;
 }
