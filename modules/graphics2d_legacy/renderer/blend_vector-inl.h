@@ -457,15 +457,36 @@ Vec<D> channels_of(D tag, Vec<D> a, Vec<D> k, Vec<D> d, F f) {
                   hn::Or(at(std::integral_constant<int, 8>{}), at(std::integral_constant<int, 0>{})));
 }
 
+// The channels div(mul(mul(a.c, wa), ca) + mul(mul(b.c, wb), cb), n) of two pixels a and b under the alpha byte n,
+// the weights the same for every channel of a pixel: the products on 16-bit lanes, two channels a lane pair, and
+// the quotients in single precision.
+template <class D>
+Vec<D> laid_channels(D tag, Vec<D> a, Vec<D> wa, Vec<D> ca, Vec<D> b, Vec<D> wb, Vec<D> cb, Vec<D> n) {
+    const hn::Repartition<std::uint16_t, D> h;
+    const auto bytes = hn::Set(tag, 0x00FF00FFu);
+    const auto even = [&](Vec<D> v) { return hn::BitCast(h, hn::And(v, bytes)); };
+    const auto odd = [&](Vec<D> v) { return hn::BitCast(h, hn::And(hn::ShiftRight<8>(v), bytes)); };
+    const auto pair = [&](Vec<D> v) { return hn::BitCast(h, both_halves(v)); };
+    const auto product = [](auto x, auto y) { return div255(hn::Mul(x, y)); };
+    const auto wa16 = pair(wa), ca16 = pair(ca), wb16 = pair(wb), cb16 = pair(cb);
+    const auto sum = [&](auto x, auto y) {
+        return hn::Add(product(product(x, wa16), ca16), product(product(y, wb16), cb16));
+    };
+    const auto low = hn::BitCast(tag, sum(even(a), even(b)));  // blue, and red in the high half
+    const auto high = hn::BitCast(tag, sum(odd(a), odd(b)));   // green, and the alpha bytes' in the high half
+    const auto half = hn::Set(tag, 0xFFFFu);
+    const Quotients<D> q(tag, n);
+    const auto blue = q.of(tag, hn::And(low, half)), green = q.of(tag, hn::And(high, half));
+    const auto red = q.of(tag, hn::ShiftRight<16>(low));
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(n), hn::ShiftLeft<16>(red)), hn::Or(hn::ShiftLeft<8>(green), blue));
+}
+
 // over(K, d, w): coverage n = w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), n).
 template <class D>
 Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
-    const auto da = alpha_of(d);
+    const auto da = alpha_of(d), byte = hn::Set(tag, 0xFFu);
     const auto na = hn::Sub(hn::Add(w, da), mul(da, w));
-    const auto keep = hn::Sub(hn::Set(tag, 0xFFu), w);
-    const Quotients<D> q(tag, na);
-    return channels_of(tag, na, k, d,
-                       [&](Vec<D> kc, Vec<D> dc) { return q.of(tag, hn::Add(mul(kc, w), mul(mul(dc, da), keep))); });
+    return laid_channels(tag, k, w, byte, d, da, hn::Sub(byte, w), na);
 }
 
 // A colour laid over the destination onto coverage: K at full coverage, else over(); the blit alpha stores K under

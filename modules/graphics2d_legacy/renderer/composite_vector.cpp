@@ -21,7 +21,6 @@ namespace composite_vector {
 
 using blend_vector::channels_of;
 using blend_vector::mul;
-using blend_vector::Quotients;
 
 template <class D>
 Vec<D> zero(D tag) {
@@ -193,10 +192,7 @@ struct Xor {
     static Result<D> onto_alpha(D tag, Vec<D> s, Vec<D> d, Vec<D> w) {
         const auto da = alpha_of(d), keep = hn::Sub(full(tag), w), under = hn::Sub(full(tag), da);
         const auto na = hn::Sub(hn::Add(da, w), hn::ShiftLeft<1>(mul(w, da)));
-        const Quotients<D> q(tag, na);
-        auto out = channels_of(tag, na, s, d, [&](Vec<D> sc, Vec<D> dc) {
-            return q.of(tag, hn::Add(mul(mul(dc, da), keep), mul(mul(sc, w), under)));
-        });
+        auto out = blend_vector::laid_channels(tag, d, da, keep, s, w, under, na);
         const auto opaque = hn::Eq(da, full(tag));
         if constexpr (W::keyed) out = hn::IfThenElse(opaque, with_alpha(tag, d, keep), out);
         out = hn::IfThenElseZero(hn::Not(hn::And(opaque, hn::Eq(w, full(tag)))), out);
@@ -216,10 +212,7 @@ struct DstOver {
         const auto leaves = hn::Or(hn::Eq(w, zero(tag)), hn::Eq(da, full(tag)));
         if constexpr (std::is_same_v<W, Opaque>) return {toward_destination(tag, s, d), leaves};
         const auto na = hn::Add(hn::Sub(da, mul(da, w)), w), under = hn::Sub(full(tag), da);
-        const Quotients<D> q(tag, na);
-        const auto out = channels_of(tag, na, s, d, [&](Vec<D> sc, Vec<D> dc) {
-            return q.of(tag, hn::Add(mul(mul(sc, w), under), mul(dc, da)));
-        });
+        const auto out = blend_vector::laid_channels(tag, s, w, under, d, da, full(tag), na);
         return {out, leaves};
     }
 };
