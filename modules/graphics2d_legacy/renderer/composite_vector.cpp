@@ -1,6 +1,9 @@
-// The alpha-composite modes' 32-bit members on whole vectors, compiled once for each vector target: the rules of
-// composite_source.cpp and composite_destination.cpp, the same pixel for pixel. w is the source's weight in the
-// cell's class, x·k a pixel scaled as a destination without coverage stores it.
+// The alpha-composite modes' 32-bit members on whole vectors, compiled once for each vector target. A mode has a rule
+// onto a destination without coverage, whose pixel is covered when it is not 0, as at 8 and 16 bits
+// (composite_source.cpp, composite_destination.cpp), and one onto a destination whose alpha bytes are coverage. w is
+// the source's weight in the cell's class, x·k a pixel scaled as a destination without coverage stores it. The class
+// of full weight onto coverage has rules of its own in three modes, which round differently from the weighted ones
+// at w = 255.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "modules/graphics2d_legacy/renderer/composite_vector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -31,7 +34,9 @@ Vec<D> full(D tag) {
     return hn::Set(tag, 0xFFu);
 }
 
-// The weights of the classes; the keyed ones weigh every pixel but the key alike.
+// The source's weight w, its coverage, in each class; w = 0 is an empty source pixel. The keyed classes weigh every
+// pixel but the key alike: only they leave a destination of alpha 0 alone in srcatop, and in xor only they keep an
+// opaque destination's colour under a source that is not opaque.
 struct Opaque {
     static constexpr bool keyed = true, whole = true;
     template <class D>
@@ -111,6 +116,9 @@ Result<D> writes(D tag, Vec<D> pixel) {
 
 // ---- The modes: Plain onto a destination without coverage, OntoAlpha onto one with it ----
 
+// src: d = s·w for every pixel, the key included (s·0 = 0).
+// Onto coverage: the colour of s with alpha w, or 0 where w = 0. A source with its own alpha at alpha 255 is
+// copied whole, a transparent pixel included.
 struct Src {
     static constexpr bool leaves_empty = false;
     template <class W, class D>
@@ -124,6 +132,8 @@ struct Src {
     }
 };
 
+// srcin: d = s·w where the destination is covered and w ≠ 0, else 0.
+// Onto coverage: the colour of s with alpha mul(w, d.a), or 0 where w = 0.
 struct SrcIn {
     static constexpr bool leaves_empty = false;
     template <class W, class D>
@@ -137,6 +147,8 @@ struct SrcIn {
     }
 };
 
+// srcout: d = s·w where the destination is empty and w ≠ 0, else 0: every covered pixel is erased.
+// Onto coverage: the colour of s with alpha mul(w, 255 - d.a), or 0 where w = 0.
 struct SrcOut {
     static constexpr bool leaves_empty = false;
     template <class W, class D>
@@ -151,6 +163,9 @@ struct SrcOut {
     }
 };
 
+// srcatop: where w ≠ 0 and the destination is covered, d = the mix of s into d by w; other pixels stay.
+// Onto coverage, where w ≠ 0: each channel mul(s.c, w) + mul(d.c, 255 - w), the two products truncated apart, and
+// d.a kept. The keyed classes leave a destination of alpha 0 alone; the source-alpha classes write it too.
 struct SrcAtop {
     static constexpr bool leaves_empty = true;
     template <class W, class D>
@@ -168,6 +183,7 @@ struct SrcAtop {
     }
 };
 
+// clear: every pixel becomes 0, its alpha byte included, whatever the source, the class and the destination.
 struct Clear {
     static constexpr bool leaves_empty = false;
     template <class W, class D>
@@ -180,6 +196,10 @@ struct Clear {
     }
 };
 
+// xor: where w ≠ 0, d = d·(255 - w) over a covered destination and s·w over an empty one; other pixels stay.
+// Onto coverage, where w ≠ 0: an opaque source over an opaque destination gives 0; an opaque destination under a
+// keyed class's source keeps its colour with alpha 255 - w; otherwise na = d.a + w - 2 mul(w, d.a) and each channel
+// becomes div(mul(mul(d.c, d.a), 255 - w) + mul(mul(s.c, w), 255 - d.a), na).
 struct Xor {
     static constexpr bool leaves_empty = true;
     template <class W, class D>
@@ -200,6 +220,10 @@ struct Xor {
     }
 };
 
+// dstover: where the destination is empty and w ≠ 0, d = s·w; a covered destination stays.
+// Onto coverage, where w ≠ 0 and d.a < 255: na = d.a - mul(d.a, w) + w, and each channel becomes
+// div(mul(mul(s.c, w), 255 - d.a) + mul(d.c, d.a), na). At full weight the colour moves instead from the source's
+// toward the destination's by d.a, with alpha 255.
 struct DstOver {
     static constexpr bool leaves_empty = true;
     template <class W, class D>
@@ -217,6 +241,8 @@ struct DstOver {
     }
 };
 
+// dstin: d = d·w, or 0 where w = 0.
+// Onto coverage: the colour of d with alpha mul(d.a, w), or 0 where w = 0.
 struct DstIn {
     static constexpr bool leaves_empty = false;
     template <class W, class D>
@@ -229,6 +255,8 @@ struct DstIn {
     }
 };
 
+// dstout: where w ≠ 0, d = d·(255 - w); other pixels stay. The source's colour never reaches the destination.
+// Onto coverage, where w ≠ 0: alpha mul(d.a, 255 - w), the colour kept. At full weight the whole pixel becomes 0.
 struct DstOut {
     static constexpr bool leaves_empty = true;
     template <class W, class D>
@@ -242,6 +270,10 @@ struct DstOut {
     }
 };
 
+// dstatop: where w = 0, d = 0; else d·w over a covered destination and s·w over an empty one.
+// Onto coverage: each channel mul(s.c, 255 - d.a) + mul(d.c, d.a), the two products truncated apart, with alpha w,
+// or 0 where w = 0. At full weight the colour moves instead from the source's toward the destination's by d.a,
+// with alpha 255.
 struct DstAtop {
     static constexpr bool leaves_empty = false;
     template <class W, class D>

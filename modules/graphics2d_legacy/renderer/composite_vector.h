@@ -1,5 +1,5 @@
-// The alpha-composite modes' 32-bit members on whole vectors, chosen for the processor at run time: the same pixel
-// for pixel as the rules of composite_source.cpp and composite_destination.cpp.
+// The alpha-composite modes' 32-bit members on whole vectors, chosen for the processor at run time
+// (composite_vector.cpp).
 #pragma once
 
 #include <cstdint>
