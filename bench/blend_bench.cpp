@@ -132,16 +132,17 @@ std::vector<RectCell> rect_cells32() {
     return cells;
 }
 
-// The module ready to draw the soft sprites in a cell, with a tint record for the tint.
-void aim_at(Module& m, const RectCell& c) {
-    static std::uint32_t tint = 0;
-    if (tint == 0) tint = m.host->allocate(sizeof(qzv::TintFx));
+// The module ready to draw the soft sprites in a cell, with the tint record that it keeps for the tint; whether the
+// cell draws a sprite laid wholly inside the ground.
+bool aim_at(Module& m, const RectCell& c, std::uint32_t tint) {
     *reinterpret_cast<qzv::TintFx*>(static_cast<std::uintptr_t>(tint)) = {0, 0x00C08040, 150};
     m.sprite->has_alpha = c.source_alpha ? 1 : 0;
     m.services().ground->has_alpha = c.destination_alpha ? 1 : 0;
     m.aim(c.flags, c.alpha);
     m.entity().fx.mode = c.mode;
     m.entity().fx.fxref = qzv::script_ptr<void>::from_address(tint);
+    m.entity().transform.position = {0, 0, 0};
+    return m.host->call("render_graphic", m.entity_pointer) == 1;
 }
 
 const RectCell& slowest_cell() {
@@ -152,11 +153,12 @@ const RectCell& slowest_cell() {
     static const std::size_t slowest = [] {
         Module m(32, trial_side);
         paint_soft(m, trial_side);
+        const std::uint32_t tint = m.host->allocate(sizeof(qzv::TintFx));
         const std::vector<qzv::IntPair> at = places(trial_side);
         std::size_t worst = 0;
         double worst_time = 0;
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            aim_at(m, cells[k]);
+            if (!aim_at(m, cells[k], tint)) continue;  // a cell that draws nothing is no candidate
             // The quickest of a few rounds, which a busy machine can only slow down.
             double time = 1e9;
             for (int round = 0; round < trial_rounds; ++round) {
@@ -179,7 +181,10 @@ void slowest32_ours(benchmark::State& state) {
     const auto side = static_cast<std::int32_t>(state.range(0));
     Module m(32, side);
     paint_soft(m, side);
-    aim_at(m, c);
+    if (!aim_at(m, c, m.host->allocate(sizeof(qzv::TintFx)))) {
+        state.SkipWithError("the slowest cell draws nothing");
+        return;
+    }
     draw_sprites(state, m);
 }
 

@@ -98,7 +98,7 @@ Vec<D> each_field(D tag, Vec<D> s, Vec<D> d, F f) {
     return hn::Or(hn::Or(hn::ShiftLeft<11>(r), hn::ShiftLeft<5>(g)), b);
 }
 
-// A per-channel colour at both depths: Op::channel<max>(s, d) on 16-bit lanes, max the channel's maximum.
+// A per-channel colour at both depths: Op::channel<bits>(s.c, d.c) on 16-bit lanes, bits the channel's width.
 template <class Op, class D>
 Vec<D> per_channel(D tag, Vec<D> s, Vec<D> d) {
     if constexpr (wide<D>) {
@@ -134,7 +134,7 @@ struct PerChannel {
 template <class D>
 using Bytes = hn::Repartition<std::uint8_t, D>;
 
-struct Copy {  // s itself: the translucent 16-bit copy of fx_solid
+struct Copy {  // s itself: fx_solid's weighted copies
     static constexpr bool keeps = false;
     template <class D>
     static Vec<D> colour(D, Vec<D> s, Vec<D>, const RowInputs&) {

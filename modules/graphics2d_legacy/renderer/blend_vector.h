@@ -9,7 +9,7 @@
 namespace qzv::graphics2d::renderer {
 
 enum class VectorColour : std::uint8_t {
-    copy,  // the source itself, for the translucent 16-bit copy
+    copy,  // the source itself, for fx_solid's weighted copies
     add,
     subtract,
     multiply,
