@@ -152,12 +152,13 @@ void OntoItselfTest::every_placement() {
                                                << " at " << at.x << ", " << at.y << " flags " << at.flags;
                 services().bitmap_destroy(b);
             }
+            // Each row reads itself, from a column further on.
             for (const std::int32_t phase : {1, 5, 36}) {
                 Bitmap* b = scrambled(depth);
                 r::Cell cell{.depth = depth, .row = m.row, .column = r::KeyColumn::nokey, .alpha = 200};
                 cell.geometry = r::Geometry::tiled;
-                const std::vector<std::uint32_t> want = tiled(pixels_of(*b), cell, phase, 1);
-                RenderRecord rec = record(b, m, phase, 1, flags_nokey);
+                const std::vector<std::uint32_t> want = tiled(pixels_of(*b), cell, phase, 0);
+                RenderRecord rec = record(b, m, phase, 0, flags_nokey);
                 ASSERT_EQ(services().blit_tiled(&rec), 1);
                 EXPECT_EQ(pixels_of(*b), want)
                     << r::vector_target_name() << " tiled, depth " << depth << " mode " << m.mode << " phase " << phase;
