@@ -422,10 +422,11 @@ struct KeepOntoAlpha : Weighed<W> {
     }
 };
 
-// The quotients 255 x / n, truncated, of sums x no greater than a coverage n of 1 .. 255, 0 above 255 as div()
-// has it. Each is taken as x (255 / n) in single precision, within 3e-5 of the true one, and lifted by 1/1024
-// before it is cut: a true quotient that is not whole lies at least 1/255 from the wholes on either side, so the lift
-// neither falls short of a whole nor passes the next.
+// The quotients 255 x / n, truncated, of sums x no greater than a coverage n of 1 .. 255; every composite's sums
+// stay within its coverage, so div()'s 0 for a quotient above 255 never arises. Each is taken as x (255 / n) in
+// single precision, within 3e-5 of the true one, and lifted by 1/1024 before it is cut: a true quotient that is not
+// whole lies at least 1/255 from the wholes on either side, so the lift neither falls short of a whole nor passes
+// the next.
 template <class D>
 struct Quotients {
     hn::Rebind<float, D> real;
@@ -436,12 +437,10 @@ struct Quotients {
         : scale(hn::Div(hn::Set(real, 255.0f),
                         hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(n, hn::Set(tag, 1u)))))) {}
 
-    Vec<D> of(D tag, Vec<D> x) const {
+    HWY_INLINE Vec<D> of(D tag, Vec<D> x) const {
         const auto quotient =
             hn::Add(hn::Mul(hn::ConvertTo(real, hn::BitCast(signed_lanes, x)), scale), hn::Set(real, 1.0f / 1024));
-        const auto q = hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
-        return hn::IfThenElseZero(hn::RebindMask(tag, hn::Lt(hn::BitCast(signed_lanes, q), hn::Set(signed_lanes, 256))),
-                                  q);
+        return hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
     }
 };
 
@@ -461,7 +460,7 @@ Vec<D> channels_of(D tag, Vec<D> a, Vec<D> k, Vec<D> d, F f) {
 // the weights the same for every channel of a pixel: the products on 16-bit lanes, two channels a lane pair, and
 // the quotients in single precision.
 template <class D>
-Vec<D> laid_channels(D tag, Vec<D> a, Vec<D> wa, Vec<D> ca, Vec<D> b, Vec<D> wb, Vec<D> cb, Vec<D> n) {
+HWY_INLINE Vec<D> laid_channels(D tag, Vec<D> a, Vec<D> wa, Vec<D> ca, Vec<D> b, Vec<D> wb, Vec<D> cb, Vec<D> n) {
     const hn::Repartition<std::uint16_t, D> h;
     const auto bytes = hn::Set(tag, 0x00FF00FFu);
     const auto even = [&](Vec<D> v) { return hn::BitCast(h, hn::And(v, bytes)); };
@@ -483,7 +482,7 @@ Vec<D> laid_channels(D tag, Vec<D> a, Vec<D> wa, Vec<D> ca, Vec<D> b, Vec<D> wb,
 
 // over(K, d, w): coverage n = w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), n).
 template <class D>
-Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
+HWY_INLINE Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
     const auto da = alpha_of(d), byte = hn::Set(tag, 0xFFu);
     const auto na = hn::Sub(hn::Add(w, da), mul(da, w));
     return laid_channels(tag, k, w, byte, d, da, hn::Sub(byte, w), na);
