@@ -109,12 +109,13 @@ struct Result {
     hn::Mask<D> leaves;
 };
 
+// A result that leaves no pixel.
 template <class D>
 Result<D> writes(D tag, Vec<D> pixel) {
-    return {pixel, hn::Eq(zero(tag), hn::Set(tag, 1u))};
+    return {pixel, hn::FirstN(tag, 0)};
 }
 
-// ---- The modes: Plain onto a destination without coverage, OntoAlpha onto one with it ----
+// ---- The modes: plain onto a destination without coverage, onto_alpha onto one with it ----
 
 // src: d = s·w for every pixel, the key included (s·0 = 0).
 // Onto coverage: the colour of s with alpha w, or 0 where w = 0. A source with its own alpha at alpha 255 is
