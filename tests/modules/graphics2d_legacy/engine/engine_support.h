@@ -19,6 +19,8 @@ namespace qzv::test::graphics2d {
 
 inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
 inline constexpr std::int32_t mode_donotfade = 64;  // a mode flag as a game program writes it
+// The renderer drivers as a game program names them: the plain one and the MMX one, the default.
+inline constexpr std::int32_t renderer_driver_software = 1, renderer_driver_simd = 2;
 
 // Any pixel of a bitmap of any depth, as a word, and the same pixel written.
 inline std::uint32_t read_pixel(const Bitmap& b, std::int32_t x, std::int32_t y) {
