@@ -725,36 +725,30 @@ RowKernel members(VectorMix m, bool keyed) {
 
 // The MMX driver's colour for a plain one at the depth of the pixel P.
 template <class P, class K>
-struct MmxColour {
-    using Type = K;
-};
-template <>
-struct MmxColour<std::uint16_t, Subtract> {
-    using Type = MmxSubtract;
-};
-template <>
-struct MmxColour<std::uint16_t, Multiply> {
-    using Type = MmxMultiply;
-};
-template <>
-struct MmxColour<std::uint16_t, Tint> {
-    using Type = MmxTint;
-};
-template <>
-struct MmxColour<std::uint16_t, Luma> {
-    using Type = MmxLuma;
-};
-template <>
-struct MmxColour<std::uint32_t, Add> {
-    using Type = MmxAdd;
-};
+constexpr auto mmx_colour() {
+    constexpr bool narrow = sizeof(P) == 2;
+    if constexpr (narrow && std::is_same_v<K, Subtract>)
+        return std::type_identity<MmxSubtract>{};
+    else if constexpr (narrow && std::is_same_v<K, Multiply>)
+        return std::type_identity<MmxMultiply>{};
+    else if constexpr (narrow && std::is_same_v<K, Tint>)
+        return std::type_identity<MmxTint>{};
+    else if constexpr (narrow && std::is_same_v<K, Luma>)
+        return std::type_identity<MmxLuma>{};
+    else if constexpr (!narrow && std::is_same_v<K, Add>)
+        return std::type_identity<MmxAdd>{};
+    else
+        return std::type_identity<K>{};
+}
+template <class P, class K>
+using MmxColour = typename decltype(mmx_colour<P, K>())::type;
 
 // The MMX driver's members of a colour: its own colour, and at 16 bits below alpha 255 the floored step of every
 // field, but for the add, which keeps its step on fields widened to bytes. Its other mixes are the plain ones: onto
 // coverage the add keeps the destination's, so only its store differs.
 template <class P, class K>
 RowKernel mmx_members(VectorMix m, bool keyed) {
-    using C = typename MmxColour<P, K>::Type;
+    using C = MmxColour<P, K>;
     if constexpr (sizeof(P) == 2) {
         using Step = std::conditional_t<std::is_same_v<K, Add>, WidenedAdd, FieldLerp256>;
         if (m == VectorMix::translucent16) return keyed_or_not<P, C, Step>(keyed);

@@ -11,14 +11,9 @@ namespace qzv::test::renderer {
 namespace {
 
 using namespace qzv::graphics2d::renderer;
+using namespace rows;
 
-constexpr std::int32_t solid = 0, srcover = 3, xor_ = 12, add = 13, subtract = 14, multiply = 15, average = 16,
-                       screen = 17, blend_r = 18, blend_b = 20, blend_rg = 21, blend_rb = 22, blend_gb = 23,
-                       invert = 24, invert_r = 25, invert_g = 26, invert_b = 27, invert_rg = 28, invert_rb = 29,
-                       invert_gb = 30, grayscale = 31, scale_r = 32, scale_g = 33, scale_b = 34, scale_rg = 35,
-                       scale_rb = 36, scale_gb = 37, tint = 38;
-
-constexpr KeyColumn key = KeyColumn::key, nokey = KeyColumn::nokey;
+constexpr std::int32_t solid = 0, srcover = 3, xor_ = 12;
 constexpr std::uint32_t white = 0xFFFF, black = 0;
 
 // A cell under the MMX driver, without key unless it says so.
