@@ -258,7 +258,7 @@ struct Invert {
 
 // The grey of a luma Y of 0 .. 255 in a 5-6-5 pixel, Y >> 3, Y >> 2 and Y >> 3, in the channels of X.
 template <class D>
-Vec<D> grey565(D tag, Vec<D> y, Vec<D> x) {
+Vec<D> grey565(D, Vec<D> y, Vec<D> x) {
     const auto five = hn::ShiftRight<3>(y), six = hn::ShiftRight<2>(y);
     return hn::And(hn::Or(hn::Or(hn::ShiftLeft<11>(five), hn::ShiftLeft<5>(six)), five), x);
 }
