@@ -3,18 +3,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "qzv_host/host.h"
 
 namespace qzv::bench {
 
-inline std::unique_ptr<host::Host> graphics_host(std::int32_t width, std::int32_t height, std::int32_t depth) {
+// With the modules in `more` loaded after it.
+inline std::unique_ptr<host::Host> graphics_host(std::int32_t width, std::int32_t height, std::int32_t depth,
+                                                 const std::vector<std::string>& more = {}) {
     constexpr std::int32_t mode_donotfade = 64;
     host::Options options;
     options.module_dirs = {QZV_MODULE_DIR};
     options.display = display::Backend::memory;
     auto h = std::make_unique<host::Host>(options);
     h->load("QZV_mod_voruzari2Vizi");
+    for (const std::string& m : more) h->load(m);
     h->start();
     h->call("mode_set", width, height, depth, mode_donotfade);
     return h;

@@ -7,6 +7,7 @@
 
 #include "modules/scroll2d/graphics.h"
 #include "pixel_rules.h"
+#include "select_rows.h"
 #include "software.h"
 
 namespace qzv::scroll2d::software {
@@ -63,17 +64,14 @@ struct OverUnderAlpha {  // by each pixel's alpha under the plane's
 struct Select {
     template <class P>
     void operator()(P* d, const P* f, const P* b, std::int32_t n) const {
-        for (std::int32_t i = 0; i < n; ++i) d[i] = f[i] != 0 ? f[i] : b[i];
+        select_row(d, f, b, n);
     }
 };
 // The same, the target kept where both are the key.
 struct SelectOrKeep {
     template <class P>
     void operator()(P* d, const P* f, const P* b, std::int32_t n) const {
-        for (std::int32_t i = 0; i < n; ++i) {
-            const P under = b[i] != 0 ? b[i] : d[i];
-            d[i] = f[i] != 0 ? f[i] : under;
-        }
+        select_or_keep_row(d, f, b, n);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reference.h"
+#include "tests/support/vector_targets.h"
 
 namespace qzv::test::scroll2d {
 namespace {
@@ -92,10 +93,18 @@ protected:
         return wrong;
     }
 
+    void every_case();
+
     std::int32_t front = 0, back = 0, target = 0;
 };
 
+// On each vector target that the processor has, for the rows of both planes in one pass.
 TEST_P(Composition, EveryRoleFollowsThePixelRules) {
+    on_each_vector_target([&] { every_case(); });
+    EXPECT_TRUE(script_errors().empty());
+}
+
+void Composition::every_case() {
     const std::int32_t depth = GetParam();
     for (const bool simd : {false, true}) {
         ASSERT_EQ(host->call("mode_set_renderer", simd ? 2 : 1), 1);
@@ -111,7 +120,6 @@ TEST_P(Composition, EveryRoleFollowsThePixelRules) {
             }
         }
     }
-    EXPECT_TRUE(script_errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Composition, ::testing::Values(8, 16, 32));
