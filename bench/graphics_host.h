@@ -1,4 +1,5 @@
-// A host with the legacy 2D graphics module loaded, started and in a mode, as the graphics cases begin.
+// A host with the legacy 2D graphics module loaded, started and in a mode, as the graphics cases begin; with the
+// modules that a case names loaded too, before the start.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +11,15 @@
 
 namespace qzv::bench {
 
-// With the modules in `more` loaded after it.
 inline std::unique_ptr<host::Host> graphics_host(std::int32_t width, std::int32_t height, std::int32_t depth,
-                                                 const std::vector<std::string>& more = {}) {
+                                                 const std::vector<std::string>& modules = {}) {
     constexpr std::int32_t mode_donotfade = 64;
     host::Options options;
     options.module_dirs = {QZV_MODULE_DIR};
     options.display = display::Backend::memory;
     auto h = std::make_unique<host::Host>(options);
     h->load("QZV_mod_voruzari2Vizi");
-    for (const std::string& m : more) h->load(m);
+    for (const std::string& m : modules) h->load(m);
     h->start();
     h->call("mode_set", width, height, depth, mode_donotfade);
     return h;

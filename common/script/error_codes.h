@@ -35,6 +35,8 @@ enum class ErrorCode : std::int32_t {
     file_not_found = 143,             // a picture file that cannot be opened
     empty_scroll_window = 146,        // a scroll window that its region leaves without a pixel of the target
     unknown_file_format = 144,        // a file of no format that the loader knows, or one it refuses
+    bad_cell_size = 151,              // a path-finding cell size outside 1 .. 256
+    map_too_large = 152,              // a path-finding map wider or higher than 2048
     bad_map_size = 153,               // a new graphic's width or height outside 1 .. 65535
     bad_colour_index = 154,           // a colour above 255 on an 8-bit screen
     bad_map_centre = 155,             // a new graphic's centre outside it

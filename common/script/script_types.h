@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "qzv/host_api.h"
 
@@ -190,17 +191,28 @@ struct ScriptType<double*> : PointerCode<'D', 'P'> {
     static double* pop() { return host_api->pop_double_ptr(); }
 };
 
-// VP: any buffer, with the size of its elements as the host describes them.
-struct Buffer {
-    void* data;
+// VP: a buffer, with the size of the script's elements as the host describes them, asked once every argument has
+// been popped. A Buffer is any buffer; an IntBuffer one that the function writes as 32-bit words, popped with
+// pop_int_ptr.
+template <class T>
+struct ElementBuffer {
+    static_assert(std::is_void_v<T> || std::is_same_v<T, std::int32_t>);
+    T* data;
     std::int32_t element_size;
 };
-template <>
-struct ScriptType<Buffer> {
+using Buffer = ElementBuffer<void>;
+using IntBuffer = ElementBuffer<std::int32_t>;
+template <class T>
+struct ScriptType<ElementBuffer<T>> {
     static constexpr std::string_view code = "VP";
-    static Buffer pop() { return {host_api->pop_void_ptr(), 0}; }
-    // The element size is asked once every argument has been popped.
-    static void complete(Buffer& b) { b.element_size = host_api->pointer_element_size(); }
+    static ElementBuffer<T> pop() {
+        if constexpr (std::is_void_v<T>) {
+            return {host_api->pop_void_ptr(), 0};
+        } else {
+            return {host_api->pop_int_ptr(), 0};
+        }
+    }
+    static void complete(ElementBuffer<T>& b) { b.element_size = host_api->pointer_element_size(); }
 };
 
 // T(name): a struct by value, copied out of the host's bytes at once. Script structs may be only 4-aligned.
