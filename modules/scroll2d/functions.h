@@ -163,26 +163,36 @@ Result<std::int32_t> scroll_stop(std::int32_t number) {
     return stopped;
 }
 
-template <class B>
-Result<std::int32_t> scroll_move(std::int32_t number) {
+// Runs `each(scroll, element)` on the running scrolls that the number names: how many it took, or 0 at once when
+// one of them gives false (those before it stay as they were left).
+template <class B, class Each>
+Result<std::int32_t> over_running(std::int32_t number, Each each) {
     State<B>* st = state<B>();
     if (st == nullptr) return 0;
     if (!valid_or_all(number)) return ScriptError{ErrorCode::bad_scroll, 1, number};
-    std::int32_t moved_count = 0;
+    std::int32_t taken = 0;
     const Range r = range_of(number);
     for (std::int32_t i = r.first; i <= r.last; ++i) {
         Scroll<B>& s = st->scrolls[i];
         if (!s.active) continue;
+        if (!each(s, element(*st, i))) return 0;
+        ++taken;
+    }
+    return taken;
+}
+
+// A scroll whose plane graphics or target have gone is not moved.
+template <class B>
+Result<std::int32_t> scroll_move(std::int32_t number) {
+    return over_running<B>(number, [](Scroll<B>& s, ScrollElement& e) {
         bool replace = false;
-        if (!refresh_planes(s, replace)) return 0;
+        if (!refresh_planes(s, replace)) return false;
         const typename B::Bitmap* target = target_of(s);
-        if (target == nullptr) return 0;
-        ScrollElement& e = element(*st, i);
+        if (target == nullptr) return false;
         if (replace) place_planes(s, e);
         camera_step(s, e, target->width, target->height);
-        ++moved_count;
-    }
-    return moved_count;
+        return true;
+    });
 }
 
 // A plane takes the graph that the element names, when it names a new one, and is set again where it stands.
@@ -198,27 +208,20 @@ bool refresh_from_element(Scroll<B>& s, int plane, ScrollElement& e) {
     return true;
 }
 
+// The element's file, when it names another library that is there, and its graphs are taken; a library or
+// graphic that is missing gives 0.
 template <class B>
 Result<std::int32_t> scroll_refresh(std::int32_t number) {
-    State<B>* st = state<B>();
-    if (st == nullptr) return 0;
-    if (!valid_or_all(number)) return ScriptError{ErrorCode::bad_scroll, 1, number};
-    std::int32_t refreshed = 0;
-    const Range r = range_of(number);
-    for (std::int32_t i = r.first; i <= r.last; ++i) {
-        Scroll<B>& s = st->scrolls[i];
-        if (!s.active) continue;
-        ScrollElement& e = element(*st, i);
+    return over_running<B>(number, [](Scroll<B>& s, ScrollElement& e) {
         if (e.file != s.file) {
-            if (e.file < 0 || call(graphics()->fpg_record_get, e.file) == nullptr) return 0;
+            if (e.file < 0 || call(graphics()->fpg_record_get, e.file) == nullptr) return false;
             s.file = e.file;
         }
         for (int plane = 0; plane < s.plane_count; ++plane) {
-            if (!refresh_from_element(s, plane, e)) return 0;
+            if (!refresh_from_element(s, plane, e)) return false;
         }
-        ++refreshed;
-    }
-    return refreshed;
+        return true;
+    });
 }
 
 template <class B>

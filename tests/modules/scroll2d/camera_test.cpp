@@ -116,10 +116,10 @@ TEST_F(Camera, TenScrollsAtOneDepthQueueFromTheLast) {
         ASSERT_EQ(host->call("scroll_start", i, 0, solid, 0, -1, 0), i);
     }
     host->frame();
-    EXPECT_EQ(pixel_at(screen(), 100, 100), 0x100u);
+    EXPECT_EQ(read_pixel(screen(), 100, 100), 0x100u);
     element(0).visible = 0;
     host->frame();
-    EXPECT_EQ(pixel_at(screen(), 100, 100), 0x101u);
+    EXPECT_EQ(read_pixel(screen(), 100, 100), 0x101u);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         std::mt19937 random(seed);
         Bitmap& t = bitmap(0, target);
         for (std::int32_t y = 0; y < target_height; ++y) {
-            for (std::int32_t x = 0; x < target_width; ++x) set_pixel(t, x, y, random_pixel(random, GetParam()) | 1u);
+            for (std::int32_t x = 0; x < target_width; ++x) write_pixel(t, x, y, random_pixel(random, GetParam()) | 1u);
         }
     }
 
@@ -70,7 +70,7 @@ protected:
         std::vector<std::uint32_t> before(static_cast<std::size_t>(target_width * target_height));
         for (std::int32_t y = 0; y < target_height; ++y) {
             for (std::int32_t x = 0; x < target_width; ++x)
-                before[static_cast<std::size_t>(y * target_width + x)] = pixel_at(t, x, y);
+                before[static_cast<std::size_t>(y * target_width + x)] = read_pixel(t, x, y);
         }
         host->frame();
         std::int32_t wrong = 0;
@@ -84,8 +84,8 @@ protected:
                     const std::uint32_t b = plane_pixel(bitmap(0, back), e.x1, e.y1, x - 6, y - 5);
                     want = expected(k, f, b, below);
                 }
-                if (pixel_at(t, x, y) != want && ++wrong <= 3) {
-                    ADD_FAILURE() << "at (" << x << ", " << y << ") " << std::hex << pixel_at(t, x, y) << " for "
+                if (read_pixel(t, x, y) != want && ++wrong <= 3) {
+                    ADD_FAILURE() << "at (" << x << ", " << y << ") " << std::hex << read_pixel(t, x, y) << " for "
                                   << want;
                 }
             }

@@ -135,17 +135,17 @@ TEST_F(ScrollFunctions, ARefreshWithAMissingLibraryGivesNoneAndKeepsTheFile) {
     element(0).graph1 = other;
     EXPECT_EQ(host->call("scroll_refresh", -1), 1);
     host->frame();
-    EXPECT_EQ(pixel_at(screen(), 5, 5), 0x123456u);
+    EXPECT_EQ(read_pixel(screen(), 5, 5), 0x123456u);
     element(0).file = 3;
     EXPECT_EQ(host->call("refresh_scroll", 0), 0);
     EXPECT_EQ(host->call("scroll_move", 0), 0);
     clear_screen();
     host->frame();
-    EXPECT_EQ(pixel_at(screen(), 5, 5), 0u);
+    EXPECT_EQ(read_pixel(screen(), 5, 5), 0u);
     element(0).file = 0;
     EXPECT_EQ(host->call("scroll_refresh", 0), 1);
     host->frame();
-    EXPECT_EQ(pixel_at(screen(), 5, 5), 0x123456u);
+    EXPECT_EQ(read_pixel(screen(), 5, 5), 0x123456u);
     EXPECT_TRUE(script_errors().empty());
 }
 

@@ -39,7 +39,7 @@ TEST_F(Mends, AWindowPastTheTargetsEdgeIsCutToIt) {
     for (std::int32_t y = 0; y < 80; ++y) {
         for (std::int32_t x = 0; x < 120; ++x) {
             const bool inside = x >= 60 && y >= 60;
-            EXPECT_EQ(pixel_at(t, x, y), inside ? plane_colour : 0u) << x << ", " << y;
+            EXPECT_EQ(read_pixel(t, x, y), inside ? plane_colour : 0u) << x << ", " << y;
             drawn += inside ? 1 : 0;
         }
     }
@@ -59,7 +59,7 @@ TEST_F(Mends, ASmallerGraphicUnderTheSameCodeIsReadAtItsSize) {
     std::int32_t wrong = 0;
     for (std::int32_t y = 0; y < 200; ++y) {
         for (std::int32_t x = 0; x < 320; ++x)
-            wrong += pixel_at(screen(), x, y) != plane_pixel(bitmap(0, plane), e.x0, e.y0, x, y);
+            wrong += read_pixel(screen(), x, y) != plane_pixel(bitmap(0, plane), e.x0, e.y0, x, y);
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(host->call("scroll_move", 0), 1);
@@ -80,7 +80,7 @@ TEST_F(Mends, AnUnloadedTargetIsNeverDrawnInto) {
     ASSERT_EQ(graphic(100, 100, [](std::int32_t, std::int32_t) { return 0u; }), target);
     EXPECT_EQ(host->call("scroll_move", 0), 1);
     host->frame();
-    EXPECT_EQ(pixel_at(bitmap(0, target), 3, 4), pixel_at(bitmap(0, plane), 3, 4));
+    EXPECT_EQ(read_pixel(bitmap(0, target), 3, 4), read_pixel(bitmap(0, plane), 3, 4));
     EXPECT_EQ(script_errors(), (std::vector<Reported>{{146, "SCROLL_START", 5, -1}}));
 }
 

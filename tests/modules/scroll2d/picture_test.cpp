@@ -46,10 +46,10 @@ TEST(ScrollPicture, TwoPlanesAndProcesses) {
     h.element(0).x1 = -20;
     h.host->frame();
     const Bitmap& s = h.screen();
-    EXPECT_EQ(pixel_at(s, 0, 0), 0u);  // outside the window
-    EXPECT_EQ(pixel_at(s, 20 + 150 - 100, 20 + 80) & 0xFFFFFFu, ball(12, 12));
+    EXPECT_EQ(read_pixel(s, 0, 0), 0u);  // outside the window
+    EXPECT_EQ(read_pixel(s, 20 + 150 - 100, 20 + 80) & 0xFFFFFFu, ball(12, 12));
     write_picture(std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "scroll2d", "two_planes", s.width, s.height,
-                  [&](std::int32_t x, std::int32_t y) { return pixel_at(s, x, y) & 0xFFFFFFu; });
+                  [&](std::int32_t x, std::int32_t y) { return read_pixel(s, x, y) & 0xFFFFFFu; });
 }
 
 }  // namespace

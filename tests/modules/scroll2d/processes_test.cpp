@@ -35,7 +35,7 @@ protected:
         return reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(p))->render;
     }
     static HostLocals& words(ProcessId p) { return reinterpret_cast<HostLocals*>(static_cast<std::uintptr_t>(p))[0]; }
-    std::uint32_t at(std::int32_t x, std::int32_t y) { return pixel_at(screen(), x, y) & 0xFFFFFFu; }
+    std::uint32_t at(std::int32_t x, std::int32_t y) { return read_pixel(screen(), x, y) & 0xFFFFFFu; }
 
     std::int32_t plane = 0, sprite = 0;
 };

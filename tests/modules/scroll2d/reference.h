@@ -17,7 +17,7 @@ inline std::int32_t wrapped(std::int64_t c, std::int32_t n) {
 
 // The plane pixel that window pixel (c, r) shows with the plane at (x, y).
 inline std::uint32_t plane_pixel(const Bitmap& g, std::int64_t x, std::int64_t y, std::int32_t c, std::int32_t r) {
-    return pixel_at(g, wrapped(x + c, g.width), wrapped(y + r, g.height));
+    return read_pixel(g, wrapped(x + c, g.width), wrapped(y + r, g.height));
 }
 
 // Channel by channel, d + ((s - d) f >> 8): 5-6-5 at 16 bits, bytes 2, 1, 0 at 32 with byte 3 cleared.

@@ -16,6 +16,7 @@
 #include "qzv/graphics_services.h"
 #include "qzv/render.h"
 #include "qzv/scroll_services.h"
+#include "tests/support/bitmap_pixels.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test::scroll2d {
@@ -44,33 +45,6 @@ inline void PrintTo(const Reported& r, std::ostream* os) {
     *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
 }
 
-// Any pixel of a bitmap of any depth, as a word.
-inline std::uint32_t pixel_at(const Bitmap& b, std::int32_t x, std::int32_t y) {
-    const auto* row = static_cast<const std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-    switch (b.depth) {
-        case 8:
-            return row[x];
-        case 16:
-            return reinterpret_cast<const std::uint16_t*>(row)[x];
-        default:
-            return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
-}
-inline void set_pixel(Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t v) {
-    auto* row = static_cast<std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-    switch (b.depth) {
-        case 8:
-            row[x] = static_cast<std::uint8_t>(v);
-            break;
-        case 16:
-            reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(v);
-            break;
-        default:
-            reinterpret_cast<std::uint32_t*>(row)[x] = v;
-            break;
-    }
-}
-
 class ScrollHost {
 public:
     explicit ScrollHost(std::int32_t width = 320, std::int32_t height = 200, std::int32_t depth = 32,
@@ -95,7 +69,7 @@ public:
         const std::int32_t code = host->call("map_new", width, height);
         Bitmap& b = bitmap(0, code);
         for (std::int32_t y = 0; y < height; ++y) {
-            for (std::int32_t x = 0; x < width; ++x) set_pixel(b, x, y, paint(x, y));
+            for (std::int32_t x = 0; x < width; ++x) write_pixel(b, x, y, paint(x, y));
         }
         return code;
     }

@@ -36,7 +36,7 @@ protected:
             for (std::int32_t c = 0; c < 150; ++c) {
                 const std::uint32_t want = expected(k, plane_pixel(bitmap(0, front), e.x0, e.y0, c, r),
                                                     plane_pixel(bitmap(0, back), e.x1, e.y1, c, r), 0);
-                if (pixel_at(t, 20 + c, 10 + r) != want) ++wrong;
+                if (read_pixel(t, 20 + c, 10 + r) != want) ++wrong;
             }
         }
         return wrong;
