@@ -35,7 +35,7 @@ struct Positions {
 };
 Positions at(std::int64_t i) {
     const auto swing = [](std::int64_t t, std::int32_t span) {
-        const auto p = static_cast<std::int32_t>(t % (2 * span));
+        const auto p = static_cast<std::int32_t>(t % (std::int64_t{2} * span));
         return p < span ? p : 2 * span - p;
     };
     return {swing(i * 3, plane_width - width), swing(i * 2, plane_height - height), swing(i, plane_width - width),

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "common/script/script_types.h"
 #include "qzv/graphics_services.h"
@@ -15,7 +16,11 @@ inline GraphicsServices* graphics() { return static_cast<GraphicsServices*>(host
 // A slot of the table called when it is there; the result type's zero when it is not.
 template <class R, class... P, class... A>
 R call(R (*slot)(P...), A... arguments) {
-    return slot != nullptr ? slot(arguments...) : R{};
+    if constexpr (std::is_void_v<R>) {
+        if (slot != nullptr) slot(arguments...);
+    } else {
+        return slot != nullptr ? slot(arguments...) : R{};
+    }
 }
 
 inline std::int32_t screen_depth() {

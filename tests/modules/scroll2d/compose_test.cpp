@@ -70,13 +70,14 @@ protected:
         std::vector<std::uint32_t> before(static_cast<std::size_t>(target_width * target_height));
         for (std::int32_t y = 0; y < target_height; ++y) {
             for (std::int32_t x = 0; x < target_width; ++x)
-                before[static_cast<std::size_t>(y * target_width + x)] = read_pixel(t, x, y);
+                before[static_cast<std::size_t>(y) * target_width + static_cast<std::size_t>(x)] = read_pixel(t, x, y);
         }
         host->frame();
         std::int32_t wrong = 0;
         for (std::int32_t y = 0; y < target_height; ++y) {
             for (std::int32_t x = 0; x < target_width; ++x) {
-                const std::uint32_t below = before[static_cast<std::size_t>(y * target_width + x)];
+                const std::uint32_t below =
+                    before[static_cast<std::size_t>(y) * target_width + static_cast<std::size_t>(x)];
                 std::uint32_t want = below;
                 const bool inside = x >= 6 && x < 61 && y >= 5 && y < 35;
                 if (inside) {

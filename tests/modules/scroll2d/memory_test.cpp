@@ -11,7 +11,8 @@
 namespace qzv::test::scroll2d {
 namespace {
 
-constexpr std::size_t screen_cache = 320 * 200 * 4;
+constexpr std::size_t screen_cache = std::size_t{320} * 200 * 4;
+constexpr std::size_t window_cache = std::size_t{100} * 50 * 4;
 
 TEST(ScrollMemory, ACacheThatCannotBeMadeIsReported) {
     ScrollHost h;
@@ -33,10 +34,11 @@ TEST(ScrollMemory, ACacheThatCannotBeMadeIsReported) {
     EXPECT_EQ(h.host->call("scroll_set_target", 0, 0, 0, 1), 1);
     h.host->frame();
     EXPECT_EQ(read_pixel(h.screen(), 5, 5), 0x123456u);
-    fail_allocation_of(100 * 50 * 4);
+    fail_allocation_of(window_cache);
     h.region(1, 0, 0, 100, 50);
     h.host->frame();
-    EXPECT_EQ(h.script_errors(), (std::vector<Reported>{{100, "QZV_mod_scroll2D", 0, 100 * 50 * 4}}));
+    EXPECT_EQ(h.script_errors(),
+              (std::vector<Reported>{{100, "QZV_mod_scroll2D", 0, static_cast<std::intptr_t>(window_cache)}}));
     h.clear_screen();
     h.host->frame();
     EXPECT_EQ(read_pixel(h.screen(), 5, 5), 0u);
