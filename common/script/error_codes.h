@@ -16,10 +16,12 @@ enum class ErrorCode : std::int32_t {
     no_free_library = 104,            // every library number is in use and the list cannot grow
     file_not_opened = 105,            // a file that cannot be opened or read
     library_too_deep = 106,           // a library deeper than the screen
+    bad_scroll = 107,                 // a scroll number outside 0 .. 9 (or -1 for all, where a function takes it)
     bad_region = 108,                 // a region number outside the list, or not defined
     bad_library = 109,                // a library number outside the list
     bad_graph = 110,                  // a graph code outside the library's codes
     no_library = 111,                 // a library that is not loaded
+    no_plane_graphic = 112,           // neither graph of a scroll names a graphic that it can show
     no_free_font = 113,               // every font record is in use and the font list cannot grow
     font_not_opened = 114,            // a font file that cannot be opened
     not_a_font = 115,                 // a file that is no font, one deeper than the screen, or one cut short
@@ -32,10 +34,12 @@ enum class ErrorCode : std::int32_t {
     bad_control_point = 133,          // a control point outside the graphic's array, or not defined
     bad_joystick_button = 134,        // a joystick button outside 0 .. 31
     bad_joystick_axis = 135,          // a joystick axis outside 0 .. 7
+    bad_target_scroll = 131,          // a scroll number outside -1 .. 9, given with a target
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
     mode7_collision = 139,            // a process of a mode-7 plane asking for a collision or an overlap
     file_not_found = 143,             // a picture file that cannot be opened
+    empty_scroll_window = 146,        // a scroll window that its region leaves without a pixel of the target
     unknown_file_format = 144,        // a file of no format that the loader knows, or one it refuses
     bad_cell_size = 151,              // a path-finding cell size outside 1 .. 256
     map_too_large = 152,              // a path-finding map wider or higher than 2048
