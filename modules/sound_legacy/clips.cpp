@@ -1,0 +1,56 @@
+#include "clips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/script/script_types.h"
+#include "qzv/host_api.h"
+#include "qzv/host_system.h"
+
+namespace qzv::sound_legacy {
+
+std::int32_t ClipTable::free_slot() const {
+    for (std::int32_t id = 0; id < clip_slots; ++id) {
+        if (!slots[static_cast<std::size_t>(id)].in_use) return id;
+    }
+    return -1;
+}
+
+void ClipTable::empty(Clip& clip) {
+    clip = Clip{};
+    --loaded;
+}
+
+const char* resolved_name(const char* name) {
+    char* path = const_cast<char*>(name != nullptr ? name : "");
+    const HostSystem* system = host_api->host_system;
+    if (system != nullptr && system->resolve_path_in_place != nullptr) system->resolve_path_in_place(&path);
+    return path;
+}
+
+void take_lengths(Clip& clip, const audio::Sound& sound) {
+    clip.length_ms = held_int(sound.length(audio::Unit::ms).value_or(0));
+    clip.length_s = clip.length_ms / ms_per_second;
+    clip.size = held_int(sound.length(audio::Unit::bytes).value_or(0));
+    clip.default_frequency = sound.frequency();
+}
+
+float speed_frequency(std::int32_t speed, float default_frequency) {
+    constexpr float own_speed = 256;
+    return static_cast<float>(speed) * default_frequency / own_speed;
+}
+
+std::int32_t truncated(double value) {
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(value)) return 0;
+    return static_cast<std::int32_t>(std::clamp(value, low, high));
+}
+
+std::int32_t held_int(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace qzv::sound_legacy
