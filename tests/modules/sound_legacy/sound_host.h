@@ -77,4 +77,6 @@ public:
     }
 };
 
+inline int rate_of(SoundHost& s) { return s.engine->settings().rate; }
+
 }  // namespace qzv::test
