@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "common/script/script_types.h"
+#include "common/script/binding.h"
+#include "platform/script_memory/script_memory.h"
 #include "qzv/host_api.h"
 #include "qzv/host_system.h"
 
@@ -27,6 +28,19 @@ const char* resolved_name(const char* name) {
     const HostSystem* system = host_api->host_system;
     if (system != nullptr && system->resolve_path_in_place != nullptr) system->resolve_path_in_place(&path);
     return path;
+}
+
+ScriptError load_error(ErrorCode code, const char* file) {
+    if (code == ErrorCode::out_of_memory) return {code, 0, 0};
+    return {code, 1, file};
+}
+
+// The host reads a report's text from script memory, so the name goes there for the report.
+void report_load(const char* report_name, ErrorCode code, const std::string& file) {
+    const auto block = static_cast<char*>(script_memory::allocate(file.size() + 1));
+    if (block != nullptr) std::copy(file.begin(), file.end(), block);
+    binding::report(report_name, load_error(code, block != nullptr ? block : ""));
+    script_memory::release(block);
 }
 
 void take_lengths(Clip& clip, const audio::Sound& sound) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/script/result.h"
 #include "platform/audio/audio.h"
 #include "settings.h"
 
@@ -75,6 +76,11 @@ struct ClipTable {
 // A file name as the host resolves it for reading; the name itself when the host refuses it. The text stays the
 // host's, valid through the call.
 const char* resolved_name(const char* name);
+
+// The report of a load that failed: it names the file (a text of script memory), but for want of memory nothing.
+ScriptError load_error(ErrorCode code, const char* file);
+// Reports a load of a slot's file that failed while the engine was rebuilt, under the name of the load.
+void report_load(const char* report_name, ErrorCode code, const std::string& file);
 
 // A loop count of the script's as the layer takes it: 0 loops for ever.
 constexpr int layer_loop_count(std::int32_t count) { return count == 0 ? -1 : count; }

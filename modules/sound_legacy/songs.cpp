@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "channel_functions.h"
-#include "common/script/binding.h"
 
 namespace qzv::sound_legacy {
 namespace {
@@ -32,25 +31,25 @@ SongKind kind_of(audio::Format format) {
 }
 
 // Streams the song's file; the error to report when it cannot.
-std::optional<ScriptError> open_song(State& s, const char* name, bool loop, std::unique_ptr<audio::Sound>& sound) {
+std::optional<ErrorCode> open_song(State& s, const char* name, bool loop, std::unique_ptr<audio::Sound>& sound) {
     audio::Loaded loaded = s.engine->load(name, {.stream = true, .loop = loop});
-    if (loaded.status == audio::Status::not_found) return ScriptError{ErrorCode::song_file_not_found, 1, name};
-    if (loaded.status != audio::Status::ok) return ScriptError{ErrorCode::song_not_opened, 1, name};
+    if (loaded.status == audio::Status::not_found) return ErrorCode::song_file_not_found;
+    if (loaded.status != audio::Status::ok) return ErrorCode::song_not_opened;
     sound = std::move(loaded.sound);
     return std::nullopt;
 }
 
 // Gives the slot the song's audio with its kind, lengths and music channels (their volumes as the file has them,
 // none muted). A kind that is no song's, or a table that cannot be had, leaves the slot as it was.
-std::optional<ScriptError> take_song(Clip& clip, std::unique_ptr<audio::Sound>& sound, const char* name) {
+std::optional<ErrorCode> take_song(Clip& clip, std::unique_ptr<audio::Sound>& sound) {
     const SongKind kind = kind_of(sound->format());
-    if (kind == SongKind::none) return ScriptError{ErrorCode::song_format_refused, 1, name};
+    if (kind == SongKind::none) return ErrorCode::song_format_refused;
     std::int32_t count = -1;
     std::unique_ptr<MusicChannel[]> music;
     if (kind != SongKind::stream) {
         count = sound->music_channels();
         music.reset(new (std::nothrow) MusicChannel[static_cast<std::size_t>(count)]);
-        if (music == nullptr) return ScriptError{ErrorCode::out_of_memory, 0, 0};
+        if (music == nullptr) return ErrorCode::out_of_memory;
         for (std::int32_t c = 0; c < count; ++c) {
             music[static_cast<std::size_t>(c)].volume =
                 truncated(sound->music_channel_volume(c).value_or(0.0f) * full_volume);
@@ -74,9 +73,10 @@ Result<std::int32_t> load(String popped, std::int32_t loop, std::optional<std::i
     if (id < 0) return refused;
     const char* name = resolved_name(popped.text);
     std::unique_ptr<audio::Sound> sound;
-    if (auto error = open_song(*s, name, loop == 1, sound)) return *error;
     Clip clip;
-    if (auto error = take_song(clip, sound, name)) return *error;
+    std::optional<ErrorCode> error = open_song(*s, name, loop == 1, sound);
+    if (!error) error = take_song(clip, sound);
+    if (error) return load_error(*error, popped.text);
     if (count) clip.sound->set_loop_count(layer_loop_count(*count));
     clip.frequency = clip.default_frequency;
     clip.loop = loop;
@@ -181,10 +181,10 @@ void reload_songs(State& s) {
     for (Clip& song : s.songs.slots) {
         if (!song.in_use) continue;
         std::unique_ptr<audio::Sound> sound;
-        std::optional<ScriptError> error = open_song(s, song.name.c_str(), song.loop == 1, sound);
-        if (!error) error = take_song(song, sound, song.name.c_str());
+        std::optional<ErrorCode> error = open_song(s, song.name.c_str(), song.loop == 1, sound);
+        if (!error) error = take_song(song, sound);
         if (error) {
-            binding::report("SONG_LOAD", *error);
+            report_load("SONG_LOAD", *error, song.name);
             continue;
         }
         song.sound->set_loop_count(layer_loop_count(song.loop_count));

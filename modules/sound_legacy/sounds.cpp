@@ -5,7 +5,6 @@
 
 #include "channel_functions.h"
 #include "common/files/container.h"
-#include "common/script/binding.h"
 #include "qzv/host_system.h"
 
 namespace qzv::sound_legacy {
@@ -21,7 +20,7 @@ constexpr std::int32_t legacy_centre_pan = 128;
 // What a file holds: a format, raw 8-bit PCM when no format takes it, or the error to report.
 struct Probe {
     audio::Format format = audio::Format::raw_pcm8;
-    std::optional<ScriptError> error;
+    std::optional<ErrorCode> error;
 };
 
 Probe probe(const char* name) {
@@ -32,23 +31,23 @@ Probe probe(const char* name) {
         case audio::Status::unrecognised:
             return {audio::Format::raw_pcm8, std::nullopt};
         case audio::Status::not_found:
-            return {audio::Format::raw_pcm8, ScriptError{ErrorCode::sound_file_not_found, 1, name}};
+            return {audio::Format::raw_pcm8, ErrorCode::sound_file_not_found};
         default:
-            return {audio::Format::raw_pcm8, ScriptError{ErrorCode::sound_not_opened, 1, name}};
+            return {audio::Format::raw_pcm8, ErrorCode::sound_not_opened};
     }
 }
 
 // A sound's audio, decoded whole; neither audio nor error when the host cannot open a raw file.
 struct Opened {
     std::unique_ptr<audio::Sound> sound;
-    std::optional<ScriptError> error;
+    std::optional<ErrorCode> error;
 };
 
 Opened open_sound(State& s, const char* name, audio::Format format, bool loop) {
     const bool raw = format == audio::Format::raw_pcm8;
     if (raw && !files::HostStream::open(name, host_file_read, {})) return {};
     audio::Loaded loaded = s.engine->load(name, {.loop = loop, .raw = raw});
-    if (loaded.status != audio::Status::ok) return {nullptr, ScriptError{ErrorCode::sound_not_opened, 1, name}};
+    if (loaded.status != audio::Status::ok) return {nullptr, ErrorCode::sound_not_opened};
     return {std::move(loaded.sound), std::nullopt};
 }
 
@@ -58,10 +57,11 @@ Result<std::int32_t> load(String popped, std::int32_t loop, std::optional<std::i
     const std::int32_t id = s->sounds.loaded < clip_slots ? s->sounds.free_slot() : -1;
     if (id < 0) return refused;
     const char* name = resolved_name(popped.text);
+    // A report names the file as the script gave it.
     const Probe found = probe(name);
-    if (found.error) return *found.error;
+    if (found.error) return load_error(*found.error, popped.text);
     Opened opened = open_sound(*s, name, found.format, loop == 1);
-    if (opened.error) return *opened.error;
+    if (opened.error) return load_error(*opened.error, popped.text);
     if (opened.sound == nullptr) return refused;
     if (count) opened.sound->set_loop_count(layer_loop_count(*count));
     Clip& clip = s->sounds[id];
@@ -155,7 +155,7 @@ void reload_sounds(State& s) {
     for (Clip& clip : s.sounds.slots) {
         if (!clip.in_use) continue;
         Opened opened = open_sound(s, clip.name.c_str(), clip.format, clip.loop == 1);
-        if (opened.error) binding::report("SOUND_LOAD", *opened.error);
+        if (opened.error) report_load("SOUND_LOAD", *opened.error, clip.name);
         if (opened.sound == nullptr) continue;
         opened.sound->set_loop_count(layer_loop_count(clip.loop_count));
         take_lengths(clip, *opened.sound);

@@ -222,12 +222,12 @@ TEST(SoundChannels, AnEndedPlayIsFreeAtTheNextFrame) {
     ChannelHost s(0.1);
     const std::int32_t ch = s.call("sound_play", s.id);
     EXPECT_EQ(s.call("audiolib_get_soundsplaying"), 1);
-    EXPECT_EQ(s.host->global<std::int32_t>("channel"), 1);
+    EXPECT_EQ(s.flag(ch), 1);
     s.play(0.2);
     EXPECT_EQ(s.call("soundchannel_is_playing", ch), 0);
     EXPECT_EQ(s.call("soundchannel_get_sound", ch), -1);
     EXPECT_EQ(s.call("audiolib_get_soundsplaying"), 0);
-    EXPECT_EQ(s.host->global<std::int32_t>("channel"), 1) << "the script's flag stays";
+    EXPECT_EQ(s.flag(ch), 1) << "the script's flag stays";
 }
 
 TEST(SoundChannels, NumbersAndValuesOutsideTheirSets) {

@@ -49,6 +49,8 @@ public:
         return host->call<std::string>(function, std::forward<A>(arguments)...);
     }
     std::int32_t& global(std::string_view name) { return host->global<std::int32_t>(name); }
+    // Element n of the script's `channel`.
+    std::int32_t& flag(int n) { return (&host->global<std::int32_t>("channel"))[n]; }
 
     // What a game hears in `seconds`, frame by frame: each frame mixes its 20 ms, then the clock moves on and the
     // host runs its frame.
