@@ -86,10 +86,8 @@ TEST(Songs, ALoadThatFailsIsReported) {
         std::int32_t code;
     };
     const Case cases[] = {
-        {"song_load", files("missing.mod"), {}, 188},
-        {"load_song", files("missing.mod"), {1}, 188},
-        {"song_load", files("noise.dat"), {}, 167},
-        {"song_load", files("tone.wav"), {2}, 0},
+        {"song_load", files("missing.mod"), {}, 188}, {"load_song", files("missing.mod"), {1}, 188},
+        {"song_load", files("noise.dat"), {}, 167},   {"song_load", files("tone.wav"), {2}, 0},
         {"song_load", files("tone.wav"), {0, -1}, 0},
     };
     for (const Case& c : cases) {
