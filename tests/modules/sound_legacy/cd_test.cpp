@@ -98,9 +98,9 @@ TEST(CdAudio, PlaysThatCannotBe) {
         std::int32_t result;
     };
     const Case cases[] = {
-        {{s.drive, 4, 0}, INT_MIN},  {{s.drive, 101, 0}, INT_MIN}, {{s.drive, 0, 0}, INT_MIN},
-        {{s.drive, 1, 4}, INT_MIN},  {{s.drive, 1, -1}, INT_MIN},  {{24, 1, 0}, INT_MIN},
-        {{-1, 1, 0}, INT_MIN},       {{s.drive + 1, 1, 0}, INT_MIN}, {{INT_MIN, INT_MAX, INT_MAX}, INT_MIN},
+        {{s.drive, 4, 0}, INT_MIN}, {{s.drive, 101, 0}, INT_MIN},   {{s.drive, 0, 0}, INT_MIN},
+        {{s.drive, 1, 4}, INT_MIN}, {{s.drive, 1, -1}, INT_MIN},    {{24, 1, 0}, INT_MIN},
+        {{-1, 1, 0}, INT_MIN},      {{s.drive + 1, 1, 0}, INT_MIN}, {{INT_MIN, INT_MAX, INT_MAX}, INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(s.host->call_with("cd_play", c.arguments).int_value, c.result);
     EXPECT_EQ(s.call("audiolib_get_cdsplaying"), 0);

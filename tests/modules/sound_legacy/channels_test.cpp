@@ -26,14 +26,6 @@ struct ChannelHost : SoundHost {
     std::int32_t id = 0;
 };
 
-// The frames until the output falls silent for good.
-std::size_t heard_frames(const std::vector<float>& stereo) {
-    for (std::size_t i = stereo.size(); i > 0; --i) {
-        if (std::abs(stereo[i - 1]) > 1e-6f) return (i + 1) / 2;
-    }
-    return 0;
-}
-
 TEST(SoundChannels, AFadeOutLowersTheVolumeEachFrameAndTheChannelPlaysOnSilent) {
     ChannelHost s;
     const std::int32_t ch = s.call("sound_play", s.id);
@@ -194,7 +186,7 @@ TEST(SoundChannels, LoopsAndCountsSetWhilePlayingDecideWhatIsHeard) {
         ChannelHost s(0.2);
         const std::int32_t ch = s.call("sound_play", s.id);
         c.set(s, ch);
-        EXPECT_NEAR(static_cast<double>(heard_frames(s.play(1.2))), c.passes * 0.2 * 44100, 64) << c.passes;
+        EXPECT_NEAR(heard_seconds(s.play(1.2)), c.passes * 0.2, 0.002) << c.passes;
     }
 }
 

@@ -189,12 +189,7 @@ TEST(Songs, LoopCountsOfAStream) {
         SoundHost s;
         ASSERT_EQ(s.host->call_with("song_load", c.load).int_value, 0);
         ASSERT_EQ(s.host->call_with("song_play", c.play).int_value, 0);
-        const auto out = s.play(2.5);
-        std::size_t heard = 0;
-        for (std::size_t i = 0; i < out.size(); i += 2) {
-            if (std::abs(out[i]) > 1e-6f) heard = i / 2;
-        }
-        EXPECT_NEAR(static_cast<double>(heard) / 44100, c.seconds, 0.01) << c.seconds;
+        EXPECT_NEAR(heard_seconds(s.play(2.5)), c.seconds, 0.01) << c.seconds;
         EXPECT_EQ(s.call("songchannel_is_playing", 0), 0);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,5 +81,13 @@ public:
 };
 
 inline int rate_of(SoundHost& s) { return s.engine->settings().rate; }
+
+// The seconds of stereo output at 44.1 kHz until it falls silent for good.
+inline double heard_seconds(const std::vector<float>& stereo) {
+    for (std::size_t i = stereo.size(); i > 0; --i) {
+        if (std::abs(stereo[i - 1]) > 1e-6f) return static_cast<double>((i + 1) / 2) / 44100;
+    }
+    return 0;
+}
 
 }  // namespace qzv::test

@@ -23,13 +23,6 @@ struct SoundsHost : SoundHost {
     std::filesystem::path dir;
 };
 
-std::size_t heard_frames(const std::vector<float>& stereo) {
-    for (std::size_t i = stereo.size(); i > 0; --i) {
-        if (std::abs(stereo[i - 1]) > 1e-6f) return (i + 1) / 2;
-    }
-    return 0;
-}
-
 TEST(Sounds, EveryFormatLoadsWholeAndPlaysAtItsPitch) {
     SoundsHost s;
     write_raw_tone(s.dir / "tone.raw", {.rate = 11025});
@@ -195,7 +188,7 @@ TEST(Sounds, ASoundsLoopCountGivesThePassesHeard) {
         SoundHost s;
         ASSERT_EQ(s.host->call_with("sound_load", c.load).int_value, 0);
         ASSERT_EQ(s.host->call_with("sound_play", c.play).int_value, 0);
-        EXPECT_NEAR(static_cast<double>(heard_frames(s.play(2))) / 44100, c.seconds, 0.005) << c.seconds;
+        EXPECT_NEAR(heard_seconds(s.play(2)), c.seconds, 0.005) << c.seconds;
     }
 }
 
