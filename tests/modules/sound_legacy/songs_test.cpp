@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "sound_host.h"
 
@@ -254,6 +255,48 @@ TEST(Songs, MusicChannelVolumesAndMutes) {
 }
 
 // The MOD of three orders breaks its pattern after 16 rows: an order lasts 1.92 s and a row 0.12 s.
+// The second half of a MIDI song's first second, with its music channels changed right after its start.
+std::vector<float> midi_heard(const std::string& file, const std::function<void(SoundHost&, std::int32_t)>& change) {
+    SoundHost s;
+    const std::int32_t id = s.call("song_load", file);
+    EXPECT_EQ(s.call("song_get_numchannels", id), 16);
+    s.call("song_play", id);
+    change(s, id);
+    s.play(0.5);
+    return channel_of(s.play(0.5), 2, 0);
+}
+
+// A MIDI song's music channels are its sixteen MIDI channels: the note of the first is muted or turned down.
+TEST(Songs, MusicChannelsOfAMidiSong) {
+    const Songs files;
+    const MidiNote notes[] = {{.channel = 0, .key = 69}, {.channel = 1, .key = 76}};  // 440 Hz and 659 Hz
+    write_bytes(files.dir / "two.mid", midi_bytes(notes, 2));
+    const auto both = midi_heard(files("two.mid"), [](SoundHost&, std::int32_t) {});
+    const double a4 = dft_amplitude(both, 44100, 440), e5 = dft_amplitude(both, 44100, 659.26);
+    ASSERT_GT(a4, 0.001);
+    struct Case {
+        const char* name;
+        std::function<void(SoundHost&, std::int32_t)> change;
+        double a4, e5;
+    };
+    const Case cases[] = {
+        {"muted", [](SoundHost& s, std::int32_t id) { EXPECT_EQ(s.call("song_mutechannel", id, 0), 1); }, 0, 1},
+        {"muted and back",
+         [](SoundHost& s, std::int32_t id) {
+             s.call("song_mutechannel", id, 0);
+             EXPECT_EQ(s.call("song_unmutechannel", id, 0), 1);
+         },
+         1, 1},
+        {"half", [](SoundHost& s, std::int32_t id) { EXPECT_EQ(s.call("song_set_channelvolume", id, 1, 128), 1); }, 1,
+         0.5},
+    };
+    for (const Case& c : cases) {
+        const auto heard = midi_heard(files("two.mid"), c.change);
+        EXPECT_NEAR(dft_amplitude(heard, 44100, 440) / a4, c.a4, 0.05) << c.name;
+        EXPECT_NEAR(dft_amplitude(heard, 44100, 659.26) / e5, c.e5, 0.05) << c.name;
+    }
+}
+
 TEST(Songs, PlacesInsideATrackerModuleAndAStream) {
     const Songs files;
     SoundHost s;
