@@ -56,12 +56,13 @@ Text clip_get_name(std::int32_t id) {
     return {sound != nullptr ? sound->name() : null_text};
 }
 
-// The slot's format by the kind's own names.
-template <Kind K, const char* (*Name)(audio::Format)>
+// The slot's format by the kind's own names, short or long.
+template <Kind K, const char* FormatName::*Name>
 Text clip_get_format(std::int32_t id) {
     State* s = state();
     const Clip* clip = s != nullptr ? clips_of<K>(*s).used(id) : nullptr;
-    return {clip != nullptr ? Name(clip->format) : null_text};
+    if (clip == nullptr) return {null_text};
+    return {(K == Kind::sound ? sound_format(clip->format) : song_format(clip->format)).*Name};
 }
 
 template <Kind K>

@@ -10,6 +10,43 @@
 #include "qzv/host_system.h"
 
 namespace qzv::sound_legacy {
+namespace {
+
+struct NamedFormat {
+    audio::Format format;
+    FormatName name;
+    bool of_sounds;
+    bool of_songs;
+};
+
+constexpr NamedFormat format_names[] = {
+    {audio::Format::it, {"IT", "Impulse Tracker"}, false, true},
+    {audio::Format::midi, {"MID", "MIDI"}, false, true},
+    {audio::Format::mod, {"MOD", "Protracker / Fasttracker"}, false, true},
+    {audio::Format::mpeg, {"MP2/MP3", "MPEG Layer 2/3"}, true, true},
+    {audio::Format::ogg_vorbis, {"OGG", "Ogg vorbis"}, true, true},
+    {audio::Format::raw_pcm8, {"PCM", "PCM data"}, true, false},
+    {audio::Format::s3m, {"S3M", "ScreamTracker 3"}, false, true},
+    {audio::Format::wav, {"WAV", "Microsoft WAV"}, true, true},
+    {audio::Format::xm, {"XM", "FastTracker 2"}, false, true},
+};
+constexpr FormatName unknown_format{"Unknown", "Unknown Format"};
+
+}  // namespace
+
+FormatName sound_format(audio::Format format) {
+    for (const NamedFormat& f : format_names) {
+        if (f.format == format && f.of_sounds) return f.name;
+    }
+    return unknown_format;
+}
+
+FormatName song_format(audio::Format format) {
+    for (const NamedFormat& f : format_names) {
+        if (f.format == format && f.of_songs) return f.name;
+    }
+    return unknown_format;
+}
 
 std::int32_t ClipTable::free_slot() const {
     for (std::int32_t id = 0; id < clip_slots; ++id) {

@@ -73,6 +73,15 @@ struct ClipTable {
     void empty(Clip& clip);
 };
 
+// The names of a format, short and long, as sounds and as songs tell it; "Unknown" and "Unknown Format" for one
+// that is not of their kind.
+struct FormatName {
+    const char* short_name;
+    const char* long_name;
+};
+FormatName sound_format(audio::Format format);
+FormatName song_format(audio::Format format);
+
 // A file name as the host resolves it for reading; the name itself when the host refuses it. The text stays the
 // host's, valid through the call.
 const char* resolved_name(const char* name);

@@ -155,6 +155,26 @@ Result<std::int32_t> on_music(std::int32_t id, F f) {
     return f(*song);
 }
 
+// Runs `f(state, song, music channel)` on a music channel, tested in this order: INT_MIN for an id outside the
+// table, `empty` for an empty slot, -1 for a stream, INT_MIN for a channel that the song does not have.
+template <class F>
+Result<std::int32_t> on_music_channel(std::int32_t id, std::int32_t c, std::int32_t empty, F f) {
+    State* s = state();
+    if (s == nullptr || !ClipTable::holds(id)) return refused;
+    Clip* song = s->songs.used(id);
+    if (song == nullptr) return empty;
+    if (song->kind == SongKind::stream) return none_in_force;
+    MusicChannel* m = song->music_channel(c);
+    if (m == nullptr) return refused;
+    return f(*s, *song, *m);
+}
+
+// Gives the layer a music channel's volume, 0 .. 256.
+bool tell(Clip& song, std::int32_t c, std::int32_t volume) {
+    return song.sound != nullptr &&
+           song.sound->set_music_channel_volume(c, static_cast<float>(volume) / full_volume) == audio::Status::ok;
+}
+
 // Runs `f(state, channel, song)` on a busy song channel; -1 on a free one.
 template <class F>
 Result<std::int32_t> on_playing_song(std::int32_t ch, F f) {
@@ -192,52 +212,6 @@ void reload_songs(State& s) {
     }
 }
 
-const char* song_format_name(audio::Format format) {
-    switch (format) {
-        case audio::Format::it:
-            return "IT";
-        case audio::Format::midi:
-            return "MID";
-        case audio::Format::mod:
-            return "MOD";
-        case audio::Format::mpeg:
-            return "MP2/MP3";
-        case audio::Format::ogg_vorbis:
-            return "OGG";
-        case audio::Format::s3m:
-            return "S3M";
-        case audio::Format::wav:
-            return "WAV";
-        case audio::Format::xm:
-            return "XM";
-        default:
-            return "Unknown";
-    }
-}
-
-const char* song_type_name(audio::Format format) {
-    switch (format) {
-        case audio::Format::it:
-            return "Impulse Tracker";
-        case audio::Format::midi:
-            return "MIDI";
-        case audio::Format::mod:
-            return "Protracker / Fasttracker";
-        case audio::Format::mpeg:
-            return "MPEG Layer 2/3";
-        case audio::Format::ogg_vorbis:
-            return "Ogg vorbis";
-        case audio::Format::s3m:
-            return "ScreamTracker 3";
-        case audio::Format::wav:
-            return "Microsoft WAV";
-        case audio::Format::xm:
-            return "FastTracker 2";
-        default:
-            return "Unknown Format";
-    }
-}
-
 Result<std::int32_t> song_load(String name) { return load(name, 0, std::nullopt); }
 Result<std::int32_t> song_load_looped(String name, std::int32_t loop) { return load(name, loop, std::nullopt); }
 Result<std::int32_t> song_load_counted(String name, std::int32_t loop, std::int32_t count) {
@@ -268,11 +242,7 @@ Result<std::int32_t> song_get_numpatterns(std::int32_t id) {
 }
 
 Result<std::int32_t> song_get_channelvolume(std::int32_t id, std::int32_t c) {
-    return on_music(id, [c](const Clip& song) -> Result<std::int32_t> {
-        const MusicChannel* m = song.music_channel(c);
-        if (m == nullptr) return refused;
-        return m->volume;
-    });
+    return on_music_channel(id, c, none_in_force, [](State&, Clip&, MusicChannel& m) { return m.volume; });
 }
 
 std::int32_t song_is_channelmuted(std::int32_t id, std::int32_t c) {
@@ -287,36 +257,21 @@ std::int32_t song_is_channelmuted(std::int32_t id, std::int32_t c) {
 
 // The mute is not consulted: a muted channel is heard again at the new volume.
 Result<std::int32_t> song_set_channelvolume(std::int32_t id, std::int32_t c, std::int32_t volume) {
-    State* s = state();
-    if (s == nullptr || !ClipTable::holds(id)) return refused;
-    Clip* song = s->songs.used(id);
-    if (song == nullptr) return 0;
-    if (song->kind == SongKind::stream) return none_in_force;
-    MusicChannel* m = song->music_channel(c);
-    if (m == nullptr) return refused;
-    const std::int32_t v = std::clamp(volume, 0, full_volume);
-    if (song->sound == nullptr ||
-        song->sound->set_music_channel_volume(c, static_cast<float>(v) / full_volume) != audio::Status::ok) {
-        return 0;
-    }
-    m->volume = v;
-    return 1;
+    return on_music_channel(id, c, 0, [&](State&, Clip& song, MusicChannel& m) -> std::int32_t {
+        const std::int32_t v = std::clamp(volume, 0, full_volume);
+        if (!tell(song, c, v)) return 0;
+        m.volume = v;
+        return 1;
+    });
 }
 
 Result<std::int32_t> song_mutechannel(std::int32_t id, std::int32_t c) {
-    State* s = state();
-    if (s == nullptr || !ClipTable::holds(id)) return refused;
-    Clip* song = s->songs.used(id);
-    if (song == nullptr) return 0;
-    if (song->kind == SongKind::stream) return none_in_force;
-    MusicChannel* m = song->music_channel(c);
-    if (m == nullptr) return refused;
-    if (s->count(s->bank(Kind::song)) == 0) return none_in_force;
-    if (m->muted || song->sound == nullptr || song->sound->set_music_channel_volume(c, 0.0f) != audio::Status::ok) {
-        return 0;
-    }
-    m->muted = true;
-    return 1;
+    return on_music_channel(id, c, 0, [c](State& s, Clip& song, MusicChannel& m) -> std::int32_t {
+        if (s.count(s.bank(Kind::song)) == 0) return none_in_force;
+        if (m.muted || !tell(song, c, 0)) return 0;
+        m.muted = true;
+        return 1;
+    });
 }
 
 // The music channel is tested before the kind, so any channel of a stream or an empty slot is refused.
@@ -328,10 +283,7 @@ Result<std::int32_t> song_unmutechannel(std::int32_t id, std::int32_t c) {
     if (m == nullptr) return refused;
     if (song.kind == SongKind::stream) return none_in_force;
     if (s->count(s->bank(Kind::song)) == 0) return none_in_force;
-    if (!m->muted || song.sound == nullptr ||
-        song.sound->set_music_channel_volume(c, static_cast<float>(m->volume) / full_volume) != audio::Status::ok) {
-        return 0;
-    }
+    if (!m->muted || !tell(song, c, m->volume)) return 0;
     m->muted = false;
     return 1;
 }

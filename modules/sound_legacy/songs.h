@@ -14,9 +14,6 @@ struct State;
 // Loads every song slot in use again after an engine rebuild, into the same slot with its settings.
 void reload_songs(State& s);
 
-const char* song_format_name(audio::Format format);
-const char* song_type_name(audio::Format format);
-
 Result<std::int32_t> song_load(String name);
 Result<std::int32_t> song_load_looped(String name, std::int32_t loop);
 Result<std::int32_t> song_load_counted(String name, std::int32_t loop, std::int32_t count);

@@ -164,36 +164,6 @@ void reload_sounds(State& s) {
     }
 }
 
-const char* sound_format_name(audio::Format format) {
-    switch (format) {
-        case audio::Format::mpeg:
-            return "MP2/MP3";
-        case audio::Format::ogg_vorbis:
-            return "OGG";
-        case audio::Format::raw_pcm8:
-            return "PCM";
-        case audio::Format::wav:
-            return "WAV";
-        default:
-            return "Unknown";
-    }
-}
-
-const char* sound_type_name(audio::Format format) {
-    switch (format) {
-        case audio::Format::mpeg:
-            return "MPEG Layer 2/3";
-        case audio::Format::ogg_vorbis:
-            return "Ogg vorbis";
-        case audio::Format::raw_pcm8:
-            return "PCM data";
-        case audio::Format::wav:
-            return "Microsoft WAV";
-        default:
-            return "Unknown Format";
-    }
-}
-
 Result<std::int32_t> sound_load(String name) { return load(name, 0, std::nullopt); }
 Result<std::int32_t> sound_load_looped(String name, std::int32_t loop) { return load(name, loop, std::nullopt); }
 Result<std::int32_t> sound_load_counted(String name, std::int32_t loop, std::int32_t count) {

@@ -14,10 +14,6 @@ struct State;
 // Loads every sound slot in use again after an engine rebuild, into the same slot with its settings.
 void reload_sounds(State& s);
 
-// The names of a sound's format, short and long.
-const char* sound_format_name(audio::Format format);
-const char* sound_type_name(audio::Format format);
-
 Result<std::int32_t> sound_load(String name);
 Result<std::int32_t> sound_load_looped(String name, std::int32_t loop);
 Result<std::int32_t> sound_load_counted(String name, std::int32_t loop, std::int32_t count);

@@ -26,45 +26,15 @@ TEST(SoundRegistration, PropertiesAndTheOrderOfCalls) {
     EXPECT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 4}));
 }
 
+// Every constant, name and value, in its place.
 TEST(SoundRegistration, ConstantsInTheirOrder) {
-    const std::vector<std::pair<std::string, std::int32_t>> expected = {
-        {"audio_driver_default", 0},
-        {"fast_mixer", 1},
-        {"quality_mixer", 2},
-        {"audio_mixer_maxinterpolation", -1},
-        {"audio_mixer_nointerpolation", 0},
-        {"audio_mixer_linearinterpolation", 1},
-        {"audio_mixer_cubicinterpolation", 2},
-        {"audio_mixer_splineinterpolation", 3},
-        {"audio_rate_8000", 8000},
-        {"audio_rate_11025", 11025},
-        {"audio_rate_22050", 22050},
-        {"audio_rate_33075", 33075},
-        {"audio_rate_44100", 44100},
-        {"audio_rate_48000", 48000},
-        {"audio_rate_65535", 65535},
-        {"audio_rate_96000", 96000},
-        {"audio_rate_192000", 192000},
-        {"sound_bits_8", 8},
-        {"sound_bits_16", 16},
-        {"audio_bits_8", 8},
-        {"audio_bits_16", 16},
-        {"audio_bits_24", 24},
-        {"audio_bits_32", 32},
-        {"audio_bits_32float", 33},
-        {"audio_speaker_mono", 1},
-        {"audio_speaker_stereo", 2},
-        {"refresh_audio_engine", 0},
-        {"refresh_audio_volume", 1},
-        {"cd_playonce", 0},
-        {"cd_playcontinuous", 1},
-        {"cd_playlooped", 2},
-        {"cd_playcontinuouslooped", 3},
-        {"all_sound", -1},
-        {"all_song", -1},
-        {"all_cd", -1},
-        {"all_channel", -1},
-    };
+    std::vector<std::pair<std::string, std::int32_t>> expected;
+    std::ifstream golden(QZV_SOUND_CONSTANTS);
+    ASSERT_TRUE(golden) << QZV_SOUND_CONSTANTS;
+    std::string name;
+    std::int32_t value = 0;
+    while (golden >> name >> value) expected.emplace_back(name, value);
+    EXPECT_EQ(expected.size(), 36u);
     EXPECT_EQ(registration().ints, expected);
 }
 
