@@ -211,7 +211,7 @@ TEST(CdAudio, AnotherTrackOnAChannelKeepsItsState) {
 TEST(CdAudio, ADriveWithADiscOpenIsNamed) {
     CdHost s;
     auto deep = s.folder;
-    for (int i = 0; i < 6; ++i) deep /= std::string(48, 'a' + static_cast<char>(i));
+    for (const char letter : std::string("abcdef")) deep /= std::string(48, letter);
     const DiscTrack one[] = {{441, 1}};
     const std::string cue = disc_in(deep, one).string();
     ASSERT_GT(cue.size(), 256u);

@@ -56,7 +56,7 @@ public:
     // What a game hears in `seconds`, frame by frame: each frame mixes its 20 ms, then the clock moves on and the
     // host runs its frame.
     std::vector<float> play(double seconds) {
-        const auto frames = static_cast<int>(seconds * 1000 / frame_ms + 0.5);
+        const auto frames = static_cast<int>(std::lround(seconds * 1000 / frame_ms));
         const int rate = engine->settings().rate;
         const int channels = engine->settings().channels;
         std::vector<float> out;
@@ -85,7 +85,9 @@ inline int rate_of(SoundHost& s) { return s.engine->settings().rate; }
 // The seconds of stereo output at 44.1 kHz until it falls silent for good.
 inline double heard_seconds(const std::vector<float>& stereo) {
     for (std::size_t i = stereo.size(); i > 0; --i) {
-        if (std::abs(stereo[i - 1]) > 1e-6f) return static_cast<double>((i + 1) / 2) / 44100;
+        if (std::abs(stereo[i - 1]) <= 1e-6f) continue;
+        const std::size_t frames = (i - 1) / 2 + 1;
+        return static_cast<double>(frames) / 44100;
     }
     return 0;
 }
