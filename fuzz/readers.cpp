@@ -1,6 +1,6 @@
-// Every reader of picture files over whatever bytes the fuzzer makes. The first byte picks the screen depth that
-// they read for; the rest is the file, which each reader in turn probes, reads and takes a palette from, and which
-// the FPG layout reads record by record.
+// Every reader of picture and font files over whatever bytes the fuzzer makes. The first byte picks the screen
+// depth that they read for; the rest is the file, which each reader in turn probes, reads and takes a palette
+// from, which the FPG layout reads record by record and the FNT reader glyph by glyph.
 #include <unistd.h>
 
 #include <array>
@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
+#include <variant>
 #include <vector>
 
 #include "block_reader.h"
 #include "codecs.h"
 #include "common/files/container.h"
 #include "common/script/script_types.h"
+#include "fnt_file.h"
 #include "fpg_format.h"
 #include "host/file_layer.h"
 #include "map_format.h"
@@ -91,6 +92,22 @@ void read_fpg(const char* name) {
     }
 }
 
+// A font's glyphs, each present one with a width, in the order that a sequential layout keeps them, read without
+// a key, with an empty one and with one.
+void read_fnt(const char* name, std::int32_t depth) {
+    using text2d_legacy::FntReader;
+    for (const char* key : {static_cast<const char*>(nullptr), "", "key"}) {
+        std::variant<FntReader, text2d_legacy::FntError> opened = FntReader::open(name, {key}, depth);
+        auto* reader = std::get_if<FntReader>(&opened);
+        if (reader == nullptr) continue;
+        text2d_legacy::fnt_metrics(reader->header());
+        for (std::size_t c = 0; c < text2d_legacy::glyph_count; ++c) {
+            const text2d_legacy::GlyphMetrics& d = reader->header().descriptors[c];
+            if (reader->header().present(c) && d.width > 0 && reader->glyph(c) == nullptr) break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Codec& codec : image_codecs()) read_image(codec, host.name.c_str(), depth);
     read_map(host.name.c_str(), depth);
     read_fpg(host.name.c_str());
+    read_fnt(host.name.c_str(), depth);
     return 0;
 }

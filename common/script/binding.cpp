@@ -43,10 +43,12 @@ std::int32_t register_module(const RegistrationTable* table, const ModuleRegistr
     if (r.globals != nullptr) table->declare_globals(r.globals);
     if (r.locals != nullptr) table->declare_locals(r.locals);
 
-    // Reports take the name of a function's first record that is not a legacy name (or of its first record).
-    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) it->name_reports(it->name);
+    // Reports take the name of a function's first record that is not a legacy name (or of its first record),
+    // unless a record names them itself.
+    const auto report_name = [](const FunctionSpec& f) { return f.report_name != nullptr ? f.report_name : f.name; };
+    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) it->name_reports(report_name(*it));
     for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) {
-        if (!it->is_legacy) it->name_reports(it->name);
+        if (!it->is_legacy) it->name_reports(report_name(*it));
     }
 
     // The texts of the records are the module's own, kept until it is unloaded: a host may keep the pointers.

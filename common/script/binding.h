@@ -126,6 +126,7 @@ struct FunctionSpec {
     void (*name_reports)(std::string_view name);
     bool is_blocking = false;
     bool is_legacy = false;
+    const char* report_name = nullptr;
 
     constexpr FunctionSpec blocking() const {
         FunctionSpec s = *this;
@@ -136,6 +137,12 @@ struct FunctionSpec {
     constexpr FunctionSpec legacy() const {
         FunctionSpec s = *this;
         s.is_legacy = true;
+        return s;
+    }
+    // Reports under a name of their own, as the function's old name gave them.
+    constexpr FunctionSpec reports_as(const char* report) const {
+        FunctionSpec s = *this;
+        s.report_name = report;
         return s;
     }
 };

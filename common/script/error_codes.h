@@ -20,7 +20,13 @@ enum class ErrorCode : std::int32_t {
     bad_library = 109,                // a library number outside the list
     bad_graph = 110,                  // a graph code outside the library's codes
     no_library = 111,                 // a library that is not loaded
+    no_free_font = 113,               // every font record is in use and the font list cannot grow
+    font_not_opened = 114,            // a font file that cannot be opened
+    not_a_font = 115,                 // a file that is no font, one deeper than the screen, or one cut short
+    bad_font = 116,                   // a font id outside the list, or of a record not in use
     bad_anchor = 117,                 // an anchor outside -1 .. 8
+    no_free_text = 118,               // every text record is in use and the text list cannot grow
+    bad_text = 119,                   // a text id outside the list
     negative_size = 120,              // a width or height below 0
     no_graphic = 121,                 // a graph code with no graphic behind it
     bad_control_point = 133,          // a control point outside the graphic's array, or not defined
@@ -36,6 +42,8 @@ enum class ErrorCode : std::int32_t {
     mode7_collision = 139,            // a process of a mode-7 plane asking for a collision or an overlap
     file_not_found = 143,             // a picture file that cannot be opened
     unknown_file_format = 144,        // a file of no format that the loader knows, or one it refuses
+    bad_cell_size = 151,              // a path-finding cell size outside 1 .. 256
+    map_too_large = 152,              // a path-finding map wider or higher than 2048
     bad_map_size = 153,               // a new graphic's width or height outside 1 .. 65535
     bad_colour_index = 154,           // a colour above 255 on an 8-bit screen
     bad_map_centre = 155,             // a new graphic's centre outside it
@@ -49,6 +57,7 @@ enum class ErrorCode : std::int32_t {
     bad_draw_type = 173,              // a draw object type outside 1 .. 5
     bad_alpha = 174,                  // an alpha outside 0 .. 15 on an 8-bit screen
     bad_draw = 175,                   // a draw object id outside the list, even, or of a record not in use
+    font_key_refused = 204,           // an enciphered font without a key, or with an empty one that it refutes
 };
 
 }  // namespace qzv

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "qzv/host_api.h"
 
@@ -37,6 +38,15 @@ struct StringBuffer {
 // I that carries a text: the word is the address of the host's string, taken with pop_string.
 struct TextWord {
     const char* text;
+};
+
+// S or V taken as the argument's raw word with pop_int: a character code, or the address of a text that the
+// function checks for itself.
+struct StringWord {
+    std::int32_t word;
+};
+struct AnyWord {
+    std::int32_t word;
 };
 
 // S that the function only looks at: the argument's word, peeked and left in place for a script function that
@@ -128,6 +138,16 @@ struct ScriptType<TextWord> {
     static TextWord pop() { return {host_api->pop_string()}; }
 };
 template <>
+struct ScriptType<StringWord> {
+    static constexpr std::string_view code = "S";
+    static StringWord pop() { return {host_api->pop_int()}; }
+};
+template <>
+struct ScriptType<AnyWord> {
+    static constexpr std::string_view code = "V";
+    static AnyWord pop() { return {host_api->pop_int()}; }
+};
+template <>
 struct ScriptType<PeekedText> {
     static constexpr std::string_view code = "S";
     static PeekedText pop() { return {host_api->peek_int()}; }
@@ -190,17 +210,46 @@ struct ScriptType<double*> : PointerCode<'D', 'P'> {
     static double* pop() { return host_api->pop_double_ptr(); }
 };
 
-// VP: any buffer, with the size of its elements as the host describes them.
-struct Buffer {
-    void* data;
+// VP: a buffer, with the size of the script's elements as the host describes them, asked once every argument has
+// been popped. A Buffer is any buffer; an IntBuffer one that the function writes as 32-bit words, popped with
+// pop_int_ptr.
+template <class T>
+struct ElementBuffer {
+    static_assert(std::is_void_v<T> || std::is_same_v<T, std::int32_t>);
+    T* data;
     std::int32_t element_size;
 };
-template <>
-struct ScriptType<Buffer> {
+using Buffer = ElementBuffer<void>;
+using IntBuffer = ElementBuffer<std::int32_t>;
+template <class T>
+struct ScriptType<ElementBuffer<T>> {
     static constexpr std::string_view code = "VP";
-    static Buffer pop() { return {host_api->pop_void_ptr(), 0}; }
-    // The element size is asked once every argument has been popped.
-    static void complete(Buffer& b) { b.element_size = host_api->pointer_element_size(); }
+    static ElementBuffer<T> pop() {
+        if constexpr (std::is_void_v<T>) {
+            return {host_api->pop_void_ptr(), 0};
+        } else {
+            return {host_api->pop_int_ptr(), 0};
+        }
+    }
+    static void complete(ElementBuffer<T>& b) { b.element_size = host_api->pointer_element_size(); }
+};
+
+// VP that the function takes as a pointer of one type, whatever the variable is.
+struct BytePointer {
+    std::uint8_t* data;
+};
+struct IntPointer {
+    std::int32_t* data;
+};
+template <>
+struct ScriptType<BytePointer> {
+    static constexpr std::string_view code = "VP";
+    static BytePointer pop() { return {host_api->pop_byte_ptr()}; }
+};
+template <>
+struct ScriptType<IntPointer> {
+    static constexpr std::string_view code = "VP";
+    static IntPointer pop() { return {host_api->pop_int_ptr()}; }
 };
 
 // T(name): a struct by value, copied out of the host's bytes at once. Script structs may be only 4-aligned.

@@ -4,16 +4,9 @@
 
 #include <cstdint>
 
+#include "common/render/script_structs.h"
 #include "common/script/result.h"
-#include "common/script/script_types.h"
 #include "qzv/render.h"
-
-namespace qzv {
-template <>
-struct ScriptStruct<RenderEntity> {
-    static constexpr std::string_view name = "render_entity";
-};
-}  // namespace qzv
 
 namespace qzv::graphics2d {
 

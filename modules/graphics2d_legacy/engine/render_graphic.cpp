@@ -2,7 +2,6 @@
 // for the screen with the frame, or queued into every scroll plane that it names.
 #include "angle.h"
 #include "common/render/draw_callback.h"
-#include "common/script/arith.h"
 #include "engine.h"
 #include "frame.h"
 #include "libraries.h"
@@ -42,11 +41,6 @@ std::optional<ScriptError> check_graphic(const RenderSurface& s, Bitmap*& bitmap
     return std::nullopt;
 }
 
-// Position in 1/resolution pixels; a quotient that does not fit wraps.
-std::int32_t by_resolution(std::int32_t v, std::int32_t resolution) {
-    return resolution == -1 ? wrap_neg(v) : v / resolution;
-}
-
 // The source and target bitmaps of the entity, resolved by the caller.
 struct Surfaces {
     Bitmap* source;
@@ -58,8 +52,8 @@ void fill(RenderRecord& record, const RenderEntity& entity, const Surfaces& surf
     record.entity = entity;
     RenderEntity& e = record.entity;
     if (const std::int32_t res = e.transform.set.resolution; res != 0) {
-        e.transform.position.x = by_resolution(e.transform.position.x, res);
-        e.transform.position.y = by_resolution(e.transform.position.y, res);
+        e.transform.position.x = in_pixels(e.transform.position.x, res);
+        e.transform.position.y = in_pixels(e.transform.position.y, res);
     }
     e.transform.rotation.z %= full_turn;
     record.drawn = 0;

@@ -19,6 +19,7 @@ constexpr std::int32_t fx_advanced = 1073741823;
 constexpr std::int32_t fx_advanced_tint = 0;
 constexpr std::int32_t invert_row_offset = 977;  // fx_invert (1001) is row 24
 constexpr std::int32_t tint_row = 38;
+constexpr std::int32_t max_intensity = 255;
 
 bool known_mode(std::int32_t m) {
     return (m >= 0 && m <= last_blend && m != fx_alphacomposite_dst) || (m >= first_invert && m <= last_scale) ||
@@ -125,7 +126,17 @@ std::optional<Drawing> drawing_for(const RenderRecord& r, const BlendRequest& re
     if (kernel == nullptr) return std::nullopt;
     if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
     const GhostTable* ghost = ghost_table();
-    return Drawing{kernel, {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr}};
+    Drawing d{kernel,
+              {.alpha = request.alpha,
+               .ghost = ghost != nullptr ? ghost->data() : nullptr,
+               .channels = renderer::channel_set(cell)}};
+    if (request.row == tint_row) {
+        // The record was checked to lie in script memory when the request was made.
+        const auto* tint = static_cast<const TintFx*>(r.entity.fx.fxref.get());
+        d.inputs.tint = tint->color;
+        d.inputs.intensity = std::clamp(tint->intensity, 0, max_intensity);
+    }
+    return d;
 }
 
 void note_ground(const RenderRecord& r) {

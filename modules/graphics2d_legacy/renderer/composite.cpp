@@ -3,6 +3,7 @@
 // geometries take another member.
 #include "composite.h"
 
+#include "composite_vector.h"
 #include "members.h"
 
 namespace qzv::graphics2d::renderer {
@@ -26,6 +27,20 @@ bool own_cell(const Cell& c) {
     return c.column == KeyColumn::key || (c.column == KeyColumn::nokey && c.row == row_src);
 }
 
+// A cell's member: on whole vectors at 32 bits.
+RowKernel member_of(const Cell& c) {
+    if (c.depth == 32) {
+        const bool translucent = c.alpha < 255;
+        const CompositeClass k =
+            c.source_alpha ? (translucent ? CompositeClass::weighted_source_alpha : CompositeClass::source_alpha)
+            : translucent  ? CompositeClass::blit_alpha
+                           : CompositeClass::opaque;
+        if (const RowKernel v = vectorised_composite32(c.row, k, c.destination_alpha)) return v;
+    }
+    if (const RowKernel k = composite::source_side_member(c)) return k;
+    return composite::destination_side_member(c);
+}
+
 }  // namespace
 
 RowKernel composite_member(const Cell& c) {
@@ -34,10 +49,9 @@ RowKernel composite_member(const Cell& c) {
     if (scaled_source_alpha_src(c)) {
         Cell opaque = c;
         opaque.alpha = 255;
-        return composite::source_side_member(opaque);
+        return member_of(opaque);
     }
-    if (const RowKernel k = composite::source_side_member(c)) return k;
-    return composite::destination_side_member(c);
+    return member_of(c);
 }
 
 }  // namespace qzv::graphics2d::renderer

@@ -20,8 +20,9 @@ constexpr std::int32_t row_dstatop = 10;
 constexpr std::int32_t row_clear = 11;
 constexpr std::int32_t row_xor = 12;
 
-// The member of the cell's mode for its depth and class, or null for a row of the other group. The geometry plays
-// no part here: composite_member makes its choices first.
+// The member of the cell's mode for its depth (8 or 16 bits) and class, or null for a row of the other group and at
+// 32 bits, whose members are on whole vectors (composite_vector.h). The geometry plays no part here:
+// composite_member makes its choices first.
 RowKernel source_side_member(const Cell& cell);
 RowKernel destination_side_member(const Cell& cell);
 

@@ -10,6 +10,9 @@ namespace qzv::graphics2d::renderer {
 struct RowInputs {
     std::int32_t alpha = 255;             // the blit alpha A, 1 .. 255
     const std::uint8_t* ghost = nullptr;  // 8-bit transparency: [a x 256 + b], the palette index between a and b
+    std::uint32_t channels = 0;           // the blend mode's channel set, as a mask of the pixel (channel_set)
+    std::uint32_t tint = 0;               // the tint colour, in the destination's pixel format
+    std::int32_t intensity = 0;           // how far the tint moves a colour, 0 .. 255
 };
 
 using RowKernel = void (*)(void* destination, const void* source, std::int32_t count, const RowInputs& inputs);
@@ -25,7 +28,7 @@ enum class Geometry : std::uint8_t { rect, scaled, affine, tiled };
 // A blit's cell: everything that chooses its kernel.
 struct Cell {
     std::int32_t depth = 32;  // of the destination, and of the source
-    std::int32_t row = 0;     // the blend mode's row: 0 solid, 1 src, 3 srcover, 4 .. 12 the composites
+    std::int32_t row = 0;     // the blend mode's row: 0 solid, 1 .. 12 the composites, 13 .. 38 the blends
     KeyColumn column = KeyColumn::key;
     std::int32_t alpha = 255;        // 1 .. 255 at 16 and 32 bits; not used at 8
     bool source_alpha = false;       // a 32-bit source whose alpha bytes are coverage
@@ -36,5 +39,9 @@ struct Cell {
 // The kernel of a blit's cell, or null for a cell whose blend mode has no kernel here. The one place that knows
 // which member stands in which cell.
 RowKernel row_kernel(const Cell& cell);
+
+// The channel set of the cell's blend mode as a mask of its pixel: the channels that a channel blend keeps, an
+// invert complements or a luma mode fills; 0 for the modes without one.
+std::uint32_t channel_set(const Cell& cell);
 
 }  // namespace qzv::graphics2d::renderer

@@ -3,10 +3,9 @@
 // composite rows.
 #include <cstdint>
 
-#include "arithmetic.h"
+#include "blend_vector.h"
 #include "kernel.h"
 #include "members.h"
-#include "mixes.h"
 #include "rules.h"
 #include "vector.h"
 
@@ -24,111 +23,6 @@ struct Half16 : KeyedCopy<std::uint16_t> {
     }
 };
 
-// The 16-bit mix by the blit alpha.
-template <bool Keyed>
-struct Blend16 {
-    using Pixel = std::uint16_t;
-    static bool skip(std::uint16_t s, std::uint16_t, const RowInputs&) { return Keyed && s == 0; }
-    static std::uint16_t apply(std::uint16_t s, std::uint16_t d, const RowInputs& in) {
-        return blend16(s, d, in.alpha);
-    }
-};
-
-// Opaque copies into a destination whose alpha bytes are coverage store full coverage.
-template <bool Keyed>
-struct CopyOntoAlpha32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return Keyed && s == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t, const RowInputs&) { return s | 0xFF000000u; }
-};
-
-struct Half32 : KeyedCopy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return ((s & 0xFEFEFEu) + (d & 0xFEFEFEu)) >> 1;
-    }
-};
-
-// Half transparent over a destination with coverage.
-struct Half32OntoAlpha : KeyedCopy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        const std::uint32_t da = alpha_of(d);
-        if (da == 0) return s | 0x80000000u;
-        const std::uint32_t na = ((255 - da) >> 1) + da;
-        std::uint32_t out = na << 24;
-        for (int c = 0; c < 3; ++c) {
-            out |= ((((channel(d, c) + 1) * da) >> 9) + (channel(s, c) >> 1)) * 255 / na << (8 * c);
-        }
-        return out;
-    }
-};
-
-template <bool Keyed>
-struct Blend32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return Keyed && s == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        return blend32(s, d, in.alpha);
-    }
-};
-
-template <bool Keyed>
-struct Blend32OntoAlpha : Blend32<Keyed> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        const auto a = static_cast<std::uint32_t>(in.alpha);
-        return alpha_of(d) == 0 ? s | a << 24 : over(s, d, a);
-    }
-};
-
-// A source with coverage: transparent pixels are skipped and opaque ones copied whole.
-struct SourceAlpha32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return alpha_of(s) == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return alpha_of(s) == 255 ? s : blend32(s, d, static_cast<std::int32_t>(alpha_of(s)));
-    }
-};
-struct SourceAlpha32OntoAlpha : SourceAlpha32 {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        if (alpha_of(s) == 255 || alpha_of(d) == 0) return s;
-        return over(s, d, alpha_of(s));
-    }
-};
-
-// A source with coverage at a blit alpha below 255: the weight is mul(A, s.a).
-std::uint32_t weight(std::uint32_t s, const RowInputs& in) {
-    return mul(static_cast<std::uint32_t>(in.alpha), alpha_of(s));
-}
-struct WeightedSourceAlpha32 {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs& in) { return weight(s, in) == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        return blend32(s, d, static_cast<std::int32_t>(weight(s, in)));
-    }
-};
-// Only a source alpha of 0 is skipped here: a weight of 0 still runs the over step.
-struct WeightedSourceAlpha32OntoAlpha {
-    using Pixel = std::uint32_t;
-    static bool skip(std::uint32_t s, std::uint32_t, const RowInputs&) { return alpha_of(s) == 0; }
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs& in) {
-        const std::uint32_t a = weight(s, in);
-        return alpha_of(d) == 0 ? (s & 0xFFFFFFu) | a << 24 : over(s, d, a);
-    }
-};
-
-// Transparency of a source with coverage: half its alpha, rounded up; no key.
-std::uint32_t half_weight(std::uint32_t s) { return (alpha_of(s) + 1) >> 1; }
-struct HalfSourceAlpha32 : Copy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        return blend32(s, d, static_cast<std::int32_t>(half_weight(s)));
-    }
-};
-struct HalfSourceAlpha32OntoAlpha : Copy<std::uint32_t> {
-    static std::uint32_t apply(std::uint32_t s, std::uint32_t d, const RowInputs&) {
-        const std::uint32_t a = half_weight(s), da = alpha_of(d);
-        return (da + a - mul(da, a)) << 24 | blend32(s, d, static_cast<std::int32_t>(a));
-    }
-};
-
 RowKernel solid8(KeyColumn column) {
     switch (column) {
         case KeyColumn::key:
@@ -143,27 +37,33 @@ RowKernel solid8(KeyColumn column) {
 
 RowKernel solid16(KeyColumn column, bool translucent) {
     if (column == KeyColumn::transparency) return row<Half16>;
-    if (translucent) return column == KeyColumn::key ? row<Blend16<true>> : row<Blend16<false>>;
+    // The 16-bit mix by the blit alpha is the blend modes' field step with the source for colour.
+    if (translucent) return vectorised_blend16(VectorColour::copy, VectorMix::translucent16, column == KeyColumn::key);
     return column == KeyColumn::key ? vectorised(Vectorised::keyed_copy16) : copy_row<std::uint16_t>;
 }
 
 // Every transparency blit of such a source, at any blit alpha, takes the half-weight member.
 RowKernel solid32_source_alpha(const Cell& c) {
     if (c.column == KeyColumn::transparency) {
-        return c.destination_alpha ? row<HalfSourceAlpha32OntoAlpha> : row<HalfSourceAlpha32>;
+        return vectorised(c.destination_alpha ? Vectorised::half_source_alpha32_onto_alpha
+                                              : Vectorised::half_source_alpha32);
     }
     if (c.alpha < 255) {
-        return c.destination_alpha ? row<WeightedSourceAlpha32OntoAlpha>
-                                   : vectorised(Vectorised::weighted_source_alpha32);
+        return c.destination_alpha
+                   ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_scaled_source, false)
+                   : vectorised(Vectorised::weighted_source_alpha32);
     }
-    return c.destination_alpha ? row<SourceAlpha32OntoAlpha> : vectorised(Vectorised::source_alpha32);
+    return c.destination_alpha ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_source, false)
+                               : vectorised(Vectorised::source_alpha32);
 }
 
 RowKernel solid32(const Cell& c) {
     const bool key = c.column == KeyColumn::key;
-    if (c.column == KeyColumn::transparency) return c.destination_alpha ? row<Half32OntoAlpha> : row<Half32>;
+    if (c.column == KeyColumn::transparency) {
+        return vectorised(c.destination_alpha ? Vectorised::half32_onto_alpha : Vectorised::half32);
+    }
     if (c.alpha < 255) {
-        if (c.destination_alpha) return key ? row<Blend32OntoAlpha<true>> : row<Blend32OntoAlpha<false>>;
+        if (c.destination_alpha) return vectorised_blend32(VectorColour::copy, VectorMix::onto_alpha_blit, key);
         return vectorised(key ? Vectorised::keyed_blend32 : Vectorised::blend32);
     }
     if (c.destination_alpha) {

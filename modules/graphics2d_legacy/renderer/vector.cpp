@@ -11,115 +11,14 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "blend_vector-inl.h"
 #include "kernel.h"
 #include "vector.h"
+#include "vector_row-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
-
-// Runs a rule over a row: whole vectors from the left, and the row's last whole vector, computed from the
-// untouched destination before the others and stored after them, so that no pixel is read after it was written
-// and no partial vector is needed. A row narrower than one vector goes a pixel at a time. Where a rule draws no
-// pixel of a vector, the destination is neither read nor written there; where the source alone decides the
-// result, the destination is written without being read, so that the fetch of a far row stalls nothing.
-template <class Rule>
-void vector_row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
-    using P = typename Rule::Pixel;
-    auto* d = static_cast<P*>(destination);
-    const auto* s = static_cast<const P*>(source);
-    const hn::ScalableTag<P> tag;
-    const std::size_t lanes = hn::Lanes(tag);
-    const auto n = static_cast<std::size_t>(count);
-    if (n < lanes) {
-        const hn::CappedTag<P, 1> one;
-        for (std::size_t i = 0; i < n; ++i) {
-            hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
-        }
-        return;
-    }
-    const std::size_t last = n - lanes;
-    const auto tail_source = hn::LoadU(tag, s + last);
-    const auto result = [&](hn::Vec<decltype(tag)> source_vector, std::size_t i) {
-        const bool read = !Rule::source_decides(tag, source_vector, in);
-        return Rule::apply(tag, source_vector, read ? hn::LoadU(tag, d + i) : source_vector, in);
-    };
-    const bool tail_drawn = !Rule::draws_none(tag, tail_source, in);
-    const auto tail = tail_drawn ? result(tail_source, last) : tail_source;
-    for (std::size_t i = 0; i < last; i += lanes) {
-        const auto source_vector = hn::LoadU(tag, s + i);
-        if (!Rule::draws_none(tag, source_vector, in)) hn::StoreU(result(source_vector, i), tag, d + i);
-    }
-    if (tail_drawn) hn::StoreU(tail, tag, d + last);
-}
-
-// What a rule tells the row about a vector of source pixels: whether it draws none of them, and whether their
-// result depends on the source alone.
-struct Copies {  // every pixel, from the source alone
-    template <class D, class V>
-    static bool draws_none(D, V, const RowInputs&) {
-        return false;
-    }
-    template <class D, class V>
-    static bool source_decides(D, V, const RowInputs&) {
-        return true;
-    }
-};
-struct CopiesButKey {
-    template <class D, class V>
-    static bool draws_none(D tag, V s, const RowInputs&) {
-        return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
-    }
-    template <class D, class V>
-    static bool source_decides(D tag, V s, const RowInputs&) {
-        return hn::AllFalse(tag, hn::Eq(s, hn::Zero(tag)));
-    }
-};
-struct Mixes {  // every pixel, with the destination
-    template <class D, class V>
-    static bool draws_none(D, V, const RowInputs&) {
-        return false;
-    }
-    template <class D, class V>
-    static bool source_decides(D, V, const RowInputs&) {
-        return false;
-    }
-};
-struct MixesButKey : Mixes {
-    template <class D, class V>
-    static bool draws_none(D tag, V s, const RowInputs& in) {
-        return CopiesButKey::draws_none(tag, s, in);
-    }
-};
-
-template <class D>
-using Vec = hn::Vec<D>;
-
-// The colour channels of s laid over d at weight w, a 32-bit lane holding the weight in both 16-bit halves;
-// the alpha byte of the result is 0.
-template <class D>
-Vec<D> mix32(D tag, Vec<D> s, Vec<D> d, Vec<D> w) {
-    const hn::Repartition<std::uint16_t, D> half;
-    const auto bytes = hn::Set(tag, 0x00FF00FFu);
-    const auto w16 = hn::BitCast(half, w);
-    const auto keep = hn::Sub(hn::Set(half, 256), w16);
-    const auto even = [&](Vec<D> v) { return hn::BitCast(half, hn::And(v, bytes)); };
-    const auto odd = [&](Vec<D> v) { return hn::BitCast(half, hn::And(hn::ShiftRight<8>(v), bytes)); };
-    const auto lo = hn::ShiftRight<8>(hn::Add(hn::Mul(even(d), keep), hn::Mul(even(s), w16)));
-    const auto hi = hn::ShiftRight<8>(hn::Add(hn::Mul(odd(d), keep), hn::Mul(odd(s), w16)));
-    return hn::Or(hn::BitCast(tag, lo), hn::And(hn::ShiftLeft<8>(hn::BitCast(tag, hi)), hn::Set(tag, 0xFF00u)));
-}
-
-// A weight in both 16-bit halves of its lane.
-template <class V>
-V both_halves(V w) {
-    return hn::Or(w, hn::ShiftLeft<16>(w));
-}
-
-template <class V>
-V alpha_of(V p) {
-    return hn::ShiftRight<24>(p);
-}
 
 template <class P>
 struct Copy : Copies {
@@ -203,6 +102,50 @@ struct WeightedSourceAlpha32 : Mixes {
     }
 };
 
+// Half transparent: each channel the mean of the two, their lowest bits dropped, so no carry crosses channels.
+struct Half32 : MixesButKey {
+    using Pixel = std::uint32_t;
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto high = hn::Set(tag, 0xFEFEFEu);
+        const auto mean = hn::ShiftRight<1>(hn::Add(hn::And(s, high), hn::And(d, high)));
+        return hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, mean);
+    }
+};
+
+// Half transparent over coverage: a destination of none takes s under half coverage; else the coverage is
+// n = ((255 - d.a) >> 1) + d.a and each channel ((((d + 1) d.a) >> 9) + (s >> 1)) 255 / n.
+struct Half32OntoAlpha : MixesButKey {
+    using Pixel = std::uint32_t;
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto da = alpha_of(d);
+        const auto na = hn::Add(hn::ShiftRight<1>(hn::Sub(hn::Set(tag, 255u), da)), da);
+        const blend_vector::Quotients<D> q(tag, na);
+        const auto laid = blend_vector::channels_of(tag, na, s, d, [&](Vec<D> sc, Vec<D> dc) {
+            const auto under = hn::ShiftRight<9>(hn::Mul(hn::Add(dc, hn::Set(tag, 1u)), da));
+            return q.of(tag, hn::Add(under, hn::ShiftRight<1>(sc)));
+        });
+        const auto fresh = hn::Or(s, hn::Set(tag, 0x80000000u));
+        const auto out = hn::IfThenElse(hn::Eq(da, hn::Zero(tag)), fresh, laid);
+        return hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+    }
+};
+
+// Transparency of a source with coverage: half its alpha, rounded up, mixes it in; no key.
+template <bool OntoAlpha>
+struct HalfSourceAlpha32 : Mixes {
+    using Pixel = std::uint32_t;
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto a = hn::ShiftRight<1>(hn::Add(alpha_of(s), hn::Set(tag, 1u)));
+        const auto mixed = mix32(tag, s, d, both_halves(a));
+        if constexpr (!OntoAlpha) return mixed;
+        const auto da = alpha_of(d);
+        return hn::Or(mixed, hn::ShiftLeft<24>(hn::Sub(hn::Add(da, a), blend_vector::mul(da, a))));
+    }
+};
+
 #define QZV_VECTOR_MEMBER(name, rule) \
     void name(void* d, const void* s, std::int32_t n, const RowInputs& in) { vector_row<rule>(d, s, n, in); }
 
@@ -216,6 +159,10 @@ QZV_VECTOR_MEMBER(Blend32Row, Blend32<false>)
 QZV_VECTOR_MEMBER(KeyedBlend32Row, Blend32<true>)
 QZV_VECTOR_MEMBER(SourceAlpha32Row, SourceAlpha32)
 QZV_VECTOR_MEMBER(WeightedSourceAlpha32Row, WeightedSourceAlpha32)
+QZV_VECTOR_MEMBER(Half32Row, Half32)
+QZV_VECTOR_MEMBER(Half32OntoAlphaRow, Half32OntoAlpha)
+QZV_VECTOR_MEMBER(HalfSourceAlpha32Row, HalfSourceAlpha32<false>)
+QZV_VECTOR_MEMBER(HalfSourceAlpha32OntoAlphaRow, HalfSourceAlpha32<true>)
 #undef QZV_VECTOR_MEMBER
 
 const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
@@ -236,6 +183,10 @@ HWY_EXPORT(Blend32Row);
 HWY_EXPORT(KeyedBlend32Row);
 HWY_EXPORT(SourceAlpha32Row);
 HWY_EXPORT(WeightedSourceAlpha32Row);
+HWY_EXPORT(Half32Row);
+HWY_EXPORT(Half32OntoAlphaRow);
+HWY_EXPORT(HalfSourceAlpha32Row);
+HWY_EXPORT(HalfSourceAlpha32OntoAlphaRow);
 HWY_EXPORT(TargetName);
 
 namespace {
@@ -274,6 +225,14 @@ RowKernel vectorised(Vectorised member) {
             return &HWY_DYNAMIC_DISPATCH(SourceAlpha32Row);
         case Vectorised::weighted_source_alpha32:
             return &HWY_DYNAMIC_DISPATCH(WeightedSourceAlpha32Row);
+        case Vectorised::half32:
+            return &HWY_DYNAMIC_DISPATCH(Half32Row);
+        case Vectorised::half32_onto_alpha:
+            return &HWY_DYNAMIC_DISPATCH(Half32OntoAlphaRow);
+        case Vectorised::half_source_alpha32:
+            return &HWY_DYNAMIC_DISPATCH(HalfSourceAlpha32Row);
+        case Vectorised::half_source_alpha32_onto_alpha:
+            return &HWY_DYNAMIC_DISPATCH(HalfSourceAlpha32OntoAlphaRow);
     }
     return nullptr;
 }

@@ -20,6 +20,10 @@ enum class Vectorised : std::uint8_t {
     keyed_blend32,
     source_alpha32,           // weight s.a: 0 leaves d, 255 copies s whole, else the mix
     weighted_source_alpha32,  // weight A s.a / 255: 0 leaves d, else the mix
+    half32,                   // transparency: the mean of s and d, lowest bits dropped; the key leaves d
+    half32_onto_alpha,        // ... over coverage
+    half_source_alpha32,      // transparency of a source with coverage: weight (s.a + 1) / 2, no key
+    half_source_alpha32_onto_alpha,
 };
 
 RowKernel vectorised(Vectorised member);

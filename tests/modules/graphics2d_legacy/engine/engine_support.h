@@ -12,24 +12,13 @@
 
 #include "qzv/graphics_services.h"
 #include "qzv/host_api.h"
+#include "tests/support/script_errors.h"
 #include "tests/support/test_host.h"
 
 namespace qzv::test::graphics2d {
 
 inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
 inline constexpr std::int32_t mode_donotfade = 64;  // a mode flag as a game program writes it
-
-// A script error as the tests compare it: (code, name, position, value).
-struct Reported {
-    std::int32_t code;
-    std::string name;
-    std::int32_t position;
-    std::intptr_t value;
-    friend bool operator==(const Reported&, const Reported&) = default;
-};
-inline void PrintTo(const Reported& r, std::ostream* os) {
-    *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
-}
 
 // Any pixel of a bitmap of any depth, as a word, and the same pixel written.
 inline std::uint32_t read_pixel(const Bitmap& b, std::int32_t x, std::int32_t y) {
@@ -78,17 +67,7 @@ protected:
     }
 
     // The script errors since the last call of this; none of them names a text.
-    std::vector<Reported> script_errors() {
-        std::vector<Reported> out;
-        for (const host::Report& r : host->reports()) {
-            if (r.kind == host::Report::Kind::runtime_error) {
-                EXPECT_FALSE(r.value_is_string);
-                out.push_back({r.code, r.name, r.position, r.value});
-            }
-        }
-        host->clear_reports();
-        return out;
-    }
+    std::vector<Reported> script_errors() { return take_script_errors(*host); }
 
     std::unique_ptr<qzv::host::Host> host;
 };

@@ -16,6 +16,7 @@ namespace qzv::test::graphics2d {
 namespace {
 
 constexpr std::int32_t flags_key = 0, flags_nokey = 8;
+constexpr std::int32_t fx_advanced = 0x3fffffff;
 
 std::uint32_t numbered_value(std::int32_t x, std::int32_t y) { return static_cast<std::uint32_t>(y << 8 | x) + 1; }
 
@@ -480,6 +481,16 @@ class TiledSweep : public BlitTiledTest {
 protected:
     std::mt19937 random{7};
 
+    // A tint record in script memory, made once.
+    std::uint32_t tint_address() {
+        if (tint_ == 0) {
+            tint_ = host->allocate(sizeof(TintFx));
+            *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_)) = {0, 0x00C08040, 150};
+        }
+        return tint_;
+    }
+    std::uint32_t tint_ = 0;
+
     // Every solid cell at every depth, on the vector target chosen now.
     void every_solid_cell();
 
@@ -535,6 +546,7 @@ protected:
         for (RenderRecord* r : {&t, &p}) {
             r->entity.fx.mode = mode;
             r->entity.fx.alpha = alpha;
+            if (mode == fx_advanced) r->entity.fx.fxref = script_ptr<void>::from_address(tint_address());
             own_clip(*r, {3, 11, 2, 5});
         }
         EXPECT_EQ(services().blit_tiled(&t), 1) << what;
@@ -566,13 +578,24 @@ void TiledSweep::every_solid_cell() {
     }
 }
 
+// The blend modes that a depth takes: fx_solid and the composites, and at 16 and 32 bits the blends, the inverts
+// and scales, and the tint.
+std::vector<std::int32_t> modes_of(std::int32_t depth) {
+    std::vector<std::int32_t> modes;
+    for (std::int32_t m = 0; m <= (depth == 8 ? 12 : 23); ++m) modes.push_back(m);
+    if (depth == 8) return modes;
+    for (std::int32_t m = 1001; m <= 1014; ++m) modes.push_back(m);
+    modes.push_back(fx_advanced);
+    return modes;
+}
+
 // The tiled cells take the rectangle's members, a source with coverage in every composite row too; only src
 // without key where no blit alpha applies differs (the solid copy above).
 TEST_F(TiledSweep, ATileAsLargeAsItsBoxDrawsWhatTheRectangleDraws) {
     for (const std::int32_t depth : {8, 16, 32}) {
         for (const Coverage coverage : coverages(depth)) {
             for (const std::int32_t alpha : {255, 100}) {
-                for (std::int32_t mode = 0; mode <= 12; ++mode) {
+                for (const std::int32_t mode : modes_of(depth)) {
                     for (const std::int32_t flags : {flags_key, flags_nokey}) {
                         const bool solid_src =
                             mode == 1 && flags == flags_nokey && !coverage.source && (depth == 8 || alpha == 255);

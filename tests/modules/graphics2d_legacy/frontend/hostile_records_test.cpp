@@ -1,7 +1,7 @@
 // Records that a careless or hostile caller could hand to any front-end: positions, sizes, shears, angles, blocks,
-// regions, control points and anchor overrides at the edges of the int range, sources of every size and depth, a
-// graphic drawn onto itself, a view without pixels. None may read or write outside a bitmap (the sanitizers watch the
-// pixel blocks), and none may change a pixel outside its clip box.
+// regions, control points and anchor overrides at the edges of the int range, every blend mode with tint records of
+// any value, sources of every size and depth, a graphic drawn onto itself, a view without pixels. None may read or
+// write outside a bitmap (the sanitizers watch the pixel blocks), and none may change a pixel outside its clip box.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,6 +18,7 @@ constexpr std::int32_t width = 64;
 constexpr std::int32_t height = 40;
 constexpr std::int32_t small_region = 1;  // defined below, partly off the screen
 constexpr std::int32_t undefined_region = 2;
+constexpr std::int32_t fx_advanced = 0x3fffffff;
 
 class HostileRecordsTest : public Engine {
 protected:
@@ -69,8 +70,15 @@ protected:
         e.transform.rotation = {0, 0, random() % 3 == 0 ? 0 : value()};
         e.transform.scale = {random() % 3 == 0 ? 100 : value(), random() % 3 == 0 ? 100 : value()};
         e.transform.shear = {random() % 2 == 0 ? 0 : value(), random() % 2 == 0 ? 0 : value()};
-        const std::int32_t modes[] = {0, 0, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 13, -1, 1001};
-        e.fx.mode = modes[random() % std::size(modes)];
+        // Every mode, the blend modes' members included, and a few that no cell has.
+        const std::int32_t odd_modes[] = {2, -1, 24, 1000, 1015, fx_advanced};
+        e.fx.mode = random() % 4 == 0   ? odd_modes[random() % std::size(odd_modes)]
+                    : random() % 2 == 0 ? static_cast<std::int32_t>(random() % 24)
+                                        : static_cast<std::int32_t>(1001 + random() % 14);
+        if (random() % 3 == 0) e.fx.mode = fx_advanced;
+        e.fx.fxref = script_ptr<void>::from_address(random() % 8 == 0 ? 0 : tint_address);
+        tint().intensity = value();
+        tint().color = static_cast<std::uint32_t>(value());
         e.fx.alpha = random() % 2 == 0 ? 255 : value();
         r.own_clip = random() % 4 == 0 ? 1 : 0;
         r.own_clip_box = {value(), value(), value(), value()};
@@ -79,8 +87,12 @@ protected:
         return r;
     }
 
+    TintFx& tint() { return *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)); }
+    std::uint32_t tint_address = 0;
+
     void run(std::int32_t depth) {
         ASSERT_EQ(host->call("mode_set", width, height, depth, mode_donotfade), 1);
+        tint_address = host->allocate(sizeof(TintFx));
         ASSERT_EQ(host->call("region_define", small_region, -5, 30, 20, 30), 1);
         GraphicsServices& s = services();
         std::vector<Bitmap*> sources;
@@ -94,6 +106,9 @@ protected:
             }
         }
         sources.push_back(s.bitmap_new_view(8, 8, depth));  // no pixels at all
+        for (const std::int32_t other : {8, 16, 32}) {      // a source of another depth draws nothing
+            if (other != depth) sources.push_back(s.bitmap_new(bitmap_type, 9, 9, other, 1));
+        }
         Bitmap* canvas = s.bitmap_new(bitmap_type, width, height, depth, 1);
         const DrawCallback slots[] = {s.blit_rect,    s.blit_block,  s.blit_scaled, s.blit_scaled_sheared,
                                       s.blit_rotated, s.blit_affine, s.blit_tiled,  s.blit_rotated_scaled};

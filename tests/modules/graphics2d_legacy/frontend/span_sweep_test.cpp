@@ -24,6 +24,7 @@ using qzv::graphics2d::QuadTransform;
 using namespace qzv::graphics2d;  // the quad builders
 
 constexpr std::int32_t fx_advanced = 0x3fffffff;
+constexpr std::int32_t fx_blend_add = 13;
 
 enum class Front { scaled, scaled_sheared, rotated, rotated_scaled, affine };
 constexpr std::array<Front, 5> fronts = {Front::scaled, Front::scaled_sheared, Front::rotated, Front::rotated_scaled,
@@ -255,6 +256,16 @@ protected:
         b.entity.transform.set.flags = flags < 4 ? 0 : flags < 8 ? 4 : 8;
         b.entity.transform.block = {1, {0, 0}, {row.x, row.y}, static_cast<std::int32_t>(row.from.size()), 1};
         const std::int32_t drawn = services().blit_block(&b);
+        // A span of add without key draws the source 0 too, where the rectangle skips it: on a 32-bit destination
+        // without alpha that clears the pixel's alpha byte, and nothing else shows.
+        const bool add_nokey = r.entity.fx.mode == fx_blend_add && b.entity.transform.set.flags == 8;
+        if (drawn == 1 && add_nokey && destination.depth == 32 && destination.has_alpha == 0 && line->has_alpha == 0) {
+            for (std::size_t i = 0; i < row.from.size(); ++i) {
+                const auto x = row.x + static_cast<std::int32_t>(i);
+                if (at(*line, static_cast<std::int32_t>(i), 0) == 0)
+                    put(destination, x, row.y, at(destination, x, row.y) & 0xFFFFFF);
+            }
+        }
         services().bitmap_destroy(line);
         return drawn;
     }

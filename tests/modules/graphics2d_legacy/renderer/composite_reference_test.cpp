@@ -1,6 +1,7 @@
 // Every alpha-composite cell of every class and geometry against a per-pixel reading of the rules, written apart
 // from the kernels as four tables: whole pixels and weighted pixels onto a destination without coverage, and the
-// full-weight and the weighted classes onto a destination with it. Random pixels, rows of every width up to 19.
+// full-weight and the weighted classes onto a destination with it. Random pixels, rows of widths up to 33, on every
+// vector target.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "reference_support.h"
 
 namespace qzv::test::renderer {
 namespace {
@@ -28,8 +30,6 @@ enum Mode : std::int32_t {
     xor_ = 12,
 };
 
-std::uint32_t m(std::uint32_t x, std::uint32_t y) { return x * y / 255; }
-std::uint32_t dv(std::uint32_t x, std::uint32_t v) { return v == 0 || 255 * x / v > 255 ? 0 : 255 * x / v; }
 std::uint32_t ch(std::uint32_t p, int shift) { return p >> shift & 255; }
 std::uint32_t colour(std::uint32_t p) { return p & 0xFFFFFF; }
 
@@ -323,12 +323,12 @@ std::vector<std::uint32_t> run(RowKernel kernel, const Cell& c, std::vector<std:
     return {d8.begin(), d8.end()};
 }
 
-TEST(CompositeReference, EveryCellMatchesItsRule) {
+void check_every_cell() {
     std::mt19937 random(11);
     for (const Cell& c : cells()) {
         const RowKernel kernel = row_kernel(c);
         ASSERT_NE(kernel, nullptr) << "row " << c.row << " depth " << c.depth;
-        for (std::size_t width = 1; width <= 19; ++width) {
+        for (std::size_t width : {1, 2, 3, 5, 7, 8, 9, 11, 16, 17, 19, 33}) {
             std::vector<std::uint32_t> s(width), d(width), want(width);
             for (std::size_t i = 0; i < width; ++i) {
                 s[i] = pixel(random, c.depth);
@@ -336,11 +336,16 @@ TEST(CompositeReference, EveryCellMatchesItsRule) {
                 want[i] = reference(c, s[i], d[i]);
             }
             ASSERT_EQ(run(kernel, c, d, s), want)
-                << "row " << c.row << " depth " << c.depth << " column " << static_cast<int>(c.column) << " alpha "
-                << c.alpha << " source alpha " << c.source_alpha << " destination alpha " << c.destination_alpha
-                << " geometry " << static_cast<int>(c.geometry) << " width " << width;
+                << vector_target_name() << " row " << c.row << " depth " << c.depth << " column "
+                << static_cast<int>(c.column) << " alpha " << c.alpha << " source alpha " << c.source_alpha
+                << " destination alpha " << c.destination_alpha << " geometry " << static_cast<int>(c.geometry)
+                << " width " << width;
         }
     }
+}
+
+TEST(CompositeReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
+    on_every_vector_target([] { check_every_cell(); });
 }
 
 }  // namespace

@@ -19,33 +19,6 @@ constexpr std::int32_t src = 1, dstover = 4, srcin = 5, dstin = 6, srcout = 7, d
 constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return a << 24 | r << 16 | g << 8 | b;
 }
-constexpr std::uint32_t rgb565(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 11 | g << 5 | b; }
-
-// The classes: depth, blit alpha, source alpha, destination alpha.
-struct Class {
-    std::int32_t depth;
-    std::int32_t alpha = 255;
-    bool source_alpha = false;
-    bool destination_alpha = false;
-};
-constexpr Class c8{8}, c16{16}, c32{32}, c32a{32, 255, false, true};
-constexpr Class alpha16(std::int32_t a) { return {16, a}; }
-constexpr Class alpha32(std::int32_t a, bool onto_alpha = false) { return {32, a, false, onto_alpha}; }
-constexpr Class srcalpha(bool onto_alpha = false) { return {32, 255, true, onto_alpha}; }
-constexpr Class srcalpha_alpha(std::int32_t a, bool onto_alpha = false) { return {32, a, true, onto_alpha}; }
-
-Cell at(std::int32_t row, Class k, KeyColumn column = KeyColumn::key, Geometry geometry = Geometry::rect) {
-    return {k.depth, row, column, k.alpha, k.source_alpha, k.destination_alpha, geometry};
-}
-
-struct Case {
-    const char* what;
-    Cell cell;
-    std::uint32_t s, d, want;
-};
-
-void check(const Case& c) { EXPECT_EQ(draw(c.cell, c.s, c.d), c.want) << c.what; }
-
 TEST(Composite, SrcAndClear) {
     const Case cases[] = {
         {"src 8 writes the key", at(src, c8), 0, 7, 0},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "reference_support.h"
 #include "vector.h"
 
 namespace qzv::test::renderer {
@@ -20,8 +21,6 @@ namespace {
 
 using namespace qzv::graphics2d::renderer;
 
-std::uint32_t m(std::uint32_t x, std::uint32_t y) { return x * y / 255; }
-std::uint32_t dv(std::uint32_t x, std::uint32_t v) { return v == 0 || 255 * x / v > 255 ? 0 : 255 * x / v; }
 std::uint32_t ch(std::uint32_t p, int shift) { return p >> shift & 255; }
 
 std::uint32_t mix32(std::uint32_t s, std::uint32_t d, std::int32_t a) {
@@ -177,14 +176,7 @@ void check_every_cell(Pixels& pixels) {
 
 TEST(SolidReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
     Pixels pixels;
-    std::set<std::string> targets;
-    for (const std::int64_t target : vector_targets()) {
-        hwy::SetSupportedTargetsForTest(target);
-        targets.insert(vector_target_name());
-        check_every_cell(pixels);
-    }
-    hwy::SetSupportedTargetsForTest(0);
-    EXPECT_EQ(targets.size(), vector_targets().size());  // each target really ran
+    on_every_vector_target([&] { check_every_cell(pixels); });
 }
 
 }  // namespace

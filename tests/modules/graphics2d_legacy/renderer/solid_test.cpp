@@ -93,7 +93,8 @@ TEST(Solid, WhichCellsHaveKernels) {
     const Case cases[] = {
         {0, key, 8, true},     {3, nokey, 16, true},   {1, key, 32, true},   {1, transp, 8, true},
         {1, nokey, 16, true},  {4, key, 32, true},     {4, nokey, 32, true}, {12, transp, 8, true},
-        {2, nokey, 32, false}, {13, transp, 16, true}, {13, key, 32, false}, {38, transp, 32, true},
+        {2, nokey, 32, false}, {13, transp, 16, true}, {13, key, 8, false},  {38, transp, 32, true},
+        {39, key, 32, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(row_kernel({c.depth, c.row, c.column, 255, false, false}) != nullptr, c.expected)

@@ -1,0 +1,672 @@
+// The blend modes' members on whole vectors, for one vector target: a member is Mix(K(s, d), d, w), the colour
+// function K of the blend mode under the mix that the cell's depth, weight class and destination choose. M is a
+// channel's maximum (31, 63 or 255).
+//
+// | colour        | K                                                                 | reads d |
+// | add           | min(s + d, M)                                                     | keeps   |
+// | subtract      | max(s + d - M, 0): white changes nothing, black gives black       | keeps   |
+// | multiply      | s d / M                                                           | keeps   |
+// | average       | (s + d) >> 1                                                      | keeps   |
+// | screen        | M - (M - s)(M - d) / 255; a 5- or 6-bit field divides by 32 or 64 | keeps   |
+// | channel blend | the channels of the set X from d, the others from s               | keeps   |
+// | invert        | s ^ X; the set of every channel holds a 32-bit alpha byte too     | laid    |
+// | luma          | Y = 76 r / 255 + 150 g / 255 + 29 b / 255 in the channels of X    | laid    |
+// | tint          | s + trunc(I (t - s) / 255) toward the tint t by the intensity I   | laid    |
+//
+// | destination      | w = 255                  | w below 255                                | alpha byte        |
+// | 16 bits          | K                        | d + trunc(w (K - d) / 255) per field        | -                 |
+// | 32, no alpha     | K                        | d + floor((K - d) w / 256)                  | 0                 |
+// | 32, alpha, keeps | K; with source alpha mix | the mix; with source alpha skip d.a = 0     | d.a               |
+// | 32, alpha, laid  | K                        | over(K, d, w); blit alpha: d.a = 0 stores K | the new coverage  |
+//
+// The add and the tint take their own 16-bit step. K's alpha byte is 0, but for the invert of every channel.
+//
+// A 32-bit pixel's channels work as 16-bit lanes (its even and odd bytes) where each channel stands alone, and as
+// whole pixels where the colour masks or sums them; a 16-bit pixel is one lane, its fields taken apart. Every
+// quotient is exact: x / 255 is (x 0x8081) >> 23 for x below 65536, x / 31 and x / 63 are products shifted down, and
+// the over composite's quotient is lifted and cut in single precision.
+#if defined(QZV_RENDERER_BLEND_VECTOR_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef QZV_RENDERER_BLEND_VECTOR_INL_H_
+#undef QZV_RENDERER_BLEND_VECTOR_INL_H_
+#else
+#define QZV_RENDERER_BLEND_VECTOR_INL_H_
+#endif
+
+#include <hwy/highway.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "blend_vector.h"
+#include "kernel.h"
+#include "vector_row-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
+namespace blend_vector {
+
+template <class D>
+constexpr bool wide = sizeof(hn::TFromD<D>) == 4;
+
+// x / 255, truncated, for 16-bit lanes.
+template <class V>
+V div255(V x) {
+    const hn::DFromV<V> h;
+    return hn::ShiftRight<7>(hn::MulHigh(x, hn::Set(h, 0x8081)));
+}
+
+// x moved by trunc(magnitude / 255) down where `down` holds, else up, for 16-bit lanes.
+template <class D, class M>
+Vec<D> moved_by(D, Vec<D> x, M down, Vec<D> magnitude) {
+    const auto step = div255(magnitude);
+    return hn::IfThenElse(down, hn::Sub(x, step), hn::Add(x, step));
+}
+
+// x y / 255, truncated, for 32-bit lanes whose product is below 65536.
+template <class V>
+V mul(V x, V y) {
+    const hn::DFromV<V> t;
+    return hn::ShiftRight<23>(hn::Mul(hn::Mul(x, y), hn::Set(t, 0x8081u)));
+}
+
+// f(s.c, d.c) on each byte channel of 32-bit pixels, as 16-bit lanes; the alpha byte of the result is 0.
+template <class D, class F>
+Vec<D> each_byte(D tag, Vec<D> s, Vec<D> d, F f) {
+    const hn::Repartition<std::uint16_t, D> h;
+    const auto bytes = hn::Set(tag, 0x00FF00FFu);
+    const auto even = [&](Vec<D> v) { return hn::BitCast(h, hn::And(v, bytes)); };
+    const auto odd = [&](Vec<D> v) { return hn::BitCast(h, hn::And(hn::ShiftRight<8>(v), bytes)); };
+    const auto low = f(h, even(s), even(d)), high = f(h, odd(s), odd(d));
+    return hn::Or(hn::BitCast(tag, low), hn::And(hn::ShiftLeft<8>(hn::BitCast(tag, high)), hn::Set(tag, 0xFF00u)));
+}
+
+// f.template operator()<bits>(s.c, d.c) on each 5-6-5 field.
+template <class D, class F>
+Vec<D> each_field(D tag, Vec<D> s, Vec<D> d, F f) {
+    const auto field = [&](Vec<D> v, auto shift, std::uint16_t max) {
+        return hn::And(hn::ShiftRight<decltype(shift)::value>(v), hn::Set(tag, max));
+    };
+    using S11 = std::integral_constant<int, 11>;
+    using S5 = std::integral_constant<int, 5>;
+    using S0 = std::integral_constant<int, 0>;
+    const auto r = f.template operator()<5>(field(s, S11{}, 31), field(d, S11{}, 31));
+    const auto g = f.template operator()<6>(field(s, S5{}, 63), field(d, S5{}, 63));
+    const auto b = f.template operator()<5>(field(s, S0{}, 31), field(d, S0{}, 31));
+    return hn::Or(hn::Or(hn::ShiftLeft<11>(r), hn::ShiftLeft<5>(g)), b);
+}
+
+// A per-channel colour at both depths: Op::channel<bits>(s.c, d.c) on 16-bit lanes, bits the channel's width.
+template <class Op, class D>
+Vec<D> per_channel(D tag, Vec<D> s, Vec<D> d) {
+    if constexpr (wide<D>) {
+        return each_byte(tag, s, d, [](auto h, auto a, auto b) { return Op::template channel<8>(h, a, b); });
+    } else {
+        return each_field(tag, s, d, [&]<int Bits>(auto a, auto b) { return Op::template channel<Bits>(tag, a, b); });
+    }
+}
+
+template <int Bits, class D>
+Vec<D> channel_max(D h) {
+    return hn::Set(h, static_cast<hn::TFromD<D>>((1 << Bits) - 1));
+}
+
+// ---- The colour functions K(s, d) ----
+
+// A colour of each channel alone: Op::channel<bits>(s.c, d.c); a colour that has a form on the four bytes of a
+// 32-bit pixel at once, Op::bytes(s, d), takes it there.
+template <class Op>
+struct PerChannel {
+    static constexpr bool keeps = true;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        if constexpr (wide<D> && requires { Op::bytes(tag, s, d); }) {
+            return hn::And(Op::bytes(tag, s, d), hn::Set(tag, 0xFFFFFFu));
+        } else {
+            return per_channel<Op>(tag, s, d);
+        }
+    }
+};
+
+// The bytes of 32-bit pixels as lanes of their own.
+template <class D>
+using Bytes = hn::Repartition<std::uint8_t, D>;
+
+struct Copy {  // s itself: fx_solid's weighted copies
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D, Vec<D> s, Vec<D>, const RowInputs&) {
+        return s;
+    }
+};
+
+struct Add : PerChannel<Add> {
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        const Bytes<D> b;
+        return hn::BitCast(tag, hn::SaturatedAdd(hn::BitCast(b, s), hn::BitCast(b, d)));
+    }
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        return hn::Min(hn::Add(s, d), channel_max<Bits>(h));
+    }
+};
+
+// s + d - 255 is d less the complement of s, stopped at 0.
+struct Subtract : PerChannel<Subtract> {
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        const Bytes<D> b;
+        return hn::BitCast(tag, hn::SaturatedSub(hn::BitCast(b, d), hn::BitCast(b, hn::Not(s))));
+    }
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        return hn::SaturatedSub(hn::Add(s, d), channel_max<Bits>(h));
+    }
+};
+
+// s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969.
+struct Multiply : PerChannel<Multiply> {
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        const auto product = hn::Mul(s, d);
+        if constexpr (Bits == 8) {
+            return div255(product);
+        } else if constexpr (Bits == 5) {
+            return hn::MulHigh(product, hn::Set(h, 2115));
+        } else {
+            return hn::ShiftRight<4>(hn::MulHigh(product, hn::Set(h, 16645)));
+        }
+    }
+};
+
+// (s + d) >> 1 of each byte is (s & d) + ((s ^ d) >> 1), no bit crossing into the next byte.
+struct Average : PerChannel<Average> {
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        return hn::Add(hn::And(s, d), hn::ShiftRight<1>(hn::And(hn::Xor(s, d), hn::Set(tag, 0xFEFEFEFEu))));
+    }
+    template <int, class D>
+    static Vec<D> channel(D, Vec<D> s, Vec<D> d) {
+        return hn::ShiftRight<1>(hn::Add(s, d));
+    }
+};
+
+struct Screen : PerChannel<Screen> {
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        const auto top = channel_max<Bits>(h);
+        const auto product = hn::Mul(hn::Sub(top, s), hn::Sub(top, d));
+        if constexpr (Bits == 8) {
+            return hn::Sub(top, div255(product));
+        } else {
+            return hn::Sub(top, hn::ShiftRight<Bits>(product));
+        }
+    }
+};
+
+// Tint: s + trunc(I (t - s) / 255), the magnitude divided and the sign put back.
+struct Tint {
+    static constexpr bool keeps = false;
+    template <int, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> t, std::uint16_t intensity) {
+        const hn::RebindToSigned<D> signed_lanes;
+        const auto difference = hn::Sub(hn::BitCast(signed_lanes, t), hn::BitCast(signed_lanes, s));
+        return moved_by(h, s, hn::RebindMask(h, hn::Lt(difference, hn::Zero(signed_lanes))),
+                        hn::Mul(hn::BitCast(h, hn::Abs(difference)), hn::Set(h, intensity)));
+    }
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto intensity = static_cast<std::uint16_t>(in.intensity);
+        const auto t = hn::Set(tag, static_cast<hn::TFromD<D>>(in.tint));
+        if constexpr (wide<D>) {
+            return each_byte(tag, s, t, [&](auto h, auto a, auto b) { return channel<8>(h, a, b, intensity); });
+        } else {
+            return each_field(tag, s, t, [&]<int Bits>(auto a, auto b) { return channel<Bits>(tag, a, b, intensity); });
+        }
+    }
+};
+
+template <class D>
+Vec<D> colour_mask(D tag) {
+    return hn::Set(tag, static_cast<hn::TFromD<D>>(wide<D> ? 0xFFFFFFu : 0xFFFFu));
+}
+
+struct ChannelBlend {
+    static constexpr bool keeps = true;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto x = hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels));
+        return hn::Or(hn::And(d, x), hn::And(hn::AndNot(x, s), colour_mask(tag)));
+    }
+};
+
+struct Invert {
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto x = hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels));
+        return hn::And(hn::Xor(s, x), hn::Or(x, colour_mask(tag)));
+    }
+};
+
+// Y = 76 r / 255 + 150 g / 255 + 29 b / 255 on the channels widened to bytes, each term truncated alone.
+struct Luma {
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto x = hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels));
+        const auto term = [&](Vec<D> c, std::uint32_t weight) {
+            if constexpr (wide<D>) {
+                return mul(c, hn::Set(tag, weight));
+            } else {
+                return div255(hn::Mul(c, hn::Set(tag, static_cast<std::uint16_t>(weight))));
+            }
+        };
+        if constexpr (wide<D>) {
+            const auto byte = hn::Set(tag, 0xFFu);
+            const auto y = hn::Add(
+                hn::Add(term(hn::And(hn::ShiftRight<16>(s), byte), 76), term(hn::And(hn::ShiftRight<8>(s), byte), 150)),
+                term(hn::And(s, byte), 29));
+            return hn::And(hn::Mul(y, hn::Set(tag, 0x010101u)), x);
+        } else {
+            // 608, 600 and 232 are the byte weights on fields widened by 8, 4 and 8.
+            const auto y = hn::Add(
+                hn::Add(term(hn::ShiftRight<11>(s), 608), term(hn::And(hn::ShiftRight<5>(s), hn::Set(tag, 63)), 600)),
+                term(hn::And(s, hn::Set(tag, 31)), 232));
+            const auto five = hn::ShiftRight<3>(y), six = hn::ShiftRight<2>(y);
+            return hn::And(hn::Or(hn::Or(hn::ShiftLeft<11>(five), hn::ShiftLeft<5>(six)), five), x);
+        }
+    }
+};
+
+// ---- The mixes ----
+
+// The weight classes of 32-bit pixels, as 32-bit lanes.
+struct Full {
+    static constexpr bool source = false;
+};
+struct Blit {
+    static constexpr bool source = false;
+    template <class D>
+    static Vec<D> of(D tag, Vec<D>, const RowInputs& in) {
+        return hn::Set(tag, static_cast<std::uint32_t>(in.alpha));
+    }
+};
+struct Source {
+    static constexpr bool source = true;
+    template <class D>
+    static Vec<D> of(D, Vec<D> s, const RowInputs&) {
+        return alpha_of(s);
+    }
+};
+struct ScaledSource {
+    static constexpr bool source = true;
+    template <class D>
+    static Vec<D> of(D tag, Vec<D> s, const RowInputs& in) {
+        return mul(alpha_of(s), hn::Set(tag, static_cast<std::uint32_t>(in.alpha)));
+    }
+};
+
+// K itself, at either depth.
+struct Store {
+    static constexpr bool source_only = true, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        return K::colour(tag, s, d, in);
+    }
+};
+
+// 16 bits below alpha 255: each field moves by a step of A (K - d), a signed product that fits 16 bits.
+template <class Step>
+struct FieldMix {
+    static constexpr bool source_only = false, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const hn::RebindToSigned<D> signed_lanes;
+        const auto alpha = hn::Set(signed_lanes, static_cast<std::int16_t>(in.alpha));
+        return each_field(tag, K::colour(tag, s, d, in), d, [&]<int>(auto k, auto low) {
+            const auto product = hn::Mul(hn::Sub(hn::BitCast(signed_lanes, k), hn::BitCast(signed_lanes, low)), alpha);
+            return Step::moved(tag, low, product);
+        });
+    }
+};
+
+// d + trunc(product / 255).
+struct Truncated255 {
+    template <class D, class VS>
+    static Vec<D> moved(D tag, Vec<D> low, VS product) {
+        return moved_by(tag, low, hn::RebindMask(tag, hn::Lt(product, hn::Zero(hn::DFromV<VS>()))),
+                        hn::BitCast(tag, hn::Abs(product)));
+    }
+};
+// d + floor(product / 256).
+struct Floored256 {
+    template <class D, class VS>
+    static Vec<D> moved(D tag, Vec<D> low, VS product) {
+        return hn::BitCast(tag, hn::Add(hn::BitCast(hn::DFromV<VS>(), low), hn::ShiftRight<8>(product)));
+    }
+};
+
+using Lerp255 = FieldMix<Truncated255>;     // each field d + trunc(A (K - d) / 255)
+using FieldLerp256 = FieldMix<Floored256>;  // the tint's step: each field d + floor((K - d) A / 256)
+
+// 16 bits, the add's step on fields widened to bytes.
+struct WidenedAdd {
+    static constexpr bool source_only = false, weighed = false;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto alpha = hn::Set(tag, static_cast<std::uint16_t>(in.alpha));
+        return each_field(tag, s, d, [&]<int Bits>(auto sc, auto dc) {
+            const auto low = hn::ShiftLeft<8 - Bits>(dc);
+            const auto sum = hn::Min(hn::Add(hn::ShiftLeft<8 - Bits>(sc), low), hn::Set(tag, 255));
+            return hn::ShiftRight<8 - Bits>(hn::Add(low, hn::ShiftRight<8>(hn::Mul(hn::Sub(sum, low), alpha))));
+        });
+    }
+};
+
+// What a mix weighed by a source pixel's coverage adds: the weight, and the pixels that it leaves.
+template <class W>
+struct Weighed {
+    template <class D>
+    static Vec<D> weight(D tag, Vec<D> s, const RowInputs& in) {
+        return W::of(tag, s, in);
+    }
+    template <class D>
+    static Vec<D> skipped(D tag, Vec<D> s, Vec<D> d, Vec<D> out, const RowInputs& in) {
+        return hn::IfThenElse(hn::Eq(W::of(tag, s, in), hn::Zero(tag)), d, out);
+    }
+};
+
+// 32 bits onto a destination without coverage: the mix at w, alpha byte 0; a source of full coverage stores K.
+template <class W>
+struct Lerp256 : Weighed<W> {
+    static constexpr bool source_only = false, weighed = W::source;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto k = K::colour(tag, s, d, in), w = W::of(tag, s, in);
+        const auto mixed = mix32(tag, k, d, both_halves(w));
+        if constexpr (W::source) {
+            return hn::IfThenElse(hn::Eq(w, hn::Set(tag, 255u)), k, mixed);
+        } else {
+            return mixed;
+        }
+    }
+};
+
+template <class D>
+Vec<D> coverage_of(D tag, Vec<D> d) {
+    return hn::And(d, hn::Set(tag, 0xFF000000u));
+}
+
+// A keeping colour onto coverage: K's colour or the mix, under the destination's own coverage.
+template <class W>
+struct KeepOntoAlpha : Weighed<W> {
+    static constexpr bool source_only = false, weighed = W::source;
+    // A source with coverage leaves a destination pixel of coverage 0 alone too.
+    template <class D>
+    static Vec<D> skipped(D tag, Vec<D> s, Vec<D> d, Vec<D> out, const RowInputs& in) {
+        const auto left = hn::Or(hn::Eq(W::of(tag, s, in), hn::Zero(tag)), hn::Eq(alpha_of(d), hn::Zero(tag)));
+        return hn::IfThenElse(left, d, out);
+    }
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto k = K::colour(tag, s, d, in);
+        if constexpr (std::is_same_v<W, Full>) {
+            return hn::Or(hn::And(k, hn::Set(tag, 0xFFFFFFu)), coverage_of(tag, d));
+        } else {
+            return hn::Or(mix32(tag, k, d, both_halves(W::of(tag, s, in))), coverage_of(tag, d));
+        }
+    }
+};
+
+// The quotients 255 x / n, truncated, of sums x no greater than a coverage n of 1 .. 255; every composite's sums
+// stay within its coverage, so div()'s 0 for a quotient above 255 never arises. Each is taken as x (255 / n) in
+// single precision, within 3e-5 of the true one, and lifted by 1/1024 before it is cut: a true quotient that is not
+// whole lies at least 1/255 from the wholes on either side, so the lift neither falls short of a whole nor passes
+// the next.
+template <class D>
+struct Quotients {
+    hn::Rebind<float, D> real;
+    hn::RebindToSigned<D> signed_lanes;
+    hn::Vec<hn::Rebind<float, D>> scale;
+
+    Quotients(D tag, Vec<D> n)
+        : scale(hn::Div(hn::Set(real, 255.0f),
+                        hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(n, hn::Set(tag, 1u)))))) {}
+
+    HWY_INLINE Vec<D> of(D tag, Vec<D> x) const {
+        const auto quotient =
+            hn::Add(hn::Mul(hn::ConvertTo(real, hn::BitCast(signed_lanes, x)), scale), hn::Set(real, 1.0f / 1024));
+        return hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
+    }
+};
+
+// The colour channels f(k.c, d.c), each a value 0 .. 255, under the alpha byte a.
+template <class D, class F>
+Vec<D> channels_of(D tag, Vec<D> a, Vec<D> k, Vec<D> d, F f) {
+    const auto byte = hn::Set(tag, 0xFFu);
+    const auto at = [&](auto shift) {
+        constexpr int bits = decltype(shift)::value;
+        return hn::ShiftLeft<bits>(f(hn::And(hn::ShiftRight<bits>(k), byte), hn::And(hn::ShiftRight<bits>(d), byte)));
+    };
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(a), at(std::integral_constant<int, 16>{})),
+                  hn::Or(at(std::integral_constant<int, 8>{}), at(std::integral_constant<int, 0>{})));
+}
+
+// The channels div(mul(mul(a.c, wa), ca) + mul(mul(b.c, wb), cb), n) of two pixels a and b under the alpha byte n,
+// the weights the same for every channel of a pixel: the products on 16-bit lanes, two channels a lane pair, and
+// the quotients in single precision.
+template <class D>
+HWY_INLINE Vec<D> laid_channels(D tag, Vec<D> a, Vec<D> wa, Vec<D> ca, Vec<D> b, Vec<D> wb, Vec<D> cb, Vec<D> n) {
+    const hn::Repartition<std::uint16_t, D> h;
+    const auto bytes = hn::Set(tag, 0x00FF00FFu);
+    const auto even = [&](Vec<D> v) { return hn::BitCast(h, hn::And(v, bytes)); };
+    const auto odd = [&](Vec<D> v) { return hn::BitCast(h, hn::And(hn::ShiftRight<8>(v), bytes)); };
+    const auto pair = [&](Vec<D> v) { return hn::BitCast(h, both_halves(v)); };
+    const auto product = [](auto x, auto y) { return div255(hn::Mul(x, y)); };
+    const auto wa16 = pair(wa), ca16 = pair(ca), wb16 = pair(wb), cb16 = pair(cb);
+    const auto sum = [&](auto x, auto y) {
+        return hn::Add(product(product(x, wa16), ca16), product(product(y, wb16), cb16));
+    };
+    const auto low = hn::BitCast(tag, sum(even(a), even(b)));  // blue, and red in the high half
+    const auto high = hn::BitCast(tag, sum(odd(a), odd(b)));   // green, and the alpha bytes' in the high half
+    const auto half = hn::Set(tag, 0xFFFFu);
+    const Quotients<D> q(tag, n);
+    const auto blue = q.of(tag, hn::And(low, half)), green = q.of(tag, hn::And(high, half));
+    const auto red = q.of(tag, hn::ShiftRight<16>(low));
+    return hn::Or(hn::Or(hn::ShiftLeft<24>(n), hn::ShiftLeft<16>(red)), hn::Or(hn::ShiftLeft<8>(green), blue));
+}
+
+// over(K, d, w): coverage n = w + d.a - mul(d.a, w), each channel div(mul(K, w) + mul(mul(d, d.a), 255 - w), n).
+template <class D>
+HWY_INLINE Vec<D> over(D tag, Vec<D> k, Vec<D> d, Vec<D> w) {
+    const auto da = alpha_of(d), byte = hn::Set(tag, 0xFFu);
+    const auto na = hn::Sub(hn::Add(w, da), mul(da, w));
+    return laid_channels(tag, k, w, byte, d, da, hn::Sub(byte, w), na);
+}
+
+// A colour laid over the destination onto coverage: K at full coverage, else over(); the blit alpha stores K under
+// coverage A where the destination has none.
+template <class W>
+struct OverOntoAlpha : Weighed<W> {
+    static constexpr bool source_only = std::is_same_v<W, Full>, weighed = W::source;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto k = K::colour(tag, s, d, in);
+        if constexpr (std::is_same_v<W, Full>) {
+            return hn::Or(k, hn::Set(tag, 0xFF000000u));
+        } else {
+            const auto w = W::of(tag, s, in);
+            const auto laid = over(tag, k, d, w);
+            if constexpr (W::source) {
+                return laid;
+            } else {
+                return hn::IfThenElse(hn::Eq(alpha_of(d), hn::Zero(tag)), hn::Or(k, hn::ShiftLeft<24>(w)), laid);
+            }
+        }
+    }
+};
+
+// fx_solid's source with coverage onto coverage, whose only skip is s.a = 0: a pixel of full coverage, or one over
+// a destination of none, is copied whole; else over(s, d, s.a).
+struct SourceCopyOntoAlpha : Weighed<Source> {
+    static constexpr bool source_only = false, weighed = true;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        const auto a = alpha_of(s);
+        const auto whole = hn::Or(hn::Eq(a, hn::Set(tag, 255u)), hn::Eq(alpha_of(d), hn::Zero(tag)));
+        return hn::IfThenElse(whole, s, over(tag, s, d, a));
+    }
+};
+
+// ... below alpha 255: at w = mul(A, s.a), a destination of no coverage takes the colour under coverage w, and a
+// weight of 0 still runs the over composite.
+struct ScaledSourceCopyOntoAlpha : Weighed<Source> {
+    static constexpr bool source_only = false, weighed = true;
+    template <class K, class D>
+    static Vec<D> mix(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        const auto w = ScaledSource::of(tag, s, in);
+        const auto fresh = hn::Or(hn::And(s, hn::Set(tag, 0xFFFFFFu)), hn::ShiftLeft<24>(w));
+        return hn::IfThenElse(hn::Eq(alpha_of(d), hn::Zero(tag)), fresh, over(tag, s, d, w));
+    }
+};
+
+// The rule that vector_row runs: the key, the weight's skips and the mix.
+template <class P, class K, class Mix, bool Keyed>
+struct Rule {
+    using Pixel = P;
+    template <class D>
+    static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
+        if constexpr (Keyed) {
+            return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
+        } else if constexpr (Mix::weighed) {
+            return hn::AllTrue(tag, hn::Eq(Mix::weight(tag, s, in), hn::Zero(tag)));
+        } else {
+            return false;
+        }
+    }
+    template <class D>
+    static bool source_decides(D tag, Vec<D> s, const RowInputs&) {
+        if constexpr (K::keeps || !Mix::source_only) {
+            return false;
+        } else if constexpr (Keyed) {
+            return hn::AllFalse(tag, hn::Eq(s, hn::Zero(tag)));
+        } else {
+            return true;
+        }
+    }
+    template <class D>
+    static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
+        auto out = Mix::template mix<K>(tag, s, d, in);
+        if constexpr (Keyed) out = hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+        if constexpr (Mix::weighed) out = Mix::skipped(tag, s, d, out, in);
+        return out;
+    }
+};
+
+template <class P, class K, class Mix, bool Keyed>
+void member(void* d, const void* s, std::int32_t n, const RowInputs& in) {
+    vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+}
+
+template <class P, class K, class Mix>
+RowKernel keyed_or_not(bool keyed) {
+    return keyed ? &member<P, K, Mix, true> : &member<P, K, Mix, false>;
+}
+
+// The 32-bit members of a colour, by mix; onto coverage a keeping colour and a laid one mix apart. The mixes of a
+// source with coverage test no key.
+template <class K, template <class> class OntoAlpha>
+RowKernel members32(VectorMix m, bool keyed) {
+    using P = std::uint32_t;
+    switch (m) {
+        case VectorMix::store:
+            return keyed_or_not<P, K, Store>(keyed);
+        case VectorMix::lerp_blit:
+            return keyed_or_not<P, K, Lerp256<Blit>>(keyed);
+        case VectorMix::lerp_source:
+            return &member<P, K, Lerp256<Source>, false>;
+        case VectorMix::lerp_scaled_source:
+            return &member<P, K, Lerp256<ScaledSource>, false>;
+        case VectorMix::onto_alpha_full:
+            return keyed_or_not<P, K, OntoAlpha<Full>>(keyed);
+        case VectorMix::onto_alpha_blit:
+            return keyed_or_not<P, K, OntoAlpha<Blit>>(keyed);
+        case VectorMix::onto_alpha_source:
+            return &member<P, K, OntoAlpha<Source>, false>;
+        case VectorMix::onto_alpha_scaled_source:
+            return &member<P, K, OntoAlpha<ScaledSource>, false>;
+        default:
+            return nullptr;
+    }
+}
+
+// The 16-bit step of each colour below alpha 255: the field step, but the add's and the tint's own.
+template <class K>
+struct Translucent16 {
+    using Mix = Lerp255;
+};
+template <>
+struct Translucent16<Add> {
+    using Mix = WidenedAdd;
+};
+template <>
+struct Translucent16<Tint> {
+    using Mix = FieldLerp256;
+};
+
+// fx_solid's 32-bit members onto coverage that the blend mixes serve: at a blit alpha, and its own of a source
+// with coverage.
+inline RowKernel copy_members32(VectorMix m, bool keyed) {
+    using P = std::uint32_t;
+    switch (m) {
+        case VectorMix::onto_alpha_blit:
+            return keyed_or_not<P, Copy, OverOntoAlpha<Blit>>(keyed);
+        case VectorMix::copy_onto_alpha_source:
+            return &member<P, Copy, SourceCopyOntoAlpha, false>;
+        case VectorMix::copy_onto_alpha_scaled_source:
+            return &member<P, Copy, ScaledSourceCopyOntoAlpha, false>;
+        default:
+            return nullptr;
+    }
+}
+
+// The members of a colour at the depth of the pixel P: at 16 bits the store and the colour's translucent step.
+template <class P, class K>
+RowKernel members(VectorMix m, bool keyed) {
+    if constexpr (sizeof(P) == 2) {
+        if (m == VectorMix::store) return keyed_or_not<P, K, Store>(keyed);
+        if (m == VectorMix::translucent16) return keyed_or_not<P, K, typename Translucent16<K>::Mix>(keyed);
+        return nullptr;
+    } else if constexpr (std::is_same_v<K, Copy>) {
+        return copy_members32(m, keyed);
+    } else if constexpr (K::keeps) {
+        return members32<K, KeepOntoAlpha>(m, keyed);
+    } else {
+        return members32<K, OverOntoAlpha>(m, keyed);
+    }
+}
+
+// The colours in the order of VectorColour.
+using Colours = std::tuple<Copy, Add, Subtract, Multiply, Average, Screen, ChannelBlend, Invert, Luma, Tint>;
+
+// The member of a colour, a mix and a key at the depth of the pixel P, or null where they do not meet.
+template <class P, std::size_t... I>
+RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed, std::index_sequence<I...>) {
+    RowKernel k = nullptr;
+    ((static_cast<std::size_t>(colour) == I ? (k = members<P, std::tuple_element_t<I, Colours>>(m, keyed)) : k), ...);
+    return k;
+}
+template <class P>
+RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed) {
+    return by_colour<P>(colour, m, keyed, std::make_index_sequence<std::tuple_size_v<Colours>>{});
+}
+
+}  // namespace blend_vector
+}  // namespace qzv::graphics2d::renderer::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif

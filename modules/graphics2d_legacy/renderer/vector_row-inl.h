@@ -1,0 +1,127 @@
+// The row of a vectorised member, shared by the files that compile members for each vector target: a rule runs
+// over whole vectors, and the pieces that 32-bit mixes share. Included once per target, inside its namespace.
+#if defined(QZV_RENDERER_VECTOR_ROW_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef QZV_RENDERER_VECTOR_ROW_INL_H_
+#undef QZV_RENDERER_VECTOR_ROW_INL_H_
+#else
+#define QZV_RENDERER_VECTOR_ROW_INL_H_
+#endif
+
+#include <hwy/highway.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Runs a rule over a row: whole vectors from the left, and the row's last whole vector, computed from the
+// untouched destination before the others and stored after them, so that no pixel is read after it was written
+// and no partial vector is needed. A row narrower than one vector goes a pixel at a time. Where a rule draws no
+// pixel of a vector, the destination is neither read nor written there; where the source alone decides the
+// result, the destination is written without being read, so that the fetch of a far row stalls nothing.
+template <class Rule>
+void vector_row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
+    using P = typename Rule::Pixel;
+    auto* d = static_cast<P*>(destination);
+    const auto* s = static_cast<const P*>(source);
+    const hn::ScalableTag<P> tag;
+    const std::size_t lanes = hn::Lanes(tag);
+    const auto n = static_cast<std::size_t>(count);
+    if (n < lanes) {
+        const hn::CappedTag<P, 1> one;
+        for (std::size_t i = 0; i < n; ++i) {
+            hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
+        }
+        return;
+    }
+    const std::size_t last = n - lanes;
+    const auto tail_source = hn::LoadU(tag, s + last);
+    const auto result = [&](hn::Vec<decltype(tag)> source_vector, std::size_t i) {
+        const bool read = !Rule::source_decides(tag, source_vector, in);
+        return Rule::apply(tag, source_vector, read ? hn::LoadU(tag, d + i) : source_vector, in);
+    };
+    const bool tail_drawn = !Rule::draws_none(tag, tail_source, in);
+    const auto tail = tail_drawn ? result(tail_source, last) : tail_source;
+    for (std::size_t i = 0; i < last; i += lanes) {
+        const auto source_vector = hn::LoadU(tag, s + i);
+        if (!Rule::draws_none(tag, source_vector, in)) hn::StoreU(result(source_vector, i), tag, d + i);
+    }
+    if (tail_drawn) hn::StoreU(tail, tag, d + last);
+}
+
+// What a rule tells the row about a vector of source pixels: whether it draws none of them, and whether their
+// result depends on the source alone.
+struct Copies {  // every pixel, from the source alone
+    template <class D, class V>
+    static bool draws_none(D, V, const RowInputs&) {
+        return false;
+    }
+    template <class D, class V>
+    static bool source_decides(D, V, const RowInputs&) {
+        return true;
+    }
+};
+struct CopiesButKey {
+    template <class D, class V>
+    static bool draws_none(D tag, V s, const RowInputs&) {
+        return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
+    }
+    template <class D, class V>
+    static bool source_decides(D tag, V s, const RowInputs&) {
+        return hn::AllFalse(tag, hn::Eq(s, hn::Zero(tag)));
+    }
+};
+struct Mixes {  // every pixel, with the destination
+    template <class D, class V>
+    static bool draws_none(D, V, const RowInputs&) {
+        return false;
+    }
+    template <class D, class V>
+    static bool source_decides(D, V, const RowInputs&) {
+        return false;
+    }
+};
+struct MixesButKey : Mixes {
+    template <class D, class V>
+    static bool draws_none(D tag, V s, const RowInputs& in) {
+        return CopiesButKey::draws_none(tag, s, in);
+    }
+};
+
+template <class D>
+using Vec = hn::Vec<D>;
+
+// The colour channels of s laid over d at weight w, a 32-bit lane holding the weight in both 16-bit halves;
+// the alpha byte of the result is 0.
+template <class D>
+Vec<D> mix32(D tag, Vec<D> s, Vec<D> d, Vec<D> w) {
+    const hn::Repartition<std::uint16_t, D> half;
+    const auto bytes = hn::Set(tag, 0x00FF00FFu);
+    const auto w16 = hn::BitCast(half, w);
+    const auto keep = hn::Sub(hn::Set(half, 256), w16);
+    const auto even = [&](Vec<D> v) { return hn::BitCast(half, hn::And(v, bytes)); };
+    const auto odd = [&](Vec<D> v) { return hn::BitCast(half, hn::And(hn::ShiftRight<8>(v), bytes)); };
+    const auto lo = hn::ShiftRight<8>(hn::Add(hn::Mul(even(d), keep), hn::Mul(even(s), w16)));
+    const auto hi = hn::ShiftRight<8>(hn::Add(hn::Mul(odd(d), keep), hn::Mul(odd(s), w16)));
+    return hn::Or(hn::BitCast(tag, lo), hn::And(hn::ShiftLeft<8>(hn::BitCast(tag, hi)), hn::Set(tag, 0xFF00u)));
+}
+
+// A weight in both 16-bit halves of its lane.
+template <class V>
+V both_halves(V w) {
+    return hn::Or(w, hn::ShiftLeft<16>(w));
+}
+
+template <class V>
+V alpha_of(V p) {
+    return hn::ShiftRight<24>(p);
+}
+
+}  // namespace qzv::graphics2d::renderer::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif

@@ -1,0 +1,43 @@
+#include "texts.h"
+
+#include <new>
+
+#include "state.h"
+
+namespace qzv::text2d_legacy {
+
+void TextTable::remove(Text& text) {
+    if (text.bitmap != nullptr) graphics().bitmap_destroy(text.bitmap);
+    written -= 1;
+    if (text.locked) locked -= 1;
+    if (text.fixed) fixed -= 1;
+    text = Text{};
+}
+
+void TextTable::drop_bitmaps() {
+    for (Text& t : records) {
+        if (!t.used || t.bitmap == nullptr) continue;
+        graphics().bitmap_destroy(t.bitmap);
+        t.bitmap = nullptr;
+        t.dirty = true;
+    }
+}
+
+Bitmap* destination_bitmap(const Destination& d) {
+    GraphicsServices& g = graphics();
+    if (d.file == 0 && d.graph == 0) return g.screen;
+    if (d.file < 0 || d.graph == 0) return nullptr;
+    const MapSlot* slot = g.map_slot_get(d.file, d.graph);
+    return slot == nullptr ? nullptr : slot->bitmap;
+}
+
+bool store_text(std::string& text, std::string_view value) {
+    try {
+        text.assign(value);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace qzv::text2d_legacy
