@@ -70,12 +70,13 @@ Result<std::int32_t> play(std::int32_t number, std::int32_t track, std::int32_t 
     const std::int32_t pan = drive.pan == -1 ? centre_pan : drive.pan;
     const std::int32_t volume = truncated(disc.volume() * full_volume);
     const float frequency = speed_frequency(speed, disc.frequency());
-    const audio::Voice voice = s->engine->play(disc, {
-                                                         .group = audio::Group::cd,
-                                                         .volume = static_cast<float>(volume) / full_volume,
-                                                         .pan = layer_pan(pan),
-                                                         .frequency = frequency,
-                                                     });
+    const audio::PlayOptions options{
+        .group = audio::Group::cd,
+        .volume = static_cast<float>(volume) / full_volume,
+        .pan = layer_pan(pan),
+        .frequency = frequency,
+    };
+    const audio::Voice voice = s->engine->play(disc, options);
     if (!voice) return refused;
     drive.voice = voice;
     drive.first_track = drive.track_playing = track;
@@ -213,14 +214,15 @@ Result<std::int32_t> cdchannel_set_track(std::int32_t ch, std::int32_t track) {
         if (d.disc == nullptr || track > d.tracks) return 0;
         if (d.disc->set_track_list(track_list(d, track, d.mode)) != audio::Status::ok) return 0;
         s.engine->stop(c.voice);
-        const audio::Voice voice = s.engine->play(*d.disc, {
-                                                               .group = audio::Group::cd,
-                                                               .volume = static_cast<float>(c.volume) / full_volume,
-                                                               .pan = c.layer_pan,
-                                                               .frequency = c.frequency,
-                                                               .paused = c.paused,
-                                                               .muted = c.muted,
-                                                           });
+        const audio::PlayOptions options{
+            .group = audio::Group::cd,
+            .volume = static_cast<float>(c.volume) / full_volume,
+            .pan = c.layer_pan,
+            .frequency = c.frequency,
+            .paused = c.paused,
+            .muted = c.muted,
+        };
+        const audio::Voice voice = s.engine->play(*d.disc, options);
         if (!voice) {
             release(s, bank, ch);
             return 0;

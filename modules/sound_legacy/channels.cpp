@@ -112,19 +112,12 @@ void channels_update(State& s, Bank& bank) {
         Channel& c = bank[ch];
         c.fade_active = false;
         if (!c.voice) continue;
-        // A paused voice still plays, as far as the layer is concerned.
+        // A paused voice still plays, as far as the layer is concerned; one that ended is gone.
         const bool playing = engine.playing(c.voice);
         const bool paused = engine.paused(c.voice).value_or(false);
-        if (bank.kind != Kind::cd && !playing) {
-            engine.stop(c.voice);
-            release(s, bank, ch);
-            continue;
-        }
         if (c.fade != Fade::none) fade_step(engine, c, playing, paused);
-        if (bank.kind == Kind::cd) {
-            follow_track(s, c);
-            if (!playing) release(s, bank, ch);
-        }
+        if (bank.kind == Kind::cd) follow_track(s, c);
+        if (!playing) release(s, bank, ch);
     }
 }
 

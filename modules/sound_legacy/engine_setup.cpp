@@ -110,7 +110,6 @@ bool take_over(State& s) {
 // Everything that plays stops and every channel is emptied; sounds and songs let go of their audio but keep their
 // slots; open discs close; the engine closes.
 void tear_down(State& s) {
-    s.built.rebuilding = true;
     for (Bank& bank : s.banks) {
         bank.playing = 0;
         std::fill(bank.channels.begin(), bank.channels.end(), Channel{});
@@ -138,7 +137,6 @@ bool build(State& s) {
     if (c.driver < 0 || c.driver >= s.engine->driver_count()) {
         for (const auto count : count_fields) built.applied.*count = 0;
         built.driver_in_force = -1;
-        built.rebuilding = false;
         return false;
     }
     built.driver_in_force = c.driver;
@@ -158,7 +156,6 @@ bool build(State& s) {
         std::printf("AUDIO INIT: %s\n", detail.empty() ? audio::describe(started) : detail.c_str());
         std::fflush(stdout);
         report("Error to initialize AUDIO Engine");
-        built.rebuilding = false;
         return false;
     }
     built.software_channels = s.engine->settings().voices;
@@ -188,8 +185,6 @@ std::int32_t sound_engine_setup(State& s) {
         built.applied = audio_setup_defaults;
         built.applied_legacy = setup_defaults;
         built.config = {};
-        s.sounds.loaded = 0;
-        s.songs.loaded = 0;
         built.driver_count = s.engine->driver_count();
         if (!build(s)) return 0;
         read_drives(s);
@@ -200,17 +195,13 @@ std::int32_t sound_engine_setup(State& s) {
     if (!build(s)) return 0;
     if (s.sounds.loaded != 0) reload_sounds(s);
     if (s.songs.loaded != 0) reload_songs(s);
-    built.rebuilding = false;
     return 1;
 }
 
 std::int32_t audio_volumes_apply(State& s) {
     EngineState& built = s.built;
+    // The first build's volumes are the declared ones: every group full.
     if (built.first_build) {
-        built.applied.master_volume = built.applied.sound_volume = full_volume;
-        built.applied.song_volume = built.applied.cdaudio_volume = full_volume;
-        built.applied_legacy.master = built.applied_legacy.sound_fx = built.applied_legacy.cd_audio =
-            setup_defaults.master;
         for (std::size_t g = 0; g < audio::group_count; ++g) apply_group(s, static_cast<Group>(g), full_volume);
         return 1;
     }

@@ -31,8 +31,7 @@ struct EngineState {
     std::int32_t driver_in_force = 0;  // -1 after a driver that could not be chosen
     std::int32_t software_channels = 0;
     std::int32_t hardware_channels = 0;
-    bool first_build = false;
-    bool rebuilding = false;
+    bool first_build = false;  // while the init hook builds the engine
 };
 
 struct State {
