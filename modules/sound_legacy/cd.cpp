@@ -9,9 +9,6 @@
 namespace qzv::sound_legacy {
 namespace {
 
-constexpr std::int32_t own_speed = 256;
-constexpr std::int32_t centre_pan = 256;
-
 // The disc's tracks in order, from which every play takes its list.
 constexpr auto track_index = [] {
     std::array<int, max_tracks> list{};

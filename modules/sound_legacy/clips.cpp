@@ -88,8 +88,18 @@ void take_lengths(Clip& clip, const audio::Sound& sound) {
 }
 
 float speed_frequency(std::int32_t speed, float default_frequency) {
-    constexpr float own_speed = 256;
     return static_cast<float>(speed) * default_frequency / own_speed;
+}
+
+void take_defaults(Clip& clip, std::int32_t loop, std::int32_t loop_count, const char* name) {
+    clip.frequency = clip.default_frequency;
+    clip.loop = loop;
+    clip.loop_count = loop_count;
+    clip.volume = truncated(clip.sound->volume() * full_volume);
+    clip.speed = own_speed;
+    clip.pan = centre_pan;
+    clip.name = name;
+    clip.in_use = true;
 }
 
 std::int32_t truncated(double value) {

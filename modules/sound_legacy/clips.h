@@ -39,7 +39,6 @@ struct Clip {
     std::int32_t length_ms = 0;
     std::int32_t size = 0;  // PCM bytes
     float default_frequency = -1;
-    std::int32_t number = -1;
     std::string name;  // the file, as the host resolved it
 
     // Songs.
@@ -96,6 +95,10 @@ constexpr int layer_loop_count(std::int32_t count) { return count == 0 ? -1 : co
 
 // What a slot learns of its audio when it is loaded, and again after a rebuild: lengths and rate.
 void take_lengths(Clip& clip, const audio::Sound& sound);
+
+// A slot that a load fills, its audio and lengths taken: the audio's own volume and rate, the centre, the loop
+// settings asked for, and the file's name.
+void take_defaults(Clip& clip, std::int32_t loop, std::int32_t loop_count, const char* name);
 
 // The rate that a speed gives a sound of that default rate.
 float speed_frequency(std::int32_t speed, float default_frequency);

@@ -10,6 +10,8 @@
 namespace qzv::sound_legacy {
 
 inline constexpr std::int32_t full_volume = 256;
+inline constexpr std::int32_t own_speed = 256;  // the rate of what plays
+inline constexpr std::int32_t centre_pan = 256;
 inline constexpr std::int32_t ms_per_second = 1000;
 
 // A field of a script structure and its declared default.

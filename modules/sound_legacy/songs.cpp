@@ -8,8 +8,6 @@
 namespace qzv::sound_legacy {
 namespace {
 
-constexpr std::int32_t own_speed = 256;
-constexpr std::int32_t centre_pan = 256;
 constexpr std::int32_t pan_separation = 256;
 
 SongKind kind_of(audio::Format format) {
@@ -78,16 +76,8 @@ Result<std::int32_t> load(String popped, std::int32_t loop, std::optional<std::i
     if (!error) error = take_song(clip, sound);
     if (error) return load_error(*error, popped.text);
     if (count) clip.sound->set_loop_count(layer_loop_count(*count));
-    clip.frequency = clip.default_frequency;
-    clip.loop = loop;
-    clip.loop_count = count.value_or(0);
-    clip.volume = truncated(clip.sound->volume() * full_volume);
-    clip.speed = own_speed;
-    clip.pan = centre_pan;
+    take_defaults(clip, loop, count.value_or(0), name);
     clip.pan_separation = pan_separation;
-    clip.number = id;
-    clip.name = name;
-    clip.in_use = true;
     s->songs[id] = std::move(clip);
     ++s->songs.loaded;
     return id;

@@ -10,8 +10,6 @@
 namespace qzv::sound_legacy {
 namespace {
 
-constexpr std::int32_t own_speed = 256;
-constexpr std::int32_t centre_pan = 256;
 constexpr std::int32_t slowest_play = 8;         // the lowest speed of a play that names its own
 constexpr std::int32_t legacy_top_volume = 512;  // the older channel functions count up to twice full
 constexpr std::int32_t legacy_top_pan = 256;
@@ -66,17 +64,9 @@ Result<std::int32_t> load(String popped, std::int32_t loop, std::optional<std::i
     if (count) opened.sound->set_loop_count(layer_loop_count(*count));
     Clip& clip = s->sounds[id];
     clip.format = found.format;
-    clip.loop = loop;
-    clip.loop_count = count.value_or(0);
     take_lengths(clip, *opened.sound);
-    clip.frequency = clip.default_frequency;
-    clip.volume = truncated(opened.sound->volume() * full_volume);
-    clip.speed = own_speed;
-    clip.pan = centre_pan;
-    clip.number = id;
-    clip.name = name;
     clip.sound = std::move(opened.sound);
-    clip.in_use = true;
+    take_defaults(clip, loop, count.value_or(0), name);
     ++s->sounds.loaded;
     return id;
 }
