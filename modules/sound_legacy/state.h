@@ -1,6 +1,7 @@
 // The sound module's state: made by the init hook, gone at the shutdown hook.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,8 +53,8 @@ struct State {
     std::int32_t reserved_sound_channels = 0;  // automatic plays start above them
 
     Bank& bank(Kind kind) { return banks[static_cast<std::size_t>(kind)]; }
-    // The channels of the bank in force.
-    std::int32_t count(const Bank& bank) const { return built.applied.*bank.count; }
+    // The channels of the bank in force, never more than it has.
+    std::int32_t count(const Bank& bank) const { return std::min(built.applied.*bank.count, bank.size()); }
 };
 
 // Null before init and after shutdown.
