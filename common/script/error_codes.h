@@ -35,6 +35,11 @@ enum class ErrorCode : std::int32_t {
     bad_joystick_button = 134,        // a joystick button outside 0 .. 31
     bad_joystick_axis = 135,          // a joystick axis outside 0 .. 7
     bad_target_scroll = 131,          // a scroll number outside -1 .. 9, given with a target
+    sound_not_opened = 128,           // a sound file that the audio layer cannot read
+    song_not_opened = 167,            // a song file that the audio layer cannot read
+    song_format_refused = 184,        // a file that the audio layer reads, of a kind that is no song
+    song_file_not_found = 188,        // a song file that is not there
+    sound_file_not_found = 192,       // a sound file that is not there
     file_not_written = 123,           // a file that cannot be made, or written or closed in full
     mode7_process = 137,              // a process of a mode-7 plane where only screen and scroll ones count
     mode7_collision = 139,            // a process of a mode-7 plane asking for a collision or an overlap
