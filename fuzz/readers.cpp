@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,7 +33,7 @@ struct Host {
         host::install_file_layer(system);
         api.host_system = &system;
         host_api = &api;
-        name = "/tmp/qzv-fuzz-" + std::to_string(::getpid());
+        name = (std::filesystem::temp_directory_path() / ("qzv-fuzz-" + std::to_string(::getpid()))).string();
     }
     ~Host() { std::remove(name.c_str()); }
     HostSystem system{};

@@ -1,5 +1,5 @@
-// The units of a render entity as game programs write them: angles in thousandths of a degree, sizes in percent,
-// positions in 1/resolution pixels.
+// The units of a render entity as game programs write them: angles in thousandths of a degree, 0 along +x and
+// growing counter-clockwise on the screen, sizes in percent, positions in 1/resolution pixels.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,12 @@ inline constexpr std::int32_t unscaled = 100;
 // A position in whole pixels for a resolution that is not 0: divided toward zero, INT_MIN / -1 wrapping to INT_MIN.
 constexpr std::int32_t in_pixels(std::int32_t position, std::int32_t resolution) {
     return resolution == -1 ? wrap_neg(position) : position / resolution;
+}
+
+// An angle brought into 0 .. 359999.
+constexpr std::int32_t wrap_angle(std::int32_t angle) {
+    const std::int32_t r = angle % full_turn;
+    return r < 0 ? r + full_turn : r;
 }
 
 }  // namespace qzv

@@ -64,27 +64,35 @@ std::int32_t Sockets::select(SocketSet* read, SocketSet* write, SocketSet* excep
             const std::int32_t socket = sets[role]->sockets[i];
             Owned* o = owned(socket);
             if (o == nullptr) return failure;
-            watched[n] = {.fd = socket, .events = role_events[role], .revents = 0};
+            // A connection under way is watched for its end in every role, so that it is settled whatever the
+            // sets ask of it.
+            const short connecting = o->connection == Connection::under_way ? POLLOUT : 0;
+            watched[n] = {.fd = socket, .events = static_cast<short>(role_events[role] | connecting), .revents = 0};
             entries[n++] = {role, o};
         }
     }
     if (n == 0) return fail(Error::invalid);
 
     // An entry with events that do not make it ready (a refused connection asked to read) leaves the wait, so
-    // that the wait does not wake for it again.
+    // that the wait does not wake for it again; one that heard only of its connection being made goes on waiting
+    // for what its role asks.
     std::array<bool, most_entries> ready{};
     std::int32_t total = 0;
     const std::int64_t deadline = deadline_after(timeout_ms);
     for (int events = 1; total == 0 && events > 0;) {
         events = wait({watched.data(), n}, deadline);
         if (events < 0) return checked(events);
+        // Every entry of a socket is judged by the same state of its connection.
+        for (std::size_t i = 0; i < n; ++i) {
+            if (watched[i].revents != 0) settle(watched[i].fd, *entries[i].owned, watched[i].revents);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             const short got = watched[i].revents;
             if (got == 0) continue;
-            Owned& o = *entries[i].owned;
-            settle(watched[i].fd, o, got);
+            const Owned& o = *entries[i].owned;
+            const Role role = entries[i].role;
             const bool idle = o.connection == Connection::idle;
-            switch (entries[i].role) {
+            switch (role) {
                 case readable:
                     ready[i] = idle && (got & (POLLIN | POLLERR)) != 0;
                     break;
@@ -95,8 +103,11 @@ std::int32_t Sockets::select(SocketSet* read, SocketSet* write, SocketSet* excep
                     ready[i] = o.connection == Connection::refused || (got & POLLPRI) != 0;
                     break;
             }
+            const bool connection_news = watched[i].events != role_events[role] && (got & ~POLLOUT) == 0;
             if (ready[i]) {
                 ++total;
+            } else if (connection_news && idle) {
+                watched[i].events = role_events[role];
             } else {
                 watched[i].fd = -1;
             }

@@ -23,18 +23,6 @@ enum class Ctype : std::int32_t { screen = 0, scroll = 1, mode7 = 2 };
 
 GraphicsLocals& locals_of(ProcessRecord* p) { return *reinterpret_cast<GraphicsLocals*>(p->locals); }
 
-// The angle table's choice, written back into the process: the angle, the graph and the flags.
-bool apply_xgraph(GraphicsLocals& l) {
-    RenderEntity& r = l.render;
-    std::int32_t& angle = l.angle != 0 ? l.angle : r.transform.rotation.z;
-    const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, angle, r.transform.set.flags);
-    if (!choice) return false;
-    angle = choice->angle;
-    r.asset.source.graph = choice->graph;
-    r.transform.set.flags = choice->flags;
-    return true;
-}
-
 // The source bitmap of a process: its font's glyph or its library's graphic.
 Bitmap* process_source(const RenderSurface& source) {
     if (source.fnt >= 0) {

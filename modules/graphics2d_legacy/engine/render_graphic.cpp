@@ -1,7 +1,8 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
-#include "angle.h"
 #include "common/render/draw_callback.h"
+#include "common/render/units.h"
+#include "common/script/arith.h"
 #include "engine.h"
 #include "frame.h"
 #include "libraries.h"

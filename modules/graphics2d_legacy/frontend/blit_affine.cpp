@@ -3,9 +3,9 @@
 // that comes out upright along its rows and columns instead.
 #include <algorithm>
 
-#include "angle.h"
 #include "blit.h"
 #include "blit_checks.h"
+#include "common/render/units.h"
 #include "span_geometry.h"
 #include "span_walk.h"
 #include "transform_geometry.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "angle.h"
+#include "common/render/units.h"
 #include "qzv/bitmap.h"
 #include "qzv/render.h"
 

@@ -1,6 +1,6 @@
 // The machine's name and address, a peer's, and the last error, against what plain POSIX calls give.
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -61,7 +61,8 @@ TEST_F(SocketModule, AMachineNameWithoutAnAddressGivesNoText) {
         return texts;
     });
     if (!said) GTEST_SKIP() << "this machine makes no network of a process's own";
-    EXPECT_EQ(*said, "no-address-anywhere||11002");
+    // Which look-up reason the machine gives (no such name, or no server to ask) is its own.
+    EXPECT_THAT(*said, ::testing::AnyOf("no-address-anywhere||11001", "no-address-anywhere||11002"));
 }
 
 }  // namespace

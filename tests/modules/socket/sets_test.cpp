@@ -100,6 +100,27 @@ TEST_F(SocketModule, SelectTellsHowAConnectionUnderWayEnded) {
     }
 }
 
+// A connection under way that a select asks only whether it is readable is settled all the same: the data that
+// the peer sends once it has the connection makes it readable, and asked for both, it is both.
+TEST_F(SocketModule, AConnectionUnderWayBecomesReadable) {
+    const Descriptor listener = posix::listener();
+    for (const bool also_writable : {false, true}) {
+        SCOPED_TRACE(also_writable);
+        const std::int32_t s = tcp();
+        host->call("socket_set_blocking", s, 1);
+        host->call("socket_connect", s, "127.0.0.1", posix::local_port(listener.fd()));
+        const Descriptor peer = posix::accept_from(listener);
+        posix::write(peer, "x");
+        host->call("socket_fd_set", 0, s);
+        if (also_writable) host->call("socket_fd_set", 1, s);
+        EXPECT_EQ(host->call("socket_select", 0, also_writable ? 1 : -1, -1, 2000u), also_writable ? 2 : 1);
+        EXPECT_EQ(host->call("socket_fd_isset", 0, s), 1);
+        host->call("socket_fd_zero", 0);
+        host->call("socket_fd_zero", 1);
+        host->call("socket_close", s);
+    }
+}
+
 // A refused connection asked only whether it is readable never is: the wait runs to its time-out.
 TEST_F(SocketModule, SelectWaitsOutWhatCannotBecomeReady) {
     const std::uint16_t refusing = [] {

@@ -12,6 +12,7 @@
 
 #include "qzv/graphics_services.h"
 #include "qzv/host_api.h"
+#include "tests/support/bitmap_pixels.h"
 #include "tests/support/script_errors.h"
 #include "tests/support/test_host.h"
 
@@ -21,33 +22,6 @@ inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
 inline constexpr std::int32_t mode_donotfade = 64;  // a mode flag as a game program writes it
 // The renderer drivers as a game program names them: the plain one and the MMX one, the default.
 inline constexpr std::int32_t renderer_driver_software = 1, renderer_driver_simd = 2;
-
-// Any pixel of a bitmap of any depth, as a word, and the same pixel written.
-inline std::uint32_t read_pixel(const Bitmap& b, std::int32_t x, std::int32_t y) {
-    const auto* row = static_cast<const std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-    switch (b.depth) {
-        case 8:
-            return row[x];
-        case 16:
-            return reinterpret_cast<const std::uint16_t*>(row)[x];
-        default:
-            return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
-}
-inline void write_pixel(Bitmap& b, std::int32_t x, std::int32_t y, std::uint32_t v) {
-    auto* row = static_cast<std::uint8_t*>(b.pixels) + static_cast<std::ptrdiff_t>(y) * b.pitch;
-    switch (b.depth) {
-        case 8:
-            row[x] = static_cast<std::uint8_t>(v);
-            break;
-        case 16:
-            reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(v);
-            break;
-        default:
-            reinterpret_cast<std::uint32_t*>(row)[x] = v;
-            break;
-    }
-}
 
 class Engine : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "angle.h"
+#include "common/render/units.h"
 #include "span_support.h"
 #include "tests/support/vector_targets.h"
 #include "transform_geometry.h"
@@ -124,7 +124,7 @@ Reading read_upright(const std::array<Corner, 4>& c, const RenderEntity::Transfo
     const std::int64_t l = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), rr = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     const std::int64_t top = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), b = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     const float w = static_cast<float>(s.width) - 0.5f, h = static_cast<float>(s.height) - 0.5f;
-    const std::int32_t a = qzv::graphics2d::wrap_angle(t.rotation.z);
+    const std::int32_t a = qzv::wrap_angle(t.rotation.z);
     // {along from, along to, down from, down to}, and whether the row runs along the source's y.
     std::array<float, 4> run = {0.5f, w, 0.5f, h};
     bool along_y = false;

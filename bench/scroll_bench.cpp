@@ -1,0 +1,109 @@
+// Two scroll planes moving over the whole 1280 x 720 screen: the scroll's drawing, as the graphics module calls it
+// for the frame (the camera step, the few columns and rows that the move uncovers, and both planes composed),
+// against SDL's surface blitter drawing the same windows of the same graphics, the background with a plain blit
+// and the foreground with a keyed one.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics_host.h"
+#include "qzv/graphics_services.h"
+#include "qzv/render.h"
+#include "qzv/scroll_services.h"
+#include "qzv_host/host.h"
+#include "ratio.h"
+
+namespace {
+
+constexpr std::int32_t width = 1280;
+constexpr std::int32_t height = 720;
+constexpr std::int32_t plane_width = 2048;
+constexpr std::int32_t plane_height = 1024;
+
+// A background of colour, and a foreground with holes of the key in a third of its pixels.
+std::uint32_t background_pixel(std::int32_t x, std::int32_t y) {
+    return 0x204060u + static_cast<std::uint32_t>((x * 3 + y) & 0x3F);
+}
+std::uint32_t foreground_pixel(std::int32_t x, std::int32_t y) {
+    return ((x / 16 + y / 16) % 3 == 0) ? 0u : 0x808000u + static_cast<std::uint32_t>(x & 0xFF);
+}
+
+// Where the planes stand at frame i: both move, the foreground faster, back and forth inside the graphics.
+struct Positions {
+    std::int32_t x0, y0, x1, y1;
+};
+Positions at(std::int64_t i) {
+    const auto swing = [](std::int64_t t, std::int32_t span) {
+        const auto p = static_cast<std::int32_t>(t % (std::int64_t{2} * span));
+        return p < span ? p : 2 * span - p;
+    };
+    return {swing(i * 3, plane_width - width), swing(i * 2, plane_height - height), swing(i, plane_width - width),
+            swing(i, plane_height - height)};
+}
+
+template <class Paint>
+void paint(std::uint32_t* pixels, std::int32_t pitch_words, Paint p) {
+    for (std::int32_t y = 0; y < plane_height; ++y) {
+        for (std::int32_t x = 0; x < plane_width; ++x) pixels[std::int64_t{y} * pitch_words + x] = p(x, y);
+    }
+}
+
+void scroll32_ours(benchmark::State& state) {
+    const std::unique_ptr<qzv::host::Host> host = qzv::bench::graphics_host(width, height, 32, {"QZV_mod_scroll2Dlgy"});
+    auto& g = *static_cast<qzv::GraphicsServices*>(host->api().graphics_services);
+    const auto plane = [&](std::int32_t code, auto painter) {
+        qzv::Bitmap* b = g.bitmap_new(qzv::bitmap_type, plane_width, plane_height, 32, 1);
+        paint(static_cast<std::uint32_t*>(b->pixels), b->pitch / 4, painter);
+        g.primary_map_store(0, code, b);
+    };
+    plane(1000, foreground_pixel);
+    plane(1001, background_pixel);
+    host->call("scroll_start", 0, 0, 1000, 1001, -1, 0);
+    auto* element = reinterpret_cast<std::int32_t*>(&host->global<std::int32_t>("scroll"));
+    qzv::RenderRecord record{};
+    record.owner_word = 0;
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const Positions p = at(++i);
+        element[8] = p.x0;
+        element[9] = p.y0;
+        element[10] = p.x1;
+        element[11] = p.y1;
+        g.scroll_services->draw(&record);
+    }
+    benchmark::DoNotOptimize(g.screen->pixels);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void scroll32_sdl(benchmark::State& state) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* front = SDL_CreateRGBSurfaceWithFormat(0, plane_width, plane_height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, plane_width, plane_height, 32, SDL_PIXELFORMAT_RGB888);
+    paint(static_cast<std::uint32_t*>(front->pixels), front->pitch / 4, foreground_pixel);
+    paint(static_cast<std::uint32_t*>(back->pixels), back->pitch / 4, background_pixel);
+    SDL_SetColorKey(front, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(front, 0);
+    SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const Positions p = at(++i);
+        SDL_Rect from_back{p.x1, p.y1, width, height};
+        SDL_BlitSurface(back, &from_back, screen, nullptr);
+        SDL_Rect from_front{p.x0, p.y0, width, height};
+        SDL_BlitSurface(front, &from_front, screen, nullptr);
+    }
+    benchmark::DoNotOptimize(screen->pixels);
+    state.SetItemsProcessed(state.iterations());
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(front);
+    SDL_FreeSurface(screen);
+}
+
+const bool registered = [] {
+    qzv::bench::pair("scroll32", "sdl", scroll32_ours, scroll32_sdl);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The software back end of the scroll core: planes cached in rings of screen pixels and composed into the target
+// bitmap, for the legacy graphics module.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "modules/scroll2d/processes.h"
+#include "modules/scroll2d/scroll.h"
+#include "qzv/bitmap.h"
+#include "qzv/library.h"
+#include "qzv/render.h"
+#include "ring.h"
+
+namespace qzv::scroll2d::software {
+
+// 2 bytes a pixel at 16 bits, 4 at 32, 1 at any other depth.
+inline std::int32_t pixel_size_of(std::int32_t depth) { return depth == 16 ? 2 : depth == 32 ? 4 : 1; }
+
+struct Software {
+    using Bitmap = qzv::Bitmap;
+    using Cache = Ring;
+    using Locals = GraphicsLocals;
+    using Wide = std::int64_t;
+
+    // Graphics count only with pixels of the screen's depth: any other is read as no graphic at all.
+    static Bitmap* screen();
+    static Bitmap* slot_bitmap(const MapSlot* slot);
+    static bool drawable(const Bitmap* bitmap);
+    static std::optional<PlaneGraphic<Bitmap>> plane_graphic(const MapSlot* slot);
+    // Where a plane starts: the graphic's control point 0 when it has control points, else its corner.
+    static std::array<std::int32_t, 2> start_point(const Bitmap& graphic);
+
+    static bool allocate(Scroll<Software>& s, int plane);
+    static void release(Ring& ring) { ring.release(); }
+    static std::int64_t cache_bytes(const Window& w);
+    static void fill(const Scroll<Software>& s, Plane<Software>& p);
+    static void shift(const Scroll<Software>& s, Plane<Software>& p, std::int32_t old_x, std::int32_t old_y);
+    // By the screen's depth and driver as they stand.
+    static void compose(Role role, const Scroll<Software>& s, Bitmap& target);
+
+    static std::array<std::int64_t, 2> camera_point(ProcessId camera);
+    static std::int64_t step(std::int64_t d) { return d; }
+    static bool apply_xgraph(GraphicsLocals& locals);
+    static void fill_process_record(RenderRecord& record, const GraphicsLocals& locals, bool angle_counts,
+                                    Offset offset);
+    static void move_record(RenderRecord& record, Offset offset);
+};
+
+}  // namespace qzv::scroll2d::software

@@ -1,0 +1,92 @@
+// A scroll module's state, made by its init hook and gone at its shutdown hook, and what every part of the module
+// looks up in it: a scroll's script element, its target and its plane graphics.
+//
+// The module is one template over its back end, which keeps the plane caches and draws the planes. A back end B
+// gives: B::Bitmap; B::Cache, a plane's cache; screen(), slot_bitmap(slot) and drawable(bitmap), the target's
+// rules; plane_graphic(slot); and the plane operations of planes.h and draw.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "element.h"
+#include "graphics.h"
+#include "scroll.h"
+
+namespace qzv::scroll2d {
+
+template <class B>
+struct State {
+    std::array<Scroll<B>, scroll_count> scrolls;
+    std::array<std::int32_t, scroll_count> lists{};  // the "SCROLL2D" render list of each scroll
+    std::int32_t element_offset = -1;                // of `scroll` from the global memory base
+    ScrollElement spare = element_defaults;          // stands in for the elements while the host has none
+};
+
+// Null before init and after shutdown.
+template <class B>
+inline std::unique_ptr<State<B>> current;
+
+template <class B>
+State<B>* state() {
+    return current<B>.get();
+}
+
+// Found again from the global memory base at every use.
+template <class B>
+ScrollElement& element(State<B>& st, std::int32_t scroll) {
+    if (st.element_offset < 0) return st.spare;
+    return reinterpret_cast<ScrollElement*>(host_api->global_memory_base + st.element_offset)[scroll];
+}
+
+// The bitmap that the scroll draws into, or null when its graphic has gone or the back end cannot draw into it.
+template <class B>
+typename B::Bitmap* target_of(const Scroll<B>& s) {
+    typename B::Bitmap* t = s.target_file == 0 && s.target_graph == 0
+                                ? B::screen()
+                                : B::slot_bitmap(map_slot(s.target_file, s.target_graph));
+    return B::drawable(t) ? t : nullptr;
+}
+
+// Takes the plane's graphic from its library again: false when it has gone, and then it is forgotten, so that
+// the plane is set anew once it is back. `resized` tells whether its size changed, so that the caller sets the
+// plane again.
+template <class B>
+bool refresh_plane(const Scroll<B>& s, Plane<B>& p, bool& resized) {
+    const auto graphic = B::plane_graphic(map_slot(s.file, p.graph));
+    if (!graphic) {
+        p.graphic = {};
+        return false;
+    }
+    resized = resized || graphic->width != p.graphic.width || graphic->height != p.graphic.height;
+    p.graphic = *graphic;
+    return true;
+}
+
+// Every plane of a running scroll, refreshed; false when one has gone.
+template <class B>
+bool refresh_planes(Scroll<B>& s, bool& resized) {
+    for (int p = 0; p < s.plane_count; ++p) {
+        if (!refresh_plane(s, s.planes[p], resized)) return false;
+    }
+    return true;
+}
+
+template <class B>
+void reset_list(const State<B>& st, std::int32_t scroll) {
+    if (call(graphics()->render_list_valid, st.lists[scroll]) != 0) graphics()->render_list_reset(st.lists[scroll]);
+}
+
+// A scroll no longer runs: its caches go, its plane graphics are forgotten and what waits in its list is dropped.
+template <class B>
+void halt(State<B>& st, Scroll<B>& s) {
+    for (Plane<B>& p : s.planes) {
+        B::release(p.cache);
+        p.graphic = {};
+    }
+    s.active = false;
+    reset_list(st, s.index);
+}
+
+}  // namespace qzv::scroll2d
