@@ -607,6 +607,11 @@ struct ScaledSourceCopyOntoAlpha : Weighed<Source> {
     }
 };
 
+// Whether a colour stores d itself, its alpha byte too, for a source pixel 0, so that its keyed store needs no
+// select: the MMX driver's 32-bit add.
+template <class K>
+constexpr bool leaves_under_zero = std::is_same_v<K, MmxAdd>;
+
 // The rule that vector_row runs: the key, the weight's skips and the mix.
 template <class P, class K, class Mix, bool Keyed>
 struct Rule {
@@ -634,7 +639,9 @@ struct Rule {
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
         auto out = Mix::template mix<K>(tag, s, d, in);
-        if constexpr (Keyed) out = hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+        if constexpr (Keyed && !(leaves_under_zero<K> && std::is_same_v<Mix, Store>)) {
+            out = hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+        }
         if constexpr (Mix::weighed) out = Mix::skipped(tag, s, d, out, in);
         return out;
     }
