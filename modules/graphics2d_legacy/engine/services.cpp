@@ -158,7 +158,11 @@ bool fill_graphics_services() {
     return true;
 }
 
-void select_screen_routine() { services().colour_replace = colour_replace; }
+void select_screen_routine() {
+    GraphicsServices& s = services();
+    s.colour_replace =
+        s.current_driver == static_cast<std::int32_t>(RendererDriver::simd) ? mmx_colour_replace : colour_replace;
+}
 
 void select_depth_services() {
     const std::int32_t depth = mode().depth;

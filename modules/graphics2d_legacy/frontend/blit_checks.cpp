@@ -88,7 +88,10 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
             .alpha = request.alpha,
             .source_alpha = wide && source.has_alpha != 0,
             .destination_alpha = wide && destination.has_alpha != 0,
-            .geometry = geometry};
+            .geometry = geometry,
+            .driver = services().current_driver == static_cast<std::int32_t>(RendererDriver::simd)
+                          ? renderer::Driver::mmx
+                          : renderer::Driver::plain};
 }
 
 std::optional<Prepared> prepare(RenderRecord& r) {

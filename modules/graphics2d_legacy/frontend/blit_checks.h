@@ -32,7 +32,7 @@ struct Prepared {
 // pixels included) or an undefined region.
 std::optional<Prepared> prepare(RenderRecord& record);
 
-// The kernel cell of a blit by the destination, the source, the request and the geometry.
+// The kernel cell of a blit by the destination, the source, the request, the geometry and the driver in force.
 renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, const BlendRequest& request,
                            std::int32_t flags, renderer::Geometry geometry);
 

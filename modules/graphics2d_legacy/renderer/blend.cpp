@@ -66,8 +66,8 @@ RowKernel blend_member(const Cell& c) {
     // The add skips the source pixel 0 without key too, but for a span; a source with coverage tests no key.
     const bool spanned = c.geometry == Geometry::scaled || c.geometry == Geometry::affine;
     const bool keyed = (c.column == KeyColumn::key || (c.row == row_add && !spanned)) && !c.source_alpha;
-    return c.depth == 16 ? vectorised_blend16(colour_of(c.row), mix_of(c), keyed)
-                         : vectorised_blend32(colour_of(c.row), mix_of(c), keyed);
+    return c.depth == 16 ? vectorised_blend16(colour_of(c.row), mix_of(c), keyed, c.driver)
+                         : vectorised_blend32(colour_of(c.row), mix_of(c), keyed, c.driver);
 }
 
 std::uint32_t channel_set(const Cell& c) {

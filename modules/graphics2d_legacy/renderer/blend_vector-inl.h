@@ -21,6 +21,10 @@
 //
 // The add and the tint take their own 16-bit step. K's alpha byte is 0, but for the invert of every channel.
 //
+// The MMX driver is a second arithmetic over the same members: four colours of its own at 16 bits and its add at
+// 32, and at 16 bits below alpha 255 each field moves by d + floor((K - d) A / 256). The selection gives it only the
+// cells where the driver has a member.
+//
 // A 32-bit pixel's channels work as 16-bit lanes (its even and odd bytes) where each channel stands alone, and as
 // whole pixels where the colour masks or sums them; a 16-bit pixel is one lane, its fields taken apart. Every
 // quotient is exact: x / 255 is (x 0x8081) >> 23 for x below 65536, x / 31 and x / 63 are products shifted down, and
@@ -252,6 +256,13 @@ struct Invert {
     }
 };
 
+// The grey of a luma Y of 0 .. 255 in a 5-6-5 pixel, Y >> 3, Y >> 2 and Y >> 3, in the channels of X.
+template <class D>
+Vec<D> grey565(D, Vec<D> y, Vec<D> x) {
+    const auto five = hn::ShiftRight<3>(y), six = hn::ShiftRight<2>(y);
+    return hn::And(hn::Or(hn::Or(hn::ShiftLeft<11>(five), hn::ShiftLeft<5>(six)), five), x);
+}
+
 // Y = 76 r / 255 + 150 g / 255 + 29 b / 255 on the channels widened to bytes, each term truncated alone.
 struct Luma {
     static constexpr bool keeps = false;
@@ -276,9 +287,78 @@ struct Luma {
             const auto y = hn::Add(
                 hn::Add(term(hn::ShiftRight<11>(s), 608), term(hn::And(hn::ShiftRight<5>(s), hn::Set(tag, 63)), 600)),
                 term(hn::And(s, hn::Set(tag, 31)), 232));
-            const auto five = hn::ShiftRight<3>(y), six = hn::ShiftRight<2>(y);
-            return hn::And(hn::Or(hn::Or(hn::ShiftLeft<11>(five), hn::ShiftLeft<5>(six)), five), x);
+            return grey565(tag, y, x);
         }
+    }
+};
+
+// ---- The MMX driver's colours, where they differ from the plain ones ----
+//
+// | colour       | K                                                                          |
+// | subtract, 16 | max(s + d - 2^k, 0) on a field of k bits: 32 or 64 taken away, so white lowers a step |
+// | multiply, 16 | s d >> k                                                                   |
+// | tint, 16     | s + floor((t - s) I / 256)                                                 |
+// | luma, 16     | Y = ((8 r + 1) 76 >> 8) + ((4 g + 1) 150 >> 8) + ((8 b + 1) 29 >> 8), each term alone |
+// | add, 32      | min(s + d, 255) in the alpha byte too                                      |
+
+struct MmxSubtract : PerChannel<MmxSubtract> {
+    template <int Bits, class D>
+    static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
+        return hn::SaturatedSub(hn::Add(s, d), hn::Set(h, static_cast<hn::TFromD<D>>(1 << Bits)));
+    }
+};
+
+struct MmxMultiply : PerChannel<MmxMultiply> {
+    template <int Bits, class D>
+    static Vec<D> channel(D, Vec<D> s, Vec<D> d) {
+        return hn::ShiftRight<Bits>(hn::Mul(s, d));
+    }
+};
+
+// d + floor(product / 256), a signed product that fits 16 bits.
+struct Floored256 {
+    template <class D, class VS>
+    static Vec<D> moved(D tag, Vec<D> low, VS product) {
+        return hn::BitCast(tag, hn::Add(hn::BitCast(hn::DFromV<VS>(), low), hn::ShiftRight<8>(product)));
+    }
+};
+
+// Each field toward the tint's by (t - s) I, at most 63 x 255 in size.
+struct MmxTint {
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const hn::RebindToSigned<D> signed_lanes;
+        const auto intensity = hn::Set(signed_lanes, static_cast<std::int16_t>(in.intensity));
+        const auto t = hn::Set(tag, static_cast<hn::TFromD<D>>(in.tint));
+        return each_field(tag, s, t, [&]<int>(auto sc, auto tc) {
+            const auto difference = hn::Sub(hn::BitCast(signed_lanes, tc), hn::BitCast(signed_lanes, sc));
+            return Floored256::moved(tag, sc, hn::Mul(difference, intensity));
+        });
+    }
+};
+
+// The fields widened by a shift, 1 added and weighed by 76, 150 and 29 over 256; the products stay below 65536.
+struct MmxLuma {
+    static constexpr bool keeps = false;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D>, const RowInputs& in) {
+        const auto term = [&](Vec<D> widened, std::uint16_t weight) {
+            return hn::ShiftRight<8>(hn::Mul(hn::Add(widened, hn::Set(tag, 1)), hn::Set(tag, weight)));
+        };
+        const auto red = hn::ShiftLeft<3>(hn::ShiftRight<11>(s));
+        const auto green = hn::ShiftLeft<2>(hn::And(hn::ShiftRight<5>(s), hn::Set(tag, 63)));
+        const auto blue = hn::ShiftLeft<3>(hn::And(s, hn::Set(tag, 31)));
+        const auto y = hn::Add(hn::Add(term(red, 76), term(green, 150)), term(blue, 29));
+        return grey565(tag, y, hn::Set(tag, static_cast<hn::TFromD<D>>(in.channels)));
+    }
+};
+
+struct MmxAdd {
+    static constexpr bool keeps = true;
+    template <class D>
+    static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
+        return Add::bytes(tag, s, d);
     }
 };
 
@@ -342,16 +422,9 @@ struct Truncated255 {
                         hn::BitCast(tag, hn::Abs(product)));
     }
 };
-// d + floor(product / 256).
-struct Floored256 {
-    template <class D, class VS>
-    static Vec<D> moved(D tag, Vec<D> low, VS product) {
-        return hn::BitCast(tag, hn::Add(hn::BitCast(hn::DFromV<VS>(), low), hn::ShiftRight<8>(product)));
-    }
-};
 
 using Lerp255 = FieldMix<Truncated255>;     // each field d + trunc(A (K - d) / 255)
-using FieldLerp256 = FieldMix<Floored256>;  // the tint's step: each field d + floor((K - d) A / 256)
+using FieldLerp256 = FieldMix<Floored256>;  // the tint's step, and the MMX driver's: d + floor((K - d) A / 256)
 
 // 16 bits, the add's step on fields widened to bytes.
 struct WidenedAdd {
@@ -534,6 +607,11 @@ struct ScaledSourceCopyOntoAlpha : Weighed<Source> {
     }
 };
 
+// Whether a colour stores d itself, its alpha byte too, for a source pixel 0, so that its keyed store needs no
+// select: the MMX driver's 32-bit add.
+template <class K>
+constexpr bool leaves_under_zero = std::is_same_v<K, MmxAdd>;
+
 // The rule that vector_row runs: the key, the weight's skips and the mix.
 template <class P, class K, class Mix, bool Keyed>
 struct Rule {
@@ -561,7 +639,9 @@ struct Rule {
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs& in) {
         auto out = Mix::template mix<K>(tag, s, d, in);
-        if constexpr (Keyed) out = hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+        if constexpr (Keyed && !(leaves_under_zero<K> && std::is_same_v<Mix, Store>)) {
+            out = hn::IfThenElse(hn::Eq(s, hn::Zero(tag)), d, out);
+        }
         if constexpr (Mix::weighed) out = Mix::skipped(tag, s, d, out, in);
         return out;
     }
@@ -650,19 +730,62 @@ RowKernel members(VectorMix m, bool keyed) {
     }
 }
 
+// The MMX driver's colour for a plain one at the depth of the pixel P.
+template <class P, class K>
+constexpr auto mmx_colour() {
+    constexpr bool narrow = sizeof(P) == 2;
+    if constexpr (narrow && std::is_same_v<K, Subtract>)
+        return std::type_identity<MmxSubtract>{};
+    else if constexpr (narrow && std::is_same_v<K, Multiply>)
+        return std::type_identity<MmxMultiply>{};
+    else if constexpr (narrow && std::is_same_v<K, Tint>)
+        return std::type_identity<MmxTint>{};
+    else if constexpr (narrow && std::is_same_v<K, Luma>)
+        return std::type_identity<MmxLuma>{};
+    else if constexpr (!narrow && std::is_same_v<K, Add>)
+        return std::type_identity<MmxAdd>{};
+    else
+        return std::type_identity<K>{};
+}
+template <class P, class K>
+using MmxColour = typename decltype(mmx_colour<P, K>())::type;
+
+// The MMX driver's members of a colour: its own colour, and at 16 bits below alpha 255 the floored step of every
+// field, but for the add, which keeps its step on fields widened to bytes. Its other mixes are the plain ones: onto
+// coverage the add keeps the destination's, so only its store differs.
+template <class P, class K>
+RowKernel mmx_members(VectorMix m, bool keyed) {
+    using C = MmxColour<P, K>;
+    if constexpr (sizeof(P) == 2) {
+        using Step = std::conditional_t<std::is_same_v<K, Add>, WidenedAdd, FieldLerp256>;
+        if (m == VectorMix::translucent16) return keyed_or_not<P, C, Step>(keyed);
+    }
+    if constexpr (!std::is_same_v<C, K>) {
+        if (m == VectorMix::store) return keyed_or_not<P, C, Store>(keyed);
+    }
+    return members<P, K>(m, keyed);
+}
+
 // The colours in the order of VectorColour.
 using Colours = std::tuple<Copy, Add, Subtract, Multiply, Average, Screen, ChannelBlend, Invert, Luma, Tint>;
 
-// The member of a colour, a mix and a key at the depth of the pixel P, or null where they do not meet.
+// The member of a colour, a mix and a key at the depth of the pixel P in the driver's arithmetic, or null where
+// they do not meet.
+template <class P, class K>
+RowKernel members_by(VectorMix m, bool keyed, Driver driver) {
+    return driver == Driver::mmx ? mmx_members<P, K>(m, keyed) : members<P, K>(m, keyed);
+}
 template <class P, std::size_t... I>
-RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed, std::index_sequence<I...>) {
+RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed, Driver driver, std::index_sequence<I...>) {
     RowKernel k = nullptr;
-    ((static_cast<std::size_t>(colour) == I ? (k = members<P, std::tuple_element_t<I, Colours>>(m, keyed)) : k), ...);
+    ((static_cast<std::size_t>(colour) == I ? (k = members_by<P, std::tuple_element_t<I, Colours>>(m, keyed, driver))
+                                            : k),
+     ...);
     return k;
 }
 template <class P>
-RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed) {
-    return by_colour<P>(colour, m, keyed, std::make_index_sequence<std::tuple_size_v<Colours>>{});
+RowKernel by_colour(VectorColour colour, VectorMix m, bool keyed, Driver driver) {
+    return by_colour<P>(colour, m, keyed, driver, std::make_index_sequence<std::tuple_size_v<Colours>>{});
 }
 
 }  // namespace blend_vector

@@ -13,12 +13,12 @@
 HWY_BEFORE_NAMESPACE();
 namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
 
-RowKernel Blend32(VectorColour colour, VectorMix mix, bool keyed) {
-    return blend_vector::by_colour<std::uint32_t>(colour, mix, keyed);
+RowKernel Blend32(VectorColour colour, VectorMix mix, bool keyed, Driver driver) {
+    return blend_vector::by_colour<std::uint32_t>(colour, mix, keyed, driver);
 }
 
-RowKernel Blend16(VectorColour colour, VectorMix mix, bool keyed) {
-    return blend_vector::by_colour<std::uint16_t>(colour, mix, keyed);
+RowKernel Blend16(VectorColour colour, VectorMix mix, bool keyed, Driver driver) {
+    return blend_vector::by_colour<std::uint16_t>(colour, mix, keyed, driver);
 }
 
 }  // namespace qzv::graphics2d::renderer::HWY_NAMESPACE
@@ -30,12 +30,12 @@ namespace qzv::graphics2d::renderer {
 HWY_EXPORT(Blend32);
 HWY_EXPORT(Blend16);
 
-RowKernel vectorised_blend32(VectorColour colour, VectorMix mix, bool keyed) {
-    return HWY_DYNAMIC_DISPATCH(Blend32)(colour, mix, keyed);
+RowKernel vectorised_blend32(VectorColour colour, VectorMix mix, bool keyed, Driver driver) {
+    return HWY_DYNAMIC_DISPATCH(Blend32)(colour, mix, keyed, driver);
 }
 
-RowKernel vectorised_blend16(VectorColour colour, VectorMix mix, bool keyed) {
-    return HWY_DYNAMIC_DISPATCH(Blend16)(colour, mix, keyed);
+RowKernel vectorised_blend16(VectorColour colour, VectorMix mix, bool keyed, Driver driver) {
+    return HWY_DYNAMIC_DISPATCH(Blend16)(colour, mix, keyed, driver);
 }
 
 }  // namespace qzv::graphics2d::renderer

@@ -35,8 +35,8 @@ enum class VectorMix : std::uint8_t {
     copy_onto_alpha_scaled_source,
 };
 
-// The member, or null where the mix does not serve the depth or the colour.
-RowKernel vectorised_blend32(VectorColour colour, VectorMix mix, bool keyed);
-RowKernel vectorised_blend16(VectorColour colour, VectorMix mix, bool keyed);
+// The member in the driver's arithmetic, or null where the mix does not serve the depth or the colour.
+RowKernel vectorised_blend32(VectorColour colour, VectorMix mix, bool keyed, Driver driver);
+RowKernel vectorised_blend16(VectorColour colour, VectorMix mix, bool keyed, Driver driver);
 
 }  // namespace qzv::graphics2d::renderer

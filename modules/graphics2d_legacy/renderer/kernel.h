@@ -25,6 +25,10 @@ enum class KeyColumn : std::uint8_t { key = 0, transparency = 1, nokey = 2 };
 // or a tiled fill's segments. The pixel rules are the same; a few cells choose another member.
 enum class Geometry : std::uint8_t { rect, scaled, affine, tiled };
 
+// The driver whose arithmetic a blit takes. The MMX driver has members of its own in a few cells, whose pixels may
+// differ from the plain ones; every other cell draws as under the plain driver.
+enum class Driver : std::uint8_t { plain, mmx };
+
 // A blit's cell: everything that chooses its kernel.
 struct Cell {
     std::int32_t depth = 32;  // of the destination, and of the source
@@ -34,6 +38,7 @@ struct Cell {
     bool source_alpha = false;       // a 32-bit source whose alpha bytes are coverage
     bool destination_alpha = false;  // a 32-bit destination whose alpha bytes are coverage
     Geometry geometry = Geometry::rect;
+    Driver driver = Driver::plain;
 };
 
 // The kernel of a blit's cell, or null for a cell whose blend mode has no kernel here. The one place that knows

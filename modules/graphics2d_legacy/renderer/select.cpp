@@ -15,6 +15,41 @@ constexpr std::int32_t last_blend_row = 38;
 
 bool known_depth(std::int32_t depth) { return depth == 8 || depth == 16 || depth == 32; }
 
+// The rows of a table as bits, first .. last.
+constexpr std::uint64_t rows(std::int32_t first, std::int32_t last) {
+    return ((std::uint64_t{2} << last) - 1) & ~((std::uint64_t{1} << first) - 1);
+}
+
+// The rows of one table of the MMX driver whose key and no-key cells hold a member of its own.
+struct MmxRows {
+    std::uint64_t key, nokey;
+};
+constexpr MmxRows mmx_rect16{.key = rows(0, 0) | rows(13, 15) | rows(18, 30) | rows(38, 38),
+                             .nokey = rows(13, 15) | rows(25, 30) | rows(38, 38)};
+constexpr MmxRows mmx_rect16_alpha{.key = rows(0, 0) | rows(13, 38), .nokey = rows(0, 0) | rows(3, 38)};
+constexpr MmxRows mmx_tiled16{.key = 0, .nokey = rows(14, 16) | rows(18, 30) | rows(38, 38)};
+constexpr MmxRows mmx_tiled16_alpha{.key = 0, .nokey = rows(0, 0) | rows(3, 12) | rows(14, 20) | rows(24, 38)};
+constexpr MmxRows mmx_add32{.key = rows(13, 13), .nokey = rows(13, 13)};  // rectangles and tiles alike
+
+// Whether the MMX driver has a member of its own in the cell. Its 8-bit members and the transparency copies give
+// the plain pixels, so they are not told apart; spans, and 32-bit blits below alpha 255 or of a source with
+// coverage, have none. The cells left out here stay plain, holes among the members included: a keyed srcover, a
+// keyed 16-bit tile, the translucent tiles of blend_rg, blend_rb and blend_gb, and luma at alpha 255.
+bool mmx_member(const Cell& c) {
+    if (c.column == KeyColumn::transparency || c.geometry == Geometry::scaled || c.geometry == Geometry::affine) {
+        return false;
+    }
+    const bool tiled = c.geometry == Geometry::tiled, translucent = c.alpha < 255;
+    MmxRows table{};
+    if (c.depth == 16) {
+        table = tiled ? (translucent ? mmx_tiled16_alpha : mmx_tiled16) : (translucent ? mmx_rect16_alpha : mmx_rect16);
+    } else if (c.depth == 32 && !translucent && !c.source_alpha) {
+        table = mmx_add32;
+    }
+    const std::uint64_t held = c.column == KeyColumn::key ? table.key : table.nokey;
+    return (held >> c.row & 1) != 0;
+}
+
 // A tiled fill has a key and a no-key column only. Without key the composites draw as solid; src chooses its own
 // no-key cells. A source with coverage draws every composite row as a rectangle would.
 RowKernel tiled_member(const Cell& c) {
@@ -32,8 +67,10 @@ RowKernel tiled_member(const Cell& c) {
 
 }  // namespace
 
-RowKernel row_kernel(const Cell& c) {
-    if (!known_depth(c.depth) || c.row < row_solid || c.row > last_blend_row) return nullptr;
+RowKernel row_kernel(const Cell& cell) {
+    if (!known_depth(cell.depth) || cell.row < row_solid || cell.row > last_blend_row) return nullptr;
+    Cell c = cell;
+    if (c.driver == Driver::mmx && !mmx_member(c)) c.driver = Driver::plain;
     if (c.geometry == Geometry::tiled) return tiled_member(c);
     // At 16 and 32 bits a transparency blit takes the solid member of the alpha-255 table, whatever the mode.
     if (c.depth != 8 && c.column == KeyColumn::transparency) return solid_member(c);

@@ -35,10 +35,13 @@ RowKernel solid8(KeyColumn column) {
     return nullptr;
 }
 
-RowKernel solid16(KeyColumn column, bool translucent) {
+RowKernel solid16(KeyColumn column, bool translucent, Driver driver) {
     if (column == KeyColumn::transparency) return row<Half16>;
-    // The 16-bit mix by the blit alpha is the blend modes' field step with the source for colour.
-    if (translucent) return vectorised_blend16(VectorColour::copy, VectorMix::translucent16, column == KeyColumn::key);
+    // The 16-bit mix by the blit alpha is the blend modes' field step, in the driver's arithmetic, with the source
+    // for colour.
+    if (translucent) {
+        return vectorised_blend16(VectorColour::copy, VectorMix::translucent16, column == KeyColumn::key, driver);
+    }
     return column == KeyColumn::key ? vectorised(Vectorised::keyed_copy16) : copy_row<std::uint16_t>;
 }
 
@@ -49,12 +52,13 @@ RowKernel solid32_source_alpha(const Cell& c) {
                                               : Vectorised::half_source_alpha32);
     }
     if (c.alpha < 255) {
-        return c.destination_alpha
-                   ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_scaled_source, false)
-                   : vectorised(Vectorised::weighted_source_alpha32);
+        return c.destination_alpha ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_scaled_source,
+                                                        false, Driver::plain)
+                                   : vectorised(Vectorised::weighted_source_alpha32);
     }
-    return c.destination_alpha ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_source, false)
-                               : vectorised(Vectorised::source_alpha32);
+    return c.destination_alpha
+               ? vectorised_blend32(VectorColour::copy, VectorMix::copy_onto_alpha_source, false, Driver::plain)
+               : vectorised(Vectorised::source_alpha32);
 }
 
 RowKernel solid32(const Cell& c) {
@@ -63,7 +67,8 @@ RowKernel solid32(const Cell& c) {
         return vectorised(c.destination_alpha ? Vectorised::half32_onto_alpha : Vectorised::half32);
     }
     if (c.alpha < 255) {
-        if (c.destination_alpha) return vectorised_blend32(VectorColour::copy, VectorMix::onto_alpha_blit, key);
+        if (c.destination_alpha)
+            return vectorised_blend32(VectorColour::copy, VectorMix::onto_alpha_blit, key, Driver::plain);
         return vectorised(key ? Vectorised::keyed_blend32 : Vectorised::blend32);
     }
     if (c.destination_alpha) {
@@ -79,7 +84,7 @@ RowKernel solid_member(const Cell& c) {
         case 8:
             return solid8(c.column);
         case 16:
-            return solid16(c.column, c.alpha < 255);
+            return solid16(c.column, c.alpha < 255, c.driver);
         case 32:
             return c.source_alpha ? solid32_source_alpha(c) : solid32(c);
         default:

@@ -39,32 +39,43 @@ protected:
     }
 };
 
+// Under each driver, or under both: the MMX driver compares only the old value's low bits at 8 and 16 bits.
 TEST_F(ColourReplaceTest, EveryMatchingPixelOfEachDepthAndNoOther) {
+    constexpr std::int32_t both = 0, plain = renderer_driver_software, mmx = renderer_driver_simd;
     struct Case {
-        std::int32_t depth, width, height;
+        std::int32_t driver, depth, width, height;
         std::vector<std::uint32_t> values;
         std::uint32_t old_value, new_value;
         std::vector<std::uint32_t> expected;  // the first pixels after the replace
     };
     const Case cases[] = {
-        {8, 1, 1, {7}, 7, 9, {9}},
-        {8, 7, 1, {7, 1}, 7, 9, {9, 1, 9, 1, 9, 1, 9}},
-        {8, 9, 1, {7, 1, 2}, 0x107, 9, {7, 1, 2, 7, 1, 2, 7, 1, 2}},  // beyond 8 bits: nothing matches
-        {8, 3, 3, {7}, 7, 0x1FF, {0xFF, 0xFF, 0xFF}},                 // stored cut to 8 bits
-        {16, 8, 1, {0xF800, 5}, 0xF800, 0x07E0, {0x07E0, 5, 0x07E0, 5, 0x07E0, 5, 0x07E0, 5}},
-        {16, 2, 1, {5}, 0x10005, 9, {5, 5}},
-        {32, 3, 1, {0xFF000000u, 0, 1}, 0, 0x80112233u, {0xFF000000u, 0x80112233u, 1}},  // the alpha byte counts
-        {32, 1, 1, {0xFF000000u}, 0xFF000000u, 0xFF000000u, {0xFF000000u}},
+        {both, 8, 1, 1, {7}, 7, 9, {9}},
+        {both, 8, 7, 1, {7, 1}, 7, 9, {9, 1, 9, 1, 9, 1, 9}},
+        {both, 8, 13, 1, {0, 3}, 0, 5, {5, 3, 5, 3, 5, 3, 5, 3, 5, 3, 5, 3, 5}},
+        {plain, 8, 9, 1, {7, 1, 2}, 0x107, 9, {7, 1, 2, 7, 1, 2, 7, 1, 2}},  // beyond 8 bits: nothing matches
+        {mmx, 8, 9, 1, {7, 1, 2}, 0x107, 9, {9, 1, 2, 9, 1, 2, 9, 1, 2}},    // its low bits match
+        {both, 8, 3, 3, {7}, 7, 0x1FF, {0xFF, 0xFF, 0xFF}},                  // stored cut to 8 bits
+        {both, 16, 8, 1, {0xF800, 5}, 0xF800, 0x07E0, {0x07E0, 5, 0x07E0, 5, 0x07E0, 5, 0x07E0, 5}},
+        {both, 16, 3, 1, {0x001F, 0x001E, 0x003F}, 0x001F, 0xF800, {0xF800, 0x001E, 0x003F}},
+        {plain, 16, 2, 1, {5}, 0x10005, 9, {5, 5}},
+        {mmx, 16, 2, 1, {5}, 0x10005, 9, {9, 9}},
+        {both, 32, 3, 1, {0xFF000000u, 0, 1}, 0, 0x80112233u, {0xFF000000u, 0x80112233u, 1}},  // the alpha byte counts
+        {both, 32, 1, 1, {0xFF000000u}, 0xFF000000u, 0xFF000000u, {0xFF000000u}},
+        {both, 32, 2, 1, {0x00FF0000u, 0xFFFF0000u}, 0xFFFF0000u, 0x80FF0000u, {0x00FF0000u, 0x80FF0000u}},
     };
-    for (const Case& c : cases) {
-        Bitmap* b = bitmap(c.depth, c.width, c.height, c.values);
-        services().colour_replace(b, c.old_value, c.new_value);
-        const std::vector<std::uint32_t> after = pixels(b);
-        EXPECT_EQ(
-            std::vector<std::uint32_t>(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(c.expected.size())),
-            c.expected)
-            << "depth " << c.depth << " width " << c.width;
-        services().bitmap_destroy(b);
+    for (const std::int32_t driver : {plain, mmx}) {
+        ASSERT_EQ(host->call("mode_set_renderer", driver), 1);
+        for (const Case& c : cases) {
+            if (c.driver != both && c.driver != driver) continue;
+            Bitmap* b = bitmap(c.depth, c.width, c.height, c.values);
+            services().colour_replace(b, c.old_value, c.new_value);
+            const std::vector<std::uint32_t> after = pixels(b);
+            EXPECT_EQ(std::vector<std::uint32_t>(after.begin(),
+                                                 after.begin() + static_cast<std::ptrdiff_t>(c.expected.size())),
+                      c.expected)
+                << "driver " << driver << " depth " << c.depth << " width " << c.width;
+            services().bitmap_destroy(b);
+        }
     }
 }
 

@@ -20,6 +20,8 @@ namespace qzv::test::graphics2d {
 
 inline constexpr const char* module_name = "QZV_mod_voruzari2Vizi";
 inline constexpr std::int32_t mode_donotfade = 64;  // a mode flag as a game program writes it
+// The renderer drivers as a game program names them: the plain one and the MMX one, the default.
+inline constexpr std::int32_t renderer_driver_software = 1, renderer_driver_simd = 2;
 
 class Engine : public ::testing::Test {
 protected:

@@ -284,7 +284,8 @@ TEST_F(BlitRectTest, CompositeModesDrawInEveryClass) {
 }
 
 // The blend modes above 12 through the script constants: each takes its own channel set, and the tint its record's
-// colour, read at the destination's depth, and its intensity, held to 0 .. 255.
+// colour, read at the destination's depth, and its intensity, held to 0 .. 255. The pixels are the default
+// driver's: its 32-bit add sums the alpha bytes too, and its 16-bit tint moves by 256ths.
 TEST_F(BlitRectTest, BlendModesTakeTheirChannelSetAndTheTintRecord) {
     constexpr std::int32_t fx_advanced = 0x3fffffff, nokey = 8;
     struct Case {
@@ -294,7 +295,7 @@ TEST_F(BlitRectTest, BlendModesTakeTheirChannelSetAndTheTintRecord) {
         std::uint32_t s, d, want;
     };
     const Case cases[] = {
-        {"add 32", 32, 13, {}, 0x00808080, 0x55808080, 0x00FFFFFF},
+        {"add 32", 32, 13, {}, 0x00808080, 0x55808080, 0x55FFFFFF},
         {"blend_rb 16", 16, 22, {}, 0xFFFF, 0, 0x07E0},
         {"blend_gb 32", 32, 23, {}, 0x40AABBCC, 0x80102030, 0x00AA2030},
         {"invert 32", 32, 1001, {}, 0xFF123456, 0, 0x00EDCBA9},
@@ -303,7 +304,7 @@ TEST_F(BlitRectTest, BlendModesTakeTheirChannelSetAndTheTintRecord) {
         {"grayscale 16", 16, 1008, {}, 0xFFFF, 0, 0xFFDF},
         {"scale_rb 32", 32, 1013, {}, 0x00FF0000, 0, 0x004C004C},
         {"scale_g 16", 16, 1010, {}, 0xFFFF, 0, 62 << 5},
-        {"tint 16 toward red", 16, fx_advanced, {0, 0xF800, 128}, 0x07FF, 0, 0x7C10},
+        {"tint 16 toward red", 16, fx_advanced, {0, 0xF800, 128}, 0x07FF, 0, 0x7BEF},
         {"tint 32 paints", 32, fx_advanced, {0, 0x00102030, 255}, 0x80010203, 0x40090909, 0x00102030},
         {"tint 32 intensity above 255", 32, fx_advanced, {0, 0x00102030, 300}, 0x80010203, 0, 0x00102030},
         {"tint 32 intensity below 0", 32, fx_advanced, {0, 0x00102030, -5}, 0x80010203, 0, 0x00010203},
@@ -474,7 +475,8 @@ TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
 }
 
 // The blend modes draw a pair by its own depth, whatever the screen's: a 16-bit pair under a 32-bit screen adds
-// 5-6-5 fields, and a 32-bit pair under a 16-bit screen reads its tint colour as bytes.
+// 5-6-5 fields, and a 32-bit pair under a 16-bit screen reads its tint colour as bytes and, under the default
+// driver, sums the alpha bytes in its add.
 TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
     constexpr std::int32_t fx_blend_add = 13, fx_invert_r = 1002, fx_advanced = 0x3fffffff;
     const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
@@ -487,7 +489,7 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
     const Case cases[] = {
         {"16-bit add under 32 bits", 32, 16, fx_blend_add, 0x8410, 0x8410, 0xFFFF},
         {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 0x1234, 0, 0xEA34},
-        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 0x00808080, 0x55808080, 0x00FFFFFF},
+        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 0x00808080, 0x55808080, 0x55FFFFFF},
         {"32-bit tint under 16 bits", 16, 32, fx_advanced, 0x80010203, 0, 0x00102030},
     };
     for (const Case& c : cases) {
@@ -509,6 +511,43 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
             std::memcpy(&got, static_cast<const std::uint8_t*>(destination->pixels) + i * bytes, bytes);
             EXPECT_EQ(got, c.want) << c.what << ", pixel " << i;
         }
+        services().bitmap_destroy(source);
+        services().bitmap_destroy(destination);
+    }
+}
+
+// The MMX driver is the default on this processor; renderer 1 draws with the plain arithmetic, and -1 chooses by
+// the processor again. Its subtract takes 32 and 64 away, and its translucent copy floors by 256.
+TEST_F(BlitRectTest, TheDriverInForceChoosesTheArithmetic) {
+    constexpr std::int32_t keep = 0, autodetect = -1, fx_blend_subtract = 14, nokey = 8;
+    struct Case {
+        const char* what;
+        std::int32_t driver, mode, alpha;
+        std::uint32_t s, d, want;
+    };
+    const Case cases[] = {
+        {"subtract by default", keep, fx_blend_subtract, 255, 0xFFFF, 0xFFFF, 0xF7DE},
+        {"subtract, plain", renderer_driver_software, fx_blend_subtract, 255, 0xFFFF, 0xFFFF, 0xFFFF},
+        {"subtract, MMX", renderer_driver_simd, fx_blend_subtract, 255, 0xFFFF, 0xFFFF, 0xF7DE},
+        {"copy at alpha 128, plain", renderer_driver_software, 0, 128, 0, 0xFFFF, 0x8410},
+        {"copy at alpha 128, chosen", autodetect, 0, 128, 0, 0xFFFF, 0x7BEF},
+    };
+    ASSERT_EQ(host->call("mode_set", 320, 200, 16, mode_donotfade), 1);
+    for (const Case& c : cases) {
+        if (c.driver != keep) {
+            ASSERT_EQ(host->call("mode_set_renderer", c.driver), 1) << c.what;
+        }
+        Bitmap* source = services().bitmap_new(bitmap_type, 1, 1, 16, 1);
+        Bitmap* destination = services().bitmap_new(bitmap_type, 1, 1, 16, 1);
+        *static_cast<std::uint16_t*>(source->pixels) = static_cast<std::uint16_t>(c.s);
+        *static_cast<std::uint16_t*>(destination->pixels) = static_cast<std::uint16_t>(c.d);
+        RenderRecord r = record(source, 0, 0);
+        r.destination = destination;
+        r.entity.fx.mode = c.mode;
+        r.entity.fx.alpha = c.alpha;
+        r.entity.transform.set.flags = nokey;
+        EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
+        EXPECT_EQ(*static_cast<const std::uint16_t*>(destination->pixels), c.want) << c.what;
         services().bitmap_destroy(source);
         services().bitmap_destroy(destination);
     }

@@ -63,12 +63,14 @@ std::uint32_t lay_over(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
     return out;
 }
 
-// A cell of the solid fill: what chooses its rule.
+// A cell of the solid fill: what chooses its rule. The MMX driver's own member, a 16-bit fill without key below
+// alpha 255, floors its step by 256.
 struct SolidCell {
     std::int32_t depth;
     bool key;
     std::uint32_t alpha;
     bool source_alpha, destination_alpha;
+    bool floored = false;
 };
 
 // What destination pixel d becomes under source pixel s in a solid fill: the key skips 0, a translucent blit
@@ -91,7 +93,10 @@ std::uint32_t solid(const SolidCell& c, std::uint32_t s, std::uint32_t d) {
         const auto f = [&](int shift, std::uint32_t mask) {
             const auto sc = static_cast<std::int32_t>(s >> shift & mask),
                        dc = static_cast<std::int32_t>(d >> shift & mask);
-            return static_cast<std::uint32_t>(dc + static_cast<std::int32_t>(A) * (sc - dc) / 255) << shift;
+            const auto step = c.floored
+                                  ? static_cast<std::int32_t>(std::floor((sc - dc) * static_cast<double>(A) / 256))
+                                  : static_cast<std::int32_t>(A) * (sc - dc) / 255;
+            return static_cast<std::uint32_t>(dc + step) << shift;
         };
         return f(11, 31) | f(5, 63) | f(0, 31);
     }
@@ -491,8 +496,8 @@ protected:
     }
     std::uint32_t tint_ = 0;
 
-    // Every solid cell at every depth, on the vector target chosen now.
-    void every_solid_cell();
+    // Every solid cell at every depth, on the vector target chosen now, under the plain or the MMX driver.
+    void every_solid_cell(bool mmx);
 
     Bitmap* scrambled(std::int32_t w, std::int32_t h, std::int32_t depth, bool coverage) {
         Bitmap* b = bitmap(w, h, depth);
@@ -557,10 +562,15 @@ protected:
 };
 
 TEST_F(TiledSweep, EverySolidCellMatchesAPlainPerPixelReading) {
-    on_each_vector_target([&] { every_solid_cell(); });
+    on_each_vector_target([&] {
+        for (const std::int32_t driver : {renderer_driver_software, renderer_driver_simd}) {
+            ASSERT_EQ(host->call("mode_set_renderer", driver), 1);
+            every_solid_cell(driver == renderer_driver_simd);
+        }
+    });
 }
 
-void TiledSweep::every_solid_cell() {
+void TiledSweep::every_solid_cell(bool mmx) {
     for (const std::int32_t depth : {8, 16, 32}) {
         for (const Coverage coverage : coverages(depth)) {
             for (const std::int32_t alpha : {255, 77}) {
@@ -569,8 +579,15 @@ void TiledSweep::every_solid_cell() {
                     if (row.mode == 1 && (coverage.source || (depth != 8 && alpha != 255))) continue;
                     // 8 bits have no blit alpha
                     const auto weight = static_cast<std::uint32_t>(depth == 8 ? 255 : alpha);
-                    const SolidCell cell{depth, row.flags == flags_key, weight, coverage.source, coverage.destination};
-                    const std::string what = describe(depth, coverage, alpha, row.mode, row.flags);
+                    const bool key = row.flags == flags_key;
+                    const SolidCell cell{depth,
+                                         key,
+                                         weight,
+                                         coverage.source,
+                                         coverage.destination,
+                                         mmx && depth == 16 && !key && alpha < 255};
+                    const std::string what =
+                        describe(depth, coverage, alpha, row.mode, row.flags) + (mmx ? " mmx" : " plain");
                     for (const Layout& l : layouts) expect_solid_fill(cell, coverage, alpha, row, l, what);
                 }
             }
@@ -589,9 +606,11 @@ std::vector<std::int32_t> modes_of(std::int32_t depth) {
     return modes;
 }
 
-// The tiled cells take the rectangle's members, a source with coverage in every composite row too; only src
-// without key where no blit alpha applies differs (the solid copy above).
+// Under the plain driver the tiled cells take the rectangle's members, a source with coverage in every composite
+// row too; only src without key where no blit alpha applies differs (the solid copy above). The MMX driver's tiles
+// and rectangles have members of their own in other cells.
 TEST_F(TiledSweep, ATileAsLargeAsItsBoxDrawsWhatTheRectangleDraws) {
+    ASSERT_EQ(host->call("mode_set_renderer", renderer_driver_software), 1);
     for (const std::int32_t depth : {8, 16, 32}) {
         for (const Coverage coverage : coverages(depth)) {
             for (const std::int32_t alpha : {255, 100}) {

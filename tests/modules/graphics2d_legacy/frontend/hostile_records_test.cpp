@@ -1,7 +1,8 @@
 // Records that a careless or hostile caller could hand to any front-end: positions, sizes, shears, angles, blocks,
 // regions, control points and anchor overrides at the edges of the int range, every blend mode with tint records of
-// any value, sources of every size and depth, a graphic drawn onto itself, a view without pixels. None may read or
-// write outside a bitmap (the sanitizers watch the pixel blocks), and none may change a pixel outside its clip box.
+// any value, sources of every size and depth, a graphic drawn onto itself, a view without pixels, under either
+// driver. None may read or write outside a bitmap (the sanitizers watch the pixel blocks), and none may change a
+// pixel outside its clip box.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -155,6 +156,14 @@ protected:
 TEST_F(HostileRecordsTest, EightBits) { run(8); }
 TEST_F(HostileRecordsTest, SixteenBits) { run(16); }
 TEST_F(HostileRecordsTest, ThirtyTwoBits) { run(32); }
+TEST_F(HostileRecordsTest, SixteenBitsUnderThePlainDriver) {
+    ASSERT_EQ(host->call("mode_set_renderer", renderer_driver_software), 1);
+    run(16);
+}
+TEST_F(HostileRecordsTest, ThirtyTwoBitsUnderThePlainDriver) {
+    ASSERT_EQ(host->call("mode_set_renderer", renderer_driver_software), 1);
+    run(32);
+}
 
 }  // namespace
 }  // namespace qzv::test::graphics2d

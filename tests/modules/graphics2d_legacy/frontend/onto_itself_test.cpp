@@ -1,5 +1,6 @@
-// A bitmap drawn onto itself in a blend mode, through the rectangle and tiled front-ends: every pixel is read
-// when its step in the plain walk comes, after the pixels before it were written, whatever member the cell takes.
+// A bitmap drawn onto itself in a blend mode, through the rectangle and tiled front-ends under either driver: every
+// pixel is read when its step in the plain walk comes, after the pixels before it were written, whatever member the
+// cell takes, and goes through that driver's rule for one pixel.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,11 +23,13 @@ constexpr std::int32_t fx_advanced = 0x3fffffff;
 constexpr std::int32_t flags_nokey = 8, hmirror = 1, vmirror = 2;
 
 struct Mode {
-    std::int32_t mode, row;
+    std::int32_t mode, row, alpha;
 };
-// Add, subtract, screen, a channel blend, the inverts, a luma mode and the tint.
-constexpr Mode modes[] = {{13, 13},   {14, 14},   {17, 17},   {22, 22},
-                          {1001, 24}, {1006, 29}, {1012, 35}, {fx_advanced, 38}};
+// The translucent copy, add, subtract, multiply, screen, a channel blend, the inverts, a luma mode and the tint; the
+// add at alpha 255 too, where the MMX driver has its 32-bit member.
+constexpr Mode modes[] = {{0, 0, 200},     {13, 13, 200},   {13, 13, 255},         {14, 14, 200},
+                          {15, 15, 200},   {17, 17, 200},   {22, 22, 200},         {1001, 24, 200},
+                          {1006, 29, 200}, {1012, 35, 200}, {fx_advanced, 38, 200}};
 
 class OntoItselfTest : public Engine {
 protected:
@@ -60,7 +63,7 @@ protected:
         rec.entity.transform.position = {x, y, 0};
         rec.entity.transform.set.flags = flags;
         rec.entity.fx.mode = m.mode;
-        rec.entity.fx.alpha = 200;
+        rec.entity.fx.alpha = m.alpha;
         rec.entity.fx.fxref = script_ptr<void>::from_address(tint_address());
         rec.source = rec.destination = b;
         return rec;
@@ -120,12 +123,12 @@ protected:
         return p;
     }
 
-    void every_placement();
+    void every_placement(r::Driver driver);
 
     std::uint32_t tint_ = 0;
 };
 
-void OntoItselfTest::every_placement() {
+void OntoItselfTest::every_placement(r::Driver driver) {
     // Where the picture's top-left pixel lands, and the flags.
     struct Placement {
         std::int32_t x, y, flags;
@@ -142,26 +145,32 @@ void OntoItselfTest::every_placement() {
                 const r::Cell cell{.depth = depth,
                                    .row = m.row,
                                    .column = at.flags >= flags_nokey ? r::KeyColumn::nokey : r::KeyColumn::key,
-                                   .alpha = 200};
+                                   .alpha = m.alpha,
+                                   .driver = driver};
                 const std::vector<std::uint32_t> want = walked(pixels_of(*b), cell, at.x, at.y, at.flags);
                 // The top-left anchor moves to the far edge of a mirrored axis.
                 RenderRecord rec = record(b, m, at.x + ((at.flags & hmirror) != 0 ? width : 0),
                                           at.y + ((at.flags & vmirror) != 0 ? height : 0), at.flags);
                 ASSERT_EQ(services().blit_rect(&rec), 1);
-                EXPECT_EQ(pixels_of(*b), want) << r::vector_target_name() << " depth " << depth << " mode " << m.mode
-                                               << " at " << at.x << ", " << at.y << " flags " << at.flags;
+                EXPECT_EQ(pixels_of(*b), want)
+                    << r::vector_target_name() << " driver " << static_cast<int>(driver) << " depth " << depth
+                    << " mode " << m.mode << " at " << at.x << ", " << at.y << " flags " << at.flags;
                 services().bitmap_destroy(b);
             }
             // Each row reads itself, from a column further on.
             for (const std::int32_t phase : {1, 5, 36}) {
                 Bitmap* b = scrambled(depth);
-                r::Cell cell{.depth = depth, .row = m.row, .column = r::KeyColumn::nokey, .alpha = 200};
-                cell.geometry = r::Geometry::tiled;
+                const r::Cell cell{.depth = depth,
+                                   .row = m.row,
+                                   .column = r::KeyColumn::nokey,
+                                   .alpha = m.alpha,
+                                   .geometry = r::Geometry::tiled,
+                                   .driver = driver};
                 const std::vector<std::uint32_t> want = tiled(pixels_of(*b), cell, phase, 0);
                 RenderRecord rec = record(b, m, phase, 0, flags_nokey);
                 ASSERT_EQ(services().blit_tiled(&rec), 1);
-                EXPECT_EQ(pixels_of(*b), want)
-                    << r::vector_target_name() << " tiled, depth " << depth << " mode " << m.mode << " phase " << phase;
+                EXPECT_EQ(pixels_of(*b), want) << r::vector_target_name() << " driver " << static_cast<int>(driver)
+                                               << " tiled, depth " << depth << " mode " << m.mode << " phase " << phase;
                 services().bitmap_destroy(b);
             }
         }
@@ -169,7 +178,12 @@ void OntoItselfTest::every_placement() {
 }
 
 TEST_F(OntoItselfTest, EveryBlendModeGoesPixelByPixelInWalkOrder) {
-    on_each_vector_target([&] { every_placement(); });
+    on_each_vector_target([&] {
+        ASSERT_EQ(host->call("mode_set_renderer", renderer_driver_software), 1);
+        every_placement(r::Driver::plain);
+        ASSERT_EQ(host->call("mode_set_renderer", renderer_driver_simd), 1);
+        every_placement(r::Driver::mmx);
+    });
 }
 
 }  // namespace

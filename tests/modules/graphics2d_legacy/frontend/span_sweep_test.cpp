@@ -270,8 +270,11 @@ protected:
         return drawn;
     }
 
-    // Draws the record through the front-end and through the reading, and compares the two.
+    // Draws the record through the front-end under the driver in force and through the reading under the plain
+    // driver, and compares the two: spans have no member of the MMX driver's own.
     void compare(RenderRecord r, Front f, const std::string& what) {
+        const std::int32_t driver = services().current_driver;
+        ASSERT_EQ(host->call("mode_set_renderer", renderer_driver_software), 1);
         Bitmap& d = *r.destination;
         Bitmap* want = bitmap(d.width, d.height, d.depth);
         want->has_alpha = d.has_alpha;
@@ -283,13 +286,16 @@ protected:
         // Whether the cell has a kernel: a one-pixel row of the same blend draws or not.
         const bool blends = blend_row(r, *want, Row{0, 0, {{0, 0}}}, f == Front::scaled) == 1;
         std::memcpy(want->pixels, d.pixels, static_cast<std::size_t>(d.byte_count));
+        if (reading && blends) {
+            for (const Row& row : reading->rows) blend_row(r, *want, row, f == Front::scaled);
+        }
+        ASSERT_EQ(host->call("mode_set_renderer", driver), 1);
         r.drawn = 5;
         const std::int32_t result = front(f)(&r);
         if (!reading || !blends) {
             EXPECT_EQ(result, 0) << what;
             EXPECT_EQ(r.drawn, 0) << what;
         } else {
-            for (const Row& row : reading->rows) blend_row(r, *want, row, f == Front::scaled);
             EXPECT_EQ(result, 1) << what;
             EXPECT_EQ(r.drawn, 1) << what;
             EXPECT_EQ(r.drawn_box.x0, reading->box.x0) << what;
@@ -371,7 +377,12 @@ TEST_F(SpanSweep, EveryCellDrawsThroughEveryFrontEndAsThroughARowOfItsPixels) {
     const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
     auto* tint = reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address));
     *tint = {0, 0x00C08040, 150};
-    on_each_vector_target([&] { every_cell(tint_address); });
+    on_each_vector_target([&] {
+        for (const std::int32_t driver : {renderer_driver_software, renderer_driver_simd}) {
+            ASSERT_EQ(host->call("mode_set_renderer", driver), 1);
+            every_cell(tint_address);
+        }
+    });
 }
 
 void SpanSweep::every_cell(std::uint32_t tint_address) {
@@ -399,9 +410,10 @@ void SpanSweep::every_cell(std::uint32_t tint_address) {
                             if (mode == fx_advanced) r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
                             clip_to(r, 2, 20, 1, 17);
                             compare(r, f,
-                                    std::string(name_of(f)) + " depth " + std::to_string(depth) + " mode " +
-                                        std::to_string(mode) + " flags " + std::to_string(flags) + " alpha " +
-                                        std::to_string(alpha) + " coverage " + std::to_string(coverage));
+                                    std::string(name_of(f)) + " driver " + std::to_string(services().current_driver) +
+                                        " depth " + std::to_string(depth) + " mode " + std::to_string(mode) +
+                                        " flags " + std::to_string(flags) + " alpha " + std::to_string(alpha) +
+                                        " coverage " + std::to_string(coverage));
                             services().bitmap_destroy(source);
                             services().bitmap_destroy(destination);
                         }

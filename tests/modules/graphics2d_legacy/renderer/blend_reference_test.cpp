@@ -1,6 +1,7 @@
-// Every cell of the blend modes (rows 13 .. 38) at 16 and 32 bits, in every class, column and geometry, against a
-// per-pixel reading of their rules written apart from the kernels: the mode's colour channel by channel, then the
-// class's mix. Random pixels, rows of every width up to 19 and around the vector sizes, on every vector target.
+// Every cell of the blend modes (rows 13 .. 38) at 16 and 32 bits, in every class, column, geometry and driver,
+// against a per-pixel reading of their rules written apart from the kernels: the mode's colour channel by channel,
+// then the class's mix, each in the MMX driver's arithmetic where it has a member of its own. Random pixels, rows
+// of every width up to 19 and around the vector sizes, on every vector target.
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
@@ -83,8 +84,10 @@ struct Blit {
     std::int32_t intensity;
 };
 
-// The mode's colour of s over d; its alpha byte is 0 but for the invert of every channel.
-Px colour(std::int32_t row, const Blit& b, const Px& s, const Px& d) {
+// The mode's colour of s over d; its alpha byte is 0 but for the invert of every channel. The MMX driver's own
+// colours: at 16 bits the subtract takes 32 or 64 away, the multiply divides by them, the tint moves by 256ths
+// rounded down and the luma weighs each widened channel plus 1 by 256ths; at 32 bits the add sums the alpha bytes.
+Px colour(std::int32_t row, const Blit& b, const Px& s, const Px& d, bool mmx) {
     Px k{{0, 0, 0}, 0};
     const Px t = unpack(b.depth, b.tint);
     std::int32_t y = 0;  // luma on the channels widened to bytes
@@ -92,23 +95,26 @@ Px colour(std::int32_t row, const Blit& b, const Px& s, const Px& d) {
     for (int i = 0; i < 3; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const std::int32_t widened = b.depth == 32 ? s.c[n] : s.c[n] * (256 / (top(16, i) + 1));
-        y += weights[n] * widened / 255;
+        y += mmx ? (widened + 1) * weights[n] / 256 : weights[n] * widened / 255;
     }
     for (int i = 0; i < 3; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const std::int32_t mx = top(b.depth, i), sc = s.c[n], dc = d.c[n];
+        const std::int32_t range = mmx ? mx + 1 : mx;
         std::int32_t& kc = k.c[n];
         if (row == add) kc = std::min(sc + dc, mx);
-        if (row == subtract) kc = std::max(0, sc + dc - mx);
-        if (row == multiply) kc = sc * dc / mx;
+        if (row == subtract) kc = std::max(0, sc + dc - range);
+        if (row == multiply) kc = sc * dc / range;
         if (row == average) kc = (sc + dc) / 2;
         if (row == screen) kc = mx - (mx - sc) * (mx - dc) / (b.depth == 32 ? 255 : mx + 1);
         if (row >= blend_r && row < invert) kc = letters(row)[n] ? dc : sc;
         if (row >= invert && row < grayscale) kc = letters(row)[n] ? mx - sc : sc;
         if (row >= grayscale && row < tint) kc = letters(row)[n] ? y * (mx + 1) / 256 : 0;
-        if (row == tint) kc = sc + b.intensity * (t.c[n] - sc) / 255;
+        if (row == tint)
+            kc = sc + (mmx ? floor_div(b.intensity * (t.c[n] - sc), 256) : b.intensity * (t.c[n] - sc) / 255);
     }
     if (row == invert && b.depth == 32) k.a = 255 - s.a;
+    if (row == add && b.depth == 32 && mmx) k.a = std::min(s.a + d.a, 255);
     return k;
 }
 
@@ -117,7 +123,8 @@ enum class Weighing : std::uint8_t { full, blit_alpha, source_alpha, both };
 // The pixel that the cell stores, or d when it leaves the pixel.
 std::uint32_t reference(const Cell& c, const Blit& b, std::uint32_t sp, std::uint32_t dp) {
     const auto A = c.alpha;
-    const Px s = unpack(c.depth, sp), d = unpack(c.depth, dp), k = colour(c.row, b, s, d);
+    const bool mmx = mmx_member(c);
+    const Px s = unpack(c.depth, sp), d = unpack(c.depth, dp), k = colour(c.row, b, s, d, mmx);
     const bool spanned = c.geometry == Geometry::scaled || c.geometry == Geometry::affine;
     const bool keyed = c.column == KeyColumn::key || (c.row == add && !spanned);
     const bool keeps = c.row < invert;
@@ -132,7 +139,7 @@ std::uint32_t reference(const Cell& c, const Blit& b, std::uint32_t sp, std::uin
                 const std::int32_t up = 256 / (top(16, i) + 1), low = dc * up;
                 const std::int32_t sum = std::min(s.c[n] * up + low, 255);
                 out.c[n] = (low + floor_div((sum - low) * A, 256)) / up;
-            } else if (c.row == tint) {
+            } else if (c.row == tint || mmx) {
                 out.c[n] = dc + floor_div((kc - dc) * A, 256);
             } else {
                 out.c[n] = dc + A * (kc - dc) / 255;
@@ -217,10 +224,11 @@ std::string describe(const Cell& c, const Blit& b, std::size_t width) {
            " column " + std::to_string(static_cast<int>(c.column)) + " alpha " + std::to_string(c.alpha) +
            " source alpha " + std::to_string(c.source_alpha) + " destination alpha " +
            std::to_string(c.destination_alpha) + " geometry " + std::to_string(static_cast<int>(c.geometry)) +
-           " tint " + std::to_string(b.tint) + " at " + std::to_string(b.intensity) + " width " + std::to_string(width);
+           " driver " + std::to_string(static_cast<int>(c.driver)) + " tint " + std::to_string(b.tint) + " at " +
+           std::to_string(b.intensity) + " width " + std::to_string(width);
 }
 
-void check_every_cell(Pixels& pixels) {
+void check_every_cell(Pixels& pixels, Driver driver) {
     const std::size_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 31, 33, 65};
     const std::int32_t intensities[] = {0, 1, 128, 200, 255};
     for (Geometry g : {Geometry::rect, Geometry::scaled, Geometry::affine, Geometry::tiled}) {
@@ -229,7 +237,8 @@ void check_every_cell(Pixels& pixels) {
                 for (std::int32_t alpha : {1, 2, 77, 128, 254, 255}) {
                     for (std::int32_t depth : {16, 32}) {
                         for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
-                            const Cell cell{depth, row, column, alpha, (variant & 1) != 0, (variant & 2) != 0, g};
+                            const Cell cell{depth, row,   column, alpha, (variant & 1) != 0, (variant & 2) != 0,
+                                            g,     driver};
                             const RowKernel kernel = row_kernel(cell);
                             ASSERT_NE(kernel, nullptr) << describe(cell, {}, 0);
                             for (std::size_t width : widths) {
@@ -261,7 +270,9 @@ void check_every_cell(Pixels& pixels) {
 
 TEST(BlendReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
     Pixels pixels;
-    on_every_vector_target([&] { check_every_cell(pixels); });
+    on_every_vector_target([&] {
+        for (const Driver driver : {Driver::plain, Driver::mmx}) check_every_cell(pixels, driver);
+    });
 }
 
 // At 8 bits the blend modes have no member.

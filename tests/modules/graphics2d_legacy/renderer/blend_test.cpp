@@ -11,13 +11,7 @@ namespace qzv::test::renderer {
 namespace {
 
 using namespace qzv::graphics2d::renderer;
-
-constexpr std::int32_t add = 13, subtract = 14, multiply = 15, average = 16, screen = 17, blend_r = 18, blend_g = 19,
-                       blend_b = 20, blend_rg = 21, blend_rb = 22, blend_gb = 23, invert = 24, invert_r = 25,
-                       invert_g = 26, invert_b = 27, invert_rg = 28, invert_rb = 29, invert_gb = 30, grayscale = 31,
-                       scale_r = 32, scale_g = 33, scale_b = 34, scale_rg = 35, scale_rb = 36, scale_gb = 37, tint = 38;
-
-constexpr KeyColumn key = KeyColumn::key, nokey = KeyColumn::nokey;
+using namespace rows;
 
 // A blend cell, without key unless it says so.
 Cell blend(std::int32_t row, Class k, KeyColumn column = nokey, Geometry geometry = Geometry::rect) {

@@ -1,7 +1,7 @@
-// Every alpha-composite cell of every class and geometry against a per-pixel reading of the rules, written apart
-// from the kernels as four tables: whole pixels and weighted pixels onto a destination without coverage, and the
-// full-weight and the weighted classes onto a destination with it. Random pixels, rows of widths up to 33, on every
-// vector target.
+// Every alpha-composite cell of every class, geometry and driver against a per-pixel reading of the rules, written
+// apart from the kernels as four tables: whole pixels and weighted pixels onto a destination without coverage, and
+// the full-weight and the weighted classes onto a destination with it. The MMX driver has no member of its own
+// among these cells. Random pixels, rows of widths up to 33, on every vector target.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -285,7 +285,7 @@ std::uint32_t pixel(std::mt19937& random, std::int32_t depth) {
     }
 }
 
-// The geometry's cells of the composite rows: the key column, and row 1 without key.
+// The geometry's cells of the composite rows under each driver: the key column, and row 1 without key.
 std::vector<Cell> cells() {
     std::vector<Cell> out;
     for (Geometry g : {Geometry::rect, Geometry::scaled, Geometry::affine, Geometry::tiled}) {
@@ -301,6 +301,11 @@ std::vector<Cell> cells() {
                 }
             }
         }
+    }
+    const std::size_t plain = out.size();
+    for (std::size_t i = 0; i < plain; ++i) {
+        out.push_back(out[i]);
+        out.back().driver = Driver::mmx;
     }
     return out;
 }
@@ -339,7 +344,7 @@ void check_every_cell() {
                 << vector_target_name() << " row " << c.row << " depth " << c.depth << " column "
                 << static_cast<int>(c.column) << " alpha " << c.alpha << " source alpha " << c.source_alpha
                 << " destination alpha " << c.destination_alpha << " geometry " << static_cast<int>(c.geometry)
-                << " width " << width;
+                << " driver " << static_cast<int>(c.driver) << " width " << width;
         }
     }
 }

@@ -11,6 +11,16 @@ namespace qzv::test::renderer {
 
 constexpr std::uint32_t rgb565(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 11 | g << 5 | b; }
 
+// The rows of the blend modes, and the key columns that their tables name.
+namespace rows {
+constexpr std::int32_t add = 13, subtract = 14, multiply = 15, average = 16, screen = 17, blend_r = 18, blend_g = 19,
+                       blend_b = 20, blend_rg = 21, blend_rb = 22, blend_gb = 23, invert = 24, invert_r = 25,
+                       invert_g = 26, invert_b = 27, invert_rg = 28, invert_rb = 29, invert_gb = 30, grayscale = 31,
+                       scale_r = 32, scale_g = 33, scale_b = 34, scale_rg = 35, scale_rb = 36, scale_gb = 37, tint = 38;
+constexpr graphics2d::renderer::KeyColumn key = graphics2d::renderer::KeyColumn::key,
+                                          nokey = graphics2d::renderer::KeyColumn::nokey;
+}  // namespace rows
+
 // The classes: depth, blit alpha, source alpha, destination alpha.
 struct Class {
     std::int32_t depth;

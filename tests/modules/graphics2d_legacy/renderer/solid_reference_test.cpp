@@ -1,7 +1,7 @@
-// Every cell that an fx_solid member fills, in the solid row and in the composite rows, against a per-pixel reading
-// of its rule written apart from the kernels, over random pixels and rows of every width up to 19 and around the
-// vector sizes, on every vector target that the processor has. A row of n pixels must give what n single pixels
-// give.
+// Every cell that an fx_solid member fills, in the solid row and in the composite rows, of rectangles and tiles
+// under both drivers, against a per-pixel reading of its rule written apart from the kernels, over random pixels
+// and rows of every width up to 19 and around the vector sizes, on every vector target that the processor has. A
+// row of n pixels must give what n single pixels give.
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
@@ -48,10 +48,14 @@ std::uint32_t reference(const Cell& c, std::uint32_t s, std::uint32_t d) {
         if ((key || transp) && s == 0) return d;
         if (transp) return ((d & 0xF7DE) + (s & 0xF7DE)) >> 1;
         if (A == 255) return s;
+        // The MMX driver's step is floored by 256, the plain one truncated by 255.
+        const bool mmx = mmx_member(c);
         const auto f = [&](int shift, int mask) {
             const auto sc = static_cast<std::int32_t>(s >> shift & mask),
                        dc = static_cast<std::int32_t>(d >> shift & mask);
-            return static_cast<std::uint32_t>(dc + static_cast<std::int32_t>(A) * (sc - dc) / 255) << shift;
+            const std::int32_t step =
+                mmx ? static_cast<std::int32_t>(std::floor((sc - dc) * c.alpha / 256.0)) : c.alpha * (sc - dc) / 255;
+            return static_cast<std::uint32_t>(dc + step) << shift;
         };
         return f(11, 31) | f(5, 63) | f(0, 31);
     }
@@ -119,8 +123,9 @@ void run(RowKernel kernel, std::vector<std::uint32_t>& d, const std::vector<std:
 }
 
 // The cells that the solid members fill: every column of solid and srcover, the transparency column of src, and
-// the transparency and no-key columns of the other composites.
-bool solid_cell(std::int32_t row, KeyColumn column) {
+// the transparency and no-key columns of the other composites. A tile has no transparency column.
+bool solid_cell(std::int32_t row, KeyColumn column, Geometry g) {
+    if (g == Geometry::tiled && column == KeyColumn::transparency) return false;
     if (row == 0 || row == 3) return true;
     if (row == 1) return column == KeyColumn::transparency;
     return column != KeyColumn::key;
@@ -132,7 +137,7 @@ std::uint32_t reference8(KeyColumn column, std::uint32_t s, std::uint32_t d, con
     return column == KeyColumn::transparency ? ghost[s * 256 + d] : s;
 }
 
-void check_every_cell(Pixels& pixels) {
+void check_every_cell(Pixels& pixels, Geometry g, Driver driver) {
     const std::int32_t widths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                    13, 14, 15, 16, 17, 18, 19, 31, 33, 63, 65, 129};
     std::vector<std::uint8_t> ghost(65536);
@@ -141,13 +146,13 @@ void check_every_cell(Pixels& pixels) {
     for (int depth : {8, 16, 32}) {
         for (KeyColumn column : {KeyColumn::key, KeyColumn::transparency, KeyColumn::nokey}) {
             for (std::int32_t row : rows) {
-                if (!solid_cell(row, column)) continue;
+                if (!solid_cell(row, column, g)) continue;
                 // The composite rows' cells run on the translucent and opaque extremes only, to keep the sweep short.
                 const std::vector<std::int32_t> alphas =
                     row == 0 ? std::vector<std::int32_t>{1, 2, 77, 128, 254, 255} : std::vector<std::int32_t>{77, 255};
                 for (std::int32_t alpha : alphas) {
                     for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
-                        const Cell cell{depth, row, column, alpha, (variant & 1) != 0, (variant & 2) != 0};
+                        const Cell cell{depth, row, column, alpha, (variant & 1) != 0, (variant & 2) != 0, g, driver};
                         const RowKernel kernel = row_kernel(cell);
                         ASSERT_NE(kernel, nullptr) << "row " << row;
                         for (std::int32_t width : widths) {
@@ -163,9 +168,11 @@ void check_every_cell(Pixels& pixels) {
                             if (depth == 8) run<std::uint8_t>(kernel, d, s, in);
                             if (depth == 16) run<std::uint16_t>(kernel, d, s, in);
                             if (depth == 32) run<std::uint32_t>(kernel, d, s, in);
-                            ASSERT_EQ(d, want) << vector_target_name() << " depth " << depth << " row " << row
-                                               << " column " << static_cast<int>(column) << " alpha " << alpha
-                                               << " variant " << variant << " width " << width << " kind " << kind;
+                            ASSERT_EQ(d, want)
+                                << vector_target_name() << " depth " << depth << " row " << row << " column "
+                                << static_cast<int>(column) << " alpha " << alpha << " variant " << variant
+                                << " geometry " << static_cast<int>(g) << " driver " << static_cast<int>(driver)
+                                << " width " << width << " kind " << kind;
                         }
                     }
                 }
@@ -176,7 +183,11 @@ void check_every_cell(Pixels& pixels) {
 
 TEST(SolidReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
     Pixels pixels;
-    on_every_vector_target([&] { check_every_cell(pixels); });
+    on_every_vector_target([&] {
+        for (const Geometry g : {Geometry::rect, Geometry::tiled}) {
+            for (const Driver driver : {Driver::plain, Driver::mmx}) check_every_cell(pixels, g, driver);
+        }
+    });
 }
 
 }  // namespace
