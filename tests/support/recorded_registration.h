@@ -27,6 +27,12 @@ struct RecordedRegistration {
     };
     std::vector<Function> functions;
     std::vector<HookRecord> hooks;
+    // The hooks' kinds, in their order.
+    std::vector<std::int32_t> hook_kinds() const {
+        std::vector<std::int32_t> kinds;
+        for (const HookRecord& h : hooks) kinds.push_back(h.kind);
+        return kinds;
+    }
 };
 
 // The registration of the module of that name, found in the project's module folder; recorded once a process.

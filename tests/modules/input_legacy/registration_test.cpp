@@ -19,19 +19,12 @@ using Recorded = RecordedRegistration;
 
 const Recorded& registration() { return recorded_registration("QZV_mod_inputlgy"); }
 
-std::vector<std::int32_t> kinds(const std::vector<HookRecord>& hooks) {
-    std::vector<std::int32_t> out;
-    out.reserve(hooks.size());
-    for (const HookRecord& h : hooks) out.push_back(h.kind);
-    return out;
-}
-
 TEST(InputRegistration, PropertiesDependencyAndTheOrderOfCalls) {
     const Recorded& r = registration();
     EXPECT_EQ(r.properties, (std::vector<std::int32_t>{2, 1, 0x4000}));
     EXPECT_EQ(r.dependencies, (std::vector<std::string>{"QZV_mod_voruzari2Vizi"}));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"int_constants", "globals", "functions", "hooks", "get_host_api"}));
-    EXPECT_EQ(kinds(r.hooks), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(r.hook_kinds(), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
 TEST(InputRegistration, ConstantsInTheirOrder) {

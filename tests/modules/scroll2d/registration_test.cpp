@@ -19,9 +19,7 @@ TEST(ScrollRegistration, PropertiesDependencyAndTheOrderOfCalls) {
     EXPECT_EQ(r.properties, (std::vector<std::int32_t>{2, 1}));
     EXPECT_EQ(r.dependencies, (std::vector<std::string>{"QZV_mod_voruzari2Vizi"}));
     EXPECT_EQ(r.calls, (std::vector<std::string>{"int_constants", "globals", "functions", "hooks", "get_host_api"}));
-    std::vector<std::int32_t> kinds;
-    for (const HookRecord& h : r.hooks) kinds.push_back(h.kind);
-    EXPECT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(r.hook_kinds(), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
 TEST(ScrollRegistration, ConstantsAndTheGlobal) {

@@ -21,9 +21,7 @@ TEST(SoundRegistration, PropertiesAndTheOrderOfCalls) {
     EXPECT_TRUE(r.dependencies.empty());
     EXPECT_EQ(r.calls,
               (std::vector<std::string>{"int_constants", "types", "globals", "functions", "hooks", "get_host_api"}));
-    std::vector<std::int32_t> kinds;
-    for (const HookRecord& h : r.hooks) kinds.push_back(h.kind);
-    EXPECT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 4}));
+    EXPECT_EQ(r.hook_kinds(), (std::vector<std::int32_t>{1, 2, 4}));
 }
 
 // Every constant, name and value, in its place.
