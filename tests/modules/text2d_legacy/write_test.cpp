@@ -87,6 +87,22 @@ TEST_F(Write, Refusals) {
     EXPECT_EQ(type_of(1), 5);
 }
 
+// The list holds 65536 texts: a write past them is refused under either behaviour, and a text deleted makes room.
+TEST_F(Write, TheListHolds65536Texts) {
+    const host::HostString s = host->string("s");
+    for (std::int32_t id = 1; id <= 65536; ++id) ASSERT_EQ(write_at(id, 0, s), id);
+    EXPECT_EQ(write_at(0, 0, s), int_min);
+    ASSERT_EQ(call("writer_set_behaviour", 2), 1);
+    EXPECT_EQ(write_at(1, 0, s), int_min);
+    EXPECT_EQ(errors(), std::vector<Reported>(2, Reported{118, "WRITE", 1}));
+    EXPECT_EQ(call("text_delete", 300), 1);
+    EXPECT_EQ(write_at(1, 0, s), 1);
+    ASSERT_EQ(call("writer_set_behaviour", 1), 1);
+    EXPECT_EQ(write_at(0, 0, s), 300);
+    EXPECT_EQ(write_at(0, 0, s), int_min);
+    EXPECT_EQ(call("textlib_get_textswritten"), 65536);
+}
+
 TEST_F(Write, NumbersAsTheyAreShown) {
     const std::int32_t minus_five = -5;
     const auto bits = [](auto v) {
