@@ -242,6 +242,22 @@ TEST_F(Write, AFollowedStringIsCopiedWholeWhenItChanges) {
     EXPECT_TRUE(drawn_in(0, 0, 6, 8));
 }
 
+// A followed string that the program lets go keeps the text that it showed, the text's own copy, whatever its
+// bytes hold since.
+TEST_F(Write, AFollowedStringLetGoKeepsItsText) {
+    screen(32);
+    const host::HostString s = host->string("hello");
+    const std::int32_t id = call("write", 0, 0, 0, 0, s);
+    host->frame();
+    host->release_string(s);
+    std::memset(reinterpret_cast<char*>(static_cast<std::uintptr_t>(s.address)), 'x', 16);  // still mapped
+    host->frame();
+    EXPECT_EQ(shown(id), "hello");
+    EXPECT_EQ(width_of(id), 30);
+    EXPECT_TRUE(drawn_in(0, 0, 30, 8));
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
 // A text written over with a longer text, and a number written with many decimals, are kept whole.
 TEST_F(Write, LongTextsAreKeptWhole) {
     ASSERT_EQ(call("writer_set_behaviour", 2), 1);
