@@ -313,8 +313,10 @@ std::uint64_t heap_in_use() {
 }
 
 // A song of ten minutes streamed: what its load and its first second of play add to the heap, and the layer's
-// estimate of it. A MIDI song also loads the sound font, 5.5 MiB of it, and a synthesiser. The sanitizers keep a
-// heap of their own, which the C library's count does not see.
+// estimate of it. A MIDI song also holds a synthesiser and the presets of the programs it names. What a library
+// sets up once a process (FluidSynth's tables and types, some 0.4 MiB) is not the song's, so each song is loaded
+// and let go once before it is measured. The sanitizers keep a heap of their own, which the C library's count does
+// not see.
 TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the heap is the sanitizer's";
@@ -327,14 +329,10 @@ TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
     const test::MidiNote a4;
     test::write_bytes(dir / "song.mid", test::midi_bytes({&a4, 1}, ten_minutes));
     test::Rig rig;
-    struct Case {
-        const char* name;
-        std::uint64_t limit;
-    };
     constexpr std::uint64_t mebibyte = 1 << 20;
-    for (const Case c : {Case{"song.wav", 8 * mebibyte}, Case{"song.ogg", 8 * mebibyte}, Case{"song.mod", 8 * mebibyte},
-                         Case{"song.mid", 10 * mebibyte}}) {
-        const char* name = c.name;
+    constexpr std::uint64_t limit = 8 * mebibyte;
+    for (const char* name : {"song.wav", "song.ogg", "song.mod", "song.mid"}) {
+        ASSERT_EQ(rig.engine.load(dir / name, {.stream = true}).status, Status::ok) << name;
         const std::uint64_t before = heap_in_use();
         Loaded song = rig.engine.load(dir / name, {.stream = true});
         ASSERT_EQ(song.status, Status::ok) << name;
@@ -344,7 +342,7 @@ TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
         const std::uint64_t added = heap_in_use() - before;
         std::printf("%s adds %.2f MiB, estimated %.2f MiB\n", name, static_cast<double>(added) / mebibyte,
                     static_cast<double>(song.sound->memory().total()) / mebibyte);
-        EXPECT_LT(added, c.limit) << name;
+        EXPECT_LT(added, limit) << name;
         EXPECT_NEAR(static_cast<double>(song.sound->memory().total()), static_cast<double>(added), 0.5 * mebibyte)
             << name;
     }
