@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <new>
 
 namespace qzv::audio {
 namespace {
@@ -14,9 +15,10 @@ struct Lent {
     std::atomic<std::uint64_t> next{0};
 };
 
+// Never destroyed, so that a synthesiser let go while the process exits still finds it.
 Lent& lent() {
-    static Lent cuts;
-    return cuts;
+    static Lent* const cuts = new Lent;
+    return *cuts;
 }
 
 struct OpenCut {
@@ -36,7 +38,10 @@ void* open_cut(const char* name) {
     }
     std::FILE* file = std::fopen(cut->path().c_str(), "rb");
     if (file == nullptr) return nullptr;
-    return new OpenCut{std::move(cut), file, 0};
+    // Called from the synthesiser's C code, where nothing may be thrown.
+    auto* open = new (std::nothrow) OpenCut{std::move(cut), file, 0};
+    if (open == nullptr) std::fclose(file);
+    return open;
 }
 
 int read_cut(void* buffer, fluid_long_long_t count, void* handle) {
