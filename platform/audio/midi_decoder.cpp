@@ -30,7 +30,7 @@ constexpr std::uint64_t generator_bytes = 16;
 constexpr std::uint64_t modulator_bytes = 48;
 constexpr std::uint64_t sample_header_bytes = 200;
 constexpr std::uint64_t event_bytes = 52;
-// The synthesiser holds a voice's attenuation within 144 dB, in whole centibels.
+// The synthesiser holds a voice's attenuation within 144 dB.
 constexpr float most_attenuation = 1440;
 constexpr float centibels_a_decade = 200;  // of amplitude
 
@@ -50,7 +50,9 @@ void quiet_fluidsynth() {
     });
 }
 
-// The attenuation, in centibels, that plays a channel at `volume` (0 to 1) of its level.
+// The attenuation, in centibels, that plays a channel at `volume` (0 to 1) of its level. A note that starts while
+// its channel is at 0 is one that the synthesiser cannot hear and lets go, so it stays silent when the volume rises
+// before it ends; a note that was sounding comes back.
 float attenuation_of(float volume) {
     if (!(volume > 0.0f)) return most_attenuation;
     return std::min(most_attenuation, -centibels_a_decade * std::log10(volume));
