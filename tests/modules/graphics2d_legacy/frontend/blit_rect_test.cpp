@@ -431,9 +431,9 @@ TEST_F(BlitRectTest, TheFlagsChooseTheKeyColumn) {
     }
 }
 
-// Graphics keep their depth across a mode change. An 8-bit pair under a deeper screen takes no mode above 12 and
-// no transparency (its GHOST table is gone); a deeper pair under an 8-bit screen takes no alpha of 0 or less.
-// Everything else that the pair's depth can draw still draws.
+// Graphics keep their depth across a mode change. An 8-bit pair takes no mode above 12 and, under a deeper
+// screen, no transparency (its GHOST table is gone); a deeper pair takes no alpha of 0 or less under an 8-bit
+// screen too. Everything else that the pair's depth can draw still draws.
 TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
     GraphicsServices& s = services();
     Bitmap* small = s.bitmap_new(bitmap_type, 2, 2, 8, 1);
@@ -474,23 +474,31 @@ TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
     EXPECT_EQ(static_cast<std::uint32_t*>(wide_target->pixels)[0], 0x102030u);
 }
 
-// The blend modes draw a pair by its own depth, whatever the screen's: a 16-bit pair under a 32-bit screen adds
-// 5-6-5 fields, and a 32-bit pair under a 16-bit screen reads its tint colour as bytes and, under the default
-// driver, sums the alpha bytes in its add.
+// The blend modes and the blit alpha are the pair's, whatever the screen's depth: a 16-bit pair under a 32-bit
+// screen adds 5-6-5 fields, a 32-bit pair under a 16-bit screen reads its tint colour as bytes and, under the
+// default driver, sums the alpha bytes in its add, a deeper pair under an 8-bit screen takes the blend modes, and an
+// 8-bit pair under a deeper screen draws at any alpha, 0 included.
 TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
-    constexpr std::int32_t fx_blend_add = 13, fx_invert_r = 1002, fx_advanced = 0x3fffffff;
+    constexpr std::int32_t fx_solid = 0, fx_blend_add = 13, fx_invert_r = 1002, fx_scale_g = 1010,
+                           fx_advanced = 0x3fffffff;
     const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
     *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)) = {0, 0x00102030, 255};
     struct Case {
         const char* what;
-        std::int32_t screen, depth, mode;
+        std::int32_t screen, depth, mode, alpha;
         std::uint32_t s, d, want;
     };
     const Case cases[] = {
-        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 0x8410, 0x8410, 0xFFFF},
-        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 0x1234, 0, 0xEA34},
-        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 0x00808080, 0x55808080, 0x55FFFFFF},
-        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 0x80010203, 0, 0x00102030},
+        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 255, 0x8410, 0x8410, 0xFFFF},
+        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 255, 0x1234, 0, 0xEA34},
+        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 255, 0x00808080, 0x55808080, 0x55FFFFFF},
+        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 255, 0x80010203, 0, 0x00102030},
+        {"16-bit add under 8 bits", 8, 16, fx_blend_add, 255, 0x8410, 0x8410, 0xFFFF},
+        {"16-bit scale_g at alpha 128 under 8 bits", 8, 16, fx_scale_g, 128, 0xFFFF, 0xFFFF, 0x7FCF},
+        {"32-bit tint under 8 bits", 8, 32, fx_advanced, 255, 0x80010203, 0, 0x00102030},
+        {"32-bit invert_r under 8 bits", 8, 32, fx_invert_r, 255, 0x00123456, 0, 0x00ED3456},
+        {"8-bit copy at alpha 0 under 16 bits", 16, 8, fx_solid, 0, 9, 7, 9},
+        {"8-bit copy at alpha -5 under 32 bits", 32, 8, fx_solid, -5, 9, 7, 9},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(host->call("mode_set", 320, 200, c.screen, mode_donotfade), 1);
@@ -504,6 +512,7 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
         RenderRecord r = record(source, 0, 0);
         r.destination = destination;
         r.entity.fx.mode = c.mode;
+        r.entity.fx.alpha = c.alpha;
         r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
         EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
         for (std::size_t i = 0; i < 2; ++i) {
