@@ -41,10 +41,12 @@ void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
             }
         } else {
             // The next destination row is fetched while this one is drawn: rows of a sprite lie a pitch apart,
-            // further than the processor looks ahead by itself.
-            const std::byte* next = dst + w.destination->pitch;
-            const std::ptrdiff_t row_bytes = std::ptrdiff_t{w.width} * bytes;
-            for (std::ptrdiff_t at = 0; at < row_bytes; at += cache_line) __builtin_prefetch(next + at, 1);
+            // further than the processor looks ahead by itself. The last row has no next one inside the bitmap.
+            if (i + 1 < w.height) {
+                const std::byte* next = dst + w.destination->pitch;
+                const std::ptrdiff_t row_bytes = std::ptrdiff_t{w.width} * bytes;
+                for (std::ptrdiff_t at = 0; at < row_bytes; at += cache_line) __builtin_prefetch(next + at, 1);
+            }
             kernel(dst, w.hmirror ? reversed(first, w.width, bytes) : first, w.width, inputs);
         }
     }
