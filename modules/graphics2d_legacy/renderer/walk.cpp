@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "overlap.h"
+
 namespace qzv::graphics2d::renderer {
 namespace {
 
@@ -29,7 +31,7 @@ const void* reversed(const std::byte* last, std::int32_t count, std::int32_t byt
 
 void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
     const std::int32_t bytes = w.destination->depth / 8;
-    const bool onto_itself = w.source == w.destination;
+    const bool onto_itself = pixels_overlap(*w.source, *w.destination);
     for (std::int32_t i = 0; i < w.height; ++i) {
         const std::byte* src_row = row_of(*w.source, w.vmirror ? w.src_y - i : w.src_y + i);
         std::byte* dst = row_of(*w.destination, w.dst_y + i) + std::ptrdiff_t{w.dst_x} * bytes;
