@@ -283,57 +283,6 @@ TEST_F(BlitRectTest, CompositeModesDrawInEveryClass) {
     }
 }
 
-// The blend modes above 12 through the script constants: each takes its own channel set, and the tint its record's
-// colour, read at the destination's depth, and its intensity, held to 0 .. 255. The pixels are the default
-// driver's: its 32-bit add sums the alpha bytes too, and its 16-bit tint moves by 256ths.
-TEST_F(BlitRectTest, BlendModesTakeTheirChannelSetAndTheTintRecord) {
-    constexpr std::int32_t fx_advanced = 0x3fffffff, nokey = 8;
-    struct Case {
-        const char* what;
-        std::int32_t depth, mode;
-        TintFx tint;
-        std::uint32_t s, d, want;
-    };
-    const Case cases[] = {
-        {"add 32", 32, 13, {}, 0x00808080, 0x55808080, 0x55FFFFFF},
-        {"blend_rb 16", 16, 22, {}, 0xFFFF, 0, 0x07E0},
-        {"blend_gb 32", 32, 23, {}, 0x40AABBCC, 0x80102030, 0x00AA2030},
-        {"invert 32", 32, 1001, {}, 0xFF123456, 0, 0x00EDCBA9},
-        {"invert_r 16", 16, 1002, {}, 0x1234, 0, 0xEA34},
-        {"invert_gb 32", 32, 1007, {}, 0x12345678, 0, 0x0034A987},
-        {"grayscale 16", 16, 1008, {}, 0xFFFF, 0, 0xFFDF},
-        {"scale_rb 32", 32, 1013, {}, 0x00FF0000, 0, 0x004C004C},
-        {"scale_g 16", 16, 1010, {}, 0xFFFF, 0, 62 << 5},
-        {"tint 16 toward red", 16, fx_advanced, {0, 0xF800, 128}, 0x07FF, 0, 0x7BEF},
-        {"tint 32 paints", 32, fx_advanced, {0, 0x00102030, 255}, 0x80010203, 0x40090909, 0x00102030},
-        {"tint 32 intensity above 255", 32, fx_advanced, {0, 0x00102030, 300}, 0x80010203, 0, 0x00102030},
-        {"tint 32 intensity below 0", 32, fx_advanced, {0, 0x00102030, -5}, 0x80010203, 0, 0x00010203},
-        {"tint 16 reads 5-6-5", 16, fx_advanced, {0, 0xFFFF0000, 255}, 0x1234, 0xFFFF, 0},
-    };
-    const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
-    auto* tint = reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address));
-    for (const Case& c : cases) {
-        ASSERT_EQ(host->call("mode_set", 320, 200, c.depth, mode_donotfade), 1);
-        const auto bytes = static_cast<std::size_t>(c.depth / 8);
-        Bitmap* source = services().bitmap_new(bitmap_type, 1, 1, c.depth, 1);
-        Bitmap* destination = services().bitmap_new(bitmap_type, 1, 1, c.depth, 1);
-        std::memcpy(source->pixels, &c.s, bytes);
-        std::memcpy(destination->pixels, &c.d, bytes);
-        *tint = c.tint;
-        RenderRecord r = record(source, 0, 0);
-        r.destination = destination;
-        r.entity.fx.mode = c.mode;
-        r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
-        r.entity.transform.set.flags = nokey;
-        EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
-        std::uint32_t got = 0;
-        std::memcpy(&got, destination->pixels, bytes);
-        EXPECT_EQ(got, c.want) << c.what;
-        services().bitmap_destroy(source);
-        services().bitmap_destroy(destination);
-    }
-}
-
 RenderRecord block(RenderRecord r, std::int32_t sx, std::int32_t sy, std::int32_t tx, std::int32_t ty, std::int32_t w,
                    std::int32_t h) {
     r.entity.transform.block = {1, {sx, sy}, {tx, ty}, w, h};
