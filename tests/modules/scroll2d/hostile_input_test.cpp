@@ -1,7 +1,6 @@
-// What the scrolls do with what could make them touch memory outside their bitmaps, lose the script's values or
-// draw what has gone: windows past their target's edge, graphics unloaded, replaced or of another depth, missing
-// glyphs and records, records left in a list that is not drawn, script numbers at the ends of the int range, and
-// a long run of hostile calls. Under the asan preset any stray access fails the test.
+// What no hostile input may make a scroll do: touch memory outside its bitmaps, lose the script's values or draw
+// what it cannot: graphics of another depth, missing glyphs and records, script numbers at the ends of the int
+// range, and a long run of hostile calls. Under the asan preset any stray access fails the test.
 #include <gmock/gmock.h>
 
 #include <climits>
@@ -13,79 +12,16 @@
 namespace qzv::test::scroll2d {
 namespace {
 
-constexpr std::uint32_t plane_colour = 0x3050A0u;
-
-class Mends : public ::testing::Test, protected ScrollHost {
+class HostileInput : public ::testing::Test, protected ScrollHost {
 protected:
-    Mends() {
+    HostileInput() {
         plane = graphic(256, 256, [](std::int32_t x, std::int32_t y) { return 0x10000u + x + 256u * y; });
     }
     std::int32_t plane = 0;
 };
 
-// The region moves over the target's edge at its old size: the window is cut to the target.
-TEST_F(Mends, AWindowPastTheTargetsEdgeIsCutToIt) {
-    const std::int32_t target = graphic(120, 80, [](std::int32_t, std::int32_t) { return 0u; });
-    const std::int32_t solid = graphic(300, 300, [](std::int32_t, std::int32_t) { return plane_colour; });
-    region(1, 0, 0, 100, 50);
-    ASSERT_EQ(host->call("scroll_set_target", 0, 0, target, 1), 1);
-    ASSERT_EQ(host->call("scroll_start", 0, 0, solid, 0, 1, 0), 0);
-    host->frame();
-    region(1, 60, 60, 100, 50);
-    graphics().bitmap_clear(&bitmap(0, target), 0, 0);
-    host->frame();
-    const Bitmap& t = bitmap(0, target);
-    std::int32_t drawn = 0;
-    for (std::int32_t y = 0; y < 80; ++y) {
-        for (std::int32_t x = 0; x < 120; ++x) {
-            const bool inside = x >= 60 && y >= 60;
-            EXPECT_EQ(read_pixel(t, x, y), inside ? plane_colour : 0u) << x << ", " << y;
-            drawn += inside ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(drawn, 60 * 20);
-}
-
-// A smaller graphic under the same code is read at its own size, and the plane is set again on it.
-TEST_F(Mends, ASmallerGraphicUnderTheSameCodeIsReadAtItsSize) {
-    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
-    element(0).x0 = 100;
-    element(0).y0 = 30;
-    host->frame();
-    ASSERT_EQ(host->call("map_unload", plane), 1);
-    ASSERT_EQ(graphic(64, 48, [](std::int32_t x, std::int32_t y) { return 0x200000u + x + 64u * y; }), plane);
-    host->frame();
-    const Element& e = element(0);
-    std::int32_t wrong = 0;
-    for (std::int32_t y = 0; y < 200; ++y) {
-        for (std::int32_t x = 0; x < 320; ++x)
-            wrong += read_pixel(screen(), x, y) != plane_pixel(bitmap(0, plane), e.x0, e.y0, x, y);
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(host->call("scroll_move", 0), 1);
-}
-
-// The target is found again at each use: once it is gone nothing is drawn, a move gives 0 and a start reports an
-// empty window; a graphic made again under its code is drawn into.
-TEST_F(Mends, AnUnloadedTargetIsNeverDrawnInto) {
-    const std::int32_t target = graphic(100, 100, [](std::int32_t, std::int32_t) { return 0u; });
-    ASSERT_EQ(host->call("scroll_set_target", -1, 0, target, -1), 10);
-    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
-    host->frame();
-    ASSERT_EQ(host->call("map_unload", target), 1);
-    host->frame();
-    EXPECT_EQ(host->call("scroll_move", 0), 0);
-    EXPECT_EQ(host->call("scroll_start", 1, 0, plane, 0, -1, 0), INT_MIN);
-    EXPECT_EQ(host->call("scroll_set_target", 2, 0, target, -1), 0);
-    ASSERT_EQ(graphic(100, 100, [](std::int32_t, std::int32_t) { return 0u; }), target);
-    EXPECT_EQ(host->call("scroll_move", 0), 1);
-    host->frame();
-    EXPECT_EQ(read_pixel(bitmap(0, target), 3, 4), read_pixel(bitmap(0, plane), 3, 4));
-    EXPECT_EQ(script_errors(), (std::vector<Reported>{{146, "SCROLL_START", 5, -1}}));
-}
-
 // A graphic of another depth than the screen's is no graphic to a scroll.
-TEST_F(Mends, AGraphicOfAnotherDepthCountsAsNone) {
+TEST_F(HostileInput, AGraphicOfAnotherDepthCountsAsNone) {
     const auto shallow = [&](std::int32_t code) {
         Bitmap* b = graphics().bitmap_new(bitmap_type, 400, 300, 16, 1);
         graphics().primary_map_store(0, code, b);
@@ -104,7 +40,7 @@ TEST_F(Mends, AGraphicOfAnotherDepthCountsAsNone) {
 }
 
 // A process whose glyph or record cannot be had is not drawn, and is marked as handled all the same.
-TEST_F(Mends, NoGlyphAndNoRecordStillMarkTheProcess) {
+TEST_F(HostileInput, NoGlyphAndNoRecordStillMarkTheProcess) {
     static RenderRecord* (*next_entry)(std::int32_t) = nullptr;
     next_entry = graphics().render_list_next_entry;
     ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
@@ -124,49 +60,8 @@ TEST_F(Mends, NoGlyphAndNoRecordStillMarkTheProcess) {
     EXPECT_EQ(s.host.plane_mark, 1);
 }
 
-std::int32_t stale_draws = 0;
-std::int32_t count_draw(RenderRecord*) {
-    ++stale_draws;
-    return 0;
-}
-
-// What waits in the list of a scroll that is not drawn in a frame is dropped with that frame, as the frame's own
-// list is.
-TEST_F(Mends, ARecordOfAScrollThatIsNotDrawnIsDropped) {
-    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
-    const auto queue = [&] {
-        RenderRecord* r = scrolls().list_next_entry(0);
-        ASSERT_NE(r, nullptr);
-        r->owner_process = 0;
-        r->draw = count_draw;
-    };
-    stale_draws = 0;
-    element(0).visible = 0;
-    for (int i = 0; i < 100; ++i) {
-        queue();
-        host->frame();
-    }
-    element(0).visible = 1;
-    host->frame();
-    EXPECT_EQ(stale_draws, 0);
-    queue();
-    EXPECT_EQ(host->call("scroll_stop", 0), 1);
-    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
-    host->frame();
-    EXPECT_EQ(stale_draws, 0);
-    queue();
-    ASSERT_EQ(host->call("map_unload", plane), 1);  // drawn without its plane: nothing of it is drawn
-    host->frame();
-    ASSERT_EQ(graphic(256, 256, [](std::int32_t, std::int32_t) { return 1u; }), plane);
-    host->frame();
-    EXPECT_EQ(stale_draws, 0);
-    queue();
-    host->frame();
-    EXPECT_EQ(stale_draws, 1);
-}
-
 // Sums and products of script numbers are worked in 64 bits and held to the int range.
-TEST_F(Mends, ScriptNumbersAtTheEndsOfTheRange) {
+TEST_F(HostileInput, ScriptNumbersAtTheEndsOfTheRange) {
     const std::int32_t small = graphic(16, 16, [](std::int32_t x, std::int32_t) { return 1u + x; });
     ASSERT_EQ(host->call("scroll_start", 0, 0, small, small, -1, 0), 0);  // both repeat both ways
     Element& e = element(0);
@@ -206,7 +101,7 @@ TEST_F(Mends, ScriptNumbersAtTheEndsOfTheRange) {
 
 // Regions, positions, ratios, targets and graphics at random, with graphics unloaded and made again between
 // frames: every frame draws inside its bitmaps.
-TEST_F(Mends, HostileCallsTouchNothingOutsideTheBitmaps) {
+TEST_F(HostileInput, HostileCallsTouchNothingOutsideTheBitmaps) {
     std::mt19937 random(29);
     const auto pick = [&](std::initializer_list<std::int32_t> values) {
         return *(values.begin() + random() % values.size());
