@@ -18,11 +18,15 @@ namespace qzv::scroll2d {
 
 inline constexpr std::int32_t frame_list = 0;
 
-// New caches for the window, the old ones gone first. A failure leaves the scroll without caches and gives the
-// report: the byte count of the foreground's cache, or 0 for the background's.
+// New caches for the window, the old ones gone first, and every plane marked to be set again into them. A failure
+// leaves the scroll without caches and gives the report: the byte count of the foreground's cache, or 0 for the
+// background's.
 template <class B>
 std::optional<ScriptError> remake_caches(Scroll<B>& s) {
-    for (Plane<B>& p : s.planes) B::release(p.cache);
+    for (Plane<B>& p : s.planes) {
+        B::release(p.cache);
+        p.set_again = true;
+    }
     for (int plane = 0; plane < s.plane_count; ++plane) {
         if (B::allocate(s, plane)) continue;
         for (Plane<B>& p : s.planes) B::release(p.cache);
@@ -30,12 +34,6 @@ std::optional<ScriptError> remake_caches(Scroll<B>& s) {
         return ScriptError{ErrorCode::out_of_memory, 0, saturate(bytes)};
     }
     return std::nullopt;
-}
-
-// Every plane set again where it stands, from graphics that the caller has just refreshed.
-template <class B>
-void place_planes(Scroll<B>& s, ScrollElement& e) {
-    for (int plane = 0; plane < s.plane_count; ++plane) plane_place(s, plane, s.planes[plane].x, s.planes[plane].y, e);
 }
 
 // The camera step, then the planes that the count and the mode draw here; a layered foreground waits for the list.
@@ -50,9 +48,9 @@ void scroll_compose(Scroll<B>& s, ScrollElement& e, typename B::Bitmap& target) 
 }
 
 // The window again from the region. Its origin alone is taken while its size stays and it fits the target;
-// otherwise it is cut to the target, the caches are made anew and the planes set again.
+// otherwise it is cut to the target and the caches are made anew, for the planes to be set again into them.
 template <class B>
-bool update_window(Scroll<B>& s, const typename B::Bitmap& target, bool& replace) {
+bool update_window(Scroll<B>& s, const typename B::Bitmap& target) {
     const std::optional<Window> w = region_window(s.region, target.width, target.height);
     if (!w || empty(*w)) return false;
     const bool same_size = w->width == s.window.width && w->height == s.window.height;
@@ -63,7 +61,6 @@ bool update_window(Scroll<B>& s, const typename B::Bitmap& target, bool& replace
     const Window cut = cut_to(*w, target.width, target.height);
     if (empty(cut)) return false;
     s.window = cut;
-    replace = true;
     if (const std::optional<ScriptError> failed = remake_caches(s)) {
         binding::report("QZV_mod_scroll2D", *failed);
         return false;
@@ -73,12 +70,11 @@ bool update_window(Scroll<B>& s, const typename B::Bitmap& target, bool& replace
 
 template <class B>
 bool draw_scroll(State<B>& st, Scroll<B>& s, const RenderRecord& record) {
-    bool replace = false;
-    if (!s.active || !refresh_planes(s, replace)) return false;
+    if (!s.active || !refresh_planes(s)) return false;
     typename B::Bitmap* target = target_of(s);
-    if (target == nullptr || !update_window(s, *target, replace)) return false;
+    if (target == nullptr || !update_window(s, *target)) return false;
     ScrollElement& e = element(st, s.index);
-    if (replace) place_planes(s, e);
+    set_marked_planes(s, e);
     scroll_compose(s, e, *target);
     scroll_list_draw(st, s, record, *target);
     return true;

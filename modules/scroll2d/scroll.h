@@ -45,6 +45,9 @@ struct Plane {
     std::int32_t x = 0, y = 0;
     PlaneGraphic<typename Backend::Bitmap> graphic;
     typename Backend::Cache cache;
+    // Its graphic has changed size, or its cache was made anew, since it was last set: it is set again before it
+    // is next moved or drawn, by whichever use comes first.
+    bool set_again = false;
 };
 
 template <class Backend>
