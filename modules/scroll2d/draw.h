@@ -3,8 +3,9 @@
 // scroll's own list.
 //
 // The back end gives allocate(scroll, plane), which makes the plane's cache for the window (false when memory
-// runs out), cache_bytes(window), what one cache takes, for the report, and compose(role, scroll, target), which
-// draws by the routines of the screen's depth and driver as they stand.
+// runs out), made(cache), whether a plane's cache is there, cache_bytes(window), what one cache takes, for the
+// report, and compose(role, scroll, target), which draws by the routines of the screen's depth and driver as they
+// stand.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,16 @@ std::optional<ScriptError> remake_caches(Scroll<B>& s) {
         return ScriptError{ErrorCode::out_of_memory, 0, saturate(bytes)};
     }
     return std::nullopt;
+}
+
+// A scroll whose caches could not be made draws nothing, its list included, until a start, a retarget or a new
+// window size makes them again.
+template <class B>
+bool cached(const Scroll<B>& s) {
+    for (int plane = 0; plane < s.plane_count; ++plane) {
+        if (!B::made(s.planes[plane].cache)) return false;
+    }
+    return true;
 }
 
 // The camera step, then the planes that the count and the mode draw here; a layered foreground waits for the list.
@@ -72,7 +83,7 @@ template <class B>
 bool draw_scroll(State<B>& st, Scroll<B>& s, const RenderRecord& record) {
     if (!s.active || !refresh_planes(s)) return false;
     typename B::Bitmap* target = target_of(s);
-    if (target == nullptr || !update_window(s, *target)) return false;
+    if (target == nullptr || !update_window(s, *target) || !cached(s)) return false;
     ScrollElement& e = element(st, s.index);
     set_marked_planes(s, e);
     scroll_compose(s, e, *target);
