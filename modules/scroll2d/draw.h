@@ -60,6 +60,10 @@ void scroll_compose(Scroll<B>& s, ScrollElement& e, typename B::Bitmap& target) 
 
 // The window again from the region. Its origin alone is taken while its size stays and it fits the target;
 // otherwise it is cut to the target and the caches are made anew, for the planes to be set again into them.
+// The size compared is the region's own, before the cut: a region that reaches past the target's edge never
+// matches the window cut from it, so that while it lies there every frame makes both caches anew and fills them
+// whole, a window of each plane's graphic read in place of the few columns and rows that a move uncovers. That is
+// the rule; what it costs is two caches freed and made and two whole windows read, every frame.
 template <class B>
 bool update_window(Scroll<B>& s, const typename B::Bitmap& target) {
     const std::optional<Window> w = region_window(s.region, target.width, target.height);
@@ -105,6 +109,8 @@ std::int32_t scroll_draw(RenderRecord* record) {
     return 1;
 }
 
+// The record takes the scroll's number, depth, box and callback and nothing else; its drawn flag is the
+// callback's to set.
 template <class B>
 bool queue_scroll(State<B>& st, const Scroll<B>& s) {
     const ScrollElement& e = element(st, s.index);
@@ -113,7 +119,6 @@ bool queue_scroll(State<B>& st, const Scroll<B>& s) {
     if (r == nullptr) return false;
     r->owner_word = s.index;
     r->owner_process = 0;
-    r->drawn = 0;
     r->entity.transform.position.z = e.z;
     r->drawn_box = s.window.box();
     r->own_clip = 0;
