@@ -95,12 +95,14 @@ bool draw_scroll(State<B>& st, Scroll<B>& s, const RenderRecord& record) {
     return true;
 }
 
-// The draw callback of a scroll's record; what waits in the list of a scroll that is not drawn is dropped.
+// The draw callback of a scroll's record; what waits in the list of a scroll that is not drawn is dropped. A
+// record of the scroll's own list that names the scroll draws nothing, and leaves the list being drawn as it is.
 template <class B>
 std::int32_t scroll_draw(RenderRecord* record) {
     State<B>* st = state<B>();
     if (st == nullptr || record == nullptr || !valid_index(record->owner_word)) return 0;
     Scroll<B>& s = st->scrolls[record->owner_word];
+    if (s.drawing_list) return 0;
     if (!draw_scroll(*st, s, *record)) {
         reset_list(*st, s.index);
         return 0;

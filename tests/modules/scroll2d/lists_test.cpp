@@ -2,7 +2,9 @@
 // which the scroll is not drawn.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "scroll_host.h"
 
@@ -56,6 +58,42 @@ TEST_F(ScrollLists, ARecordOfAScrollThatIsNotDrawnIsDropped) {
     queue();
     host->frame();
     EXPECT_EQ(stale_draws, 1);
+}
+
+// Callbacks of records in scroll 0's list: one asks for a record of the list being drawn, one draws the scroll
+// again, going no deeper than three calls, where a recursion would go on.
+ScrollServices* services = nullptr;
+RenderRecord* queued_while_drawn = nullptr;
+std::int32_t depth = 0, deepest = 0, drawn_again = -1;
+std::int32_t queue_into_own_list(RenderRecord*) {
+    queued_while_drawn = services->list_next_entry(0);
+    return 0;
+}
+std::int32_t draw_own_scroll(RenderRecord* r) {
+    deepest = std::max(deepest, ++depth);
+    if (depth < 3) drawn_again = services->draw(r);
+    --depth;
+    return 0;
+}
+
+// While a scroll's list is drawn, no record joins it and the scroll is not drawn again from inside it; once it is
+// drawn the list takes records again.
+TEST_F(ScrollLists, TheListBeingDrawnTakesNoRecordAndDrawsNotItsScroll) {
+    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
+    services = &scrolls();
+    for (const DrawCallback draw : {queue_into_own_list, draw_own_scroll}) {
+        RenderRecord* r = scrolls().list_next_entry(0);
+        ASSERT_NE(r, nullptr);
+        *r = {};
+        r->draw = draw;
+    }
+    queued_while_drawn = nullptr;
+    depth = deepest = 0;
+    drawn_again = -1;
+    host->frame();
+    EXPECT_EQ(queued_while_drawn, nullptr);
+    EXPECT_EQ((std::vector{deepest, drawn_again}), (std::vector{1, 0}));
+    EXPECT_NE(scrolls().list_next_entry(0), nullptr);
 }
 
 }  // namespace
