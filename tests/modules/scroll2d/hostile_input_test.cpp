@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -99,25 +100,106 @@ TEST_F(HostileInput, ScriptNumbersAtTheEndsOfTheRange) {
     EXPECT_TRUE(script_errors().empty());
 }
 
+// A graphic of library 0 over pixels of the test's own: a view whose rows lie in a block with guard rows above
+// and below them and guard columns after each row, all holding a pattern that nothing may write.
+class GuardedGraphic {
+public:
+    static constexpr std::int32_t guard_rows = 4, guard_columns = 8;
+    static constexpr std::uint32_t guard = 0xA5C3E1F7u;
+
+    template <class Paint>
+    GuardedGraphic(GraphicsServices& g, std::int32_t slot, std::int32_t width, std::int32_t height, Paint paint)
+        : code(slot),
+          width_(width),
+          height_(height),
+          pitch_(width + guard_columns),
+          words_(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height + 2 * guard_rows), guard) {
+        Bitmap* view = g.bitmap_new_view(width, height, 32);
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr) return;
+        view->pixels = &at(0, 0);
+        view->pitch = pitch_ * static_cast<std::int32_t>(sizeof(std::uint32_t));
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) at(x, y) = paint();
+        }
+        EXPECT_EQ(g.primary_map_store(0, code, view), 1);
+    }
+
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    std::uint32_t& at(std::int32_t x, std::int32_t y) {
+        return words_[static_cast<std::size_t>(guard_rows + y) * static_cast<std::size_t>(pitch_) +
+                      static_cast<std::size_t>(x)];
+    }
+    const std::vector<std::uint32_t>& words() const { return words_; }
+    // The guard words that hold something else.
+    std::int32_t guards_written() const {
+        std::int32_t written = 0;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            const auto row = static_cast<std::int32_t>(i / static_cast<std::size_t>(pitch_)) - guard_rows;
+            const auto column = static_cast<std::int32_t>(i % static_cast<std::size_t>(pitch_));
+            const bool inside = row >= 0 && row < height_ && column < width_;
+            written += !inside && words_[i] != guard ? 1 : 0;
+        }
+        return written;
+    }
+
+    const std::int32_t code;
+
+private:
+    std::int32_t width_, height_, pitch_;
+    std::vector<std::uint32_t> words_;
+};
+
 // Regions, positions, ratios, targets and graphics at random, with graphics unloaded and made again between
-// frames: every frame draws inside its bitmaps.
+// frames. In every frame the scrolls write into a graphic only inside the windows of those that target it, and
+// never into the guards around any graphic or into a graphic once it has been unloaded.
 TEST_F(HostileInput, HostileCallsTouchNothingOutsideTheBitmaps) {
+    constexpr std::int32_t scrolls_used = 3;
     std::mt19937 random(29);
     const auto pick = [&](std::initializer_list<std::int32_t> values) {
         return *(values.begin() + random() % values.size());
     };
+    const auto side = [&](std::uint32_t most) { return 1 + static_cast<std::int32_t>(random() % most); };
+    const auto noise = [&] { return random() % 3 == 0 ? 0u : random(); };
     const std::int32_t extreme = INT_MAX;
-    std::vector<std::int32_t> codes = {plane};
-    for (std::int32_t i = 0; i < 3; ++i) {
-        codes.push_back(graphic(1 + static_cast<std::int32_t>(random() % 400),
-                                1 + static_cast<std::int32_t>(random() % 300),
-                                [&](std::int32_t, std::int32_t) { return random() % 3 == 0 ? 0u : random(); }));
+    std::vector<std::unique_ptr<GuardedGraphic>> made;  // every graphic made, the unloaded ones kept
+    struct Unloaded {
+        const GuardedGraphic* graphic;
+        std::vector<std::uint32_t> words;  // as they were when it went
+    };
+    std::vector<Unloaded> unloaded;
+    std::vector<GuardedGraphic*> current;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        made.push_back(std::make_unique<GuardedGraphic>(graphics(), graphics().primary_free_code_find(0), side(400),
+                                                        side(300), noise));
+        current.push_back(made.back().get());
     }
+    std::int32_t targets[scroll_count] = {};  // the graph that each scroll draws into, 0 for the screen
+    const auto written_outside_windows = [&](GuardedGraphic& g, const std::vector<std::uint32_t>& before) {
+        std::vector<RegionBox> windows;
+        for (std::int32_t i = 0; i < scrolls_used; ++i) {
+            RegionBox box{};
+            if (targets[i] == g.code && scrolls().region_clip(i, 0, 0, &box) == 1) windows.push_back(box);
+        }
+        std::int32_t written = 0;
+        for (std::int32_t y = 0; y < g.height(); ++y) {
+            for (std::int32_t x = 0; x < g.width(); ++x) {
+                if (g.at(x, y) == before[static_cast<std::size_t>(y * g.width() + x)]) continue;
+                bool inside = false;
+                for (const RegionBox& w : windows)
+                    inside = inside || (x >= w.x0 && x <= w.x1 && y >= w.y0 && y <= w.y1);
+                written += inside ? 0 : 1;
+            }
+        }
+        return written;
+    };
     const ProcessId camera = host->spawn(1);
     auto& at = reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(camera))->render.transform.position;
     for (std::int32_t step = 0; step < 600; ++step) {
-        const std::int32_t n = static_cast<std::int32_t>(random() % 3);
-        const std::int32_t code = codes[random() % codes.size()];
+        const std::int32_t n = static_cast<std::int32_t>(random() % scrolls_used);
+        GuardedGraphic*& chosen = current[random() % current.size()];
+        const std::int32_t code = chosen->code;
         const std::int32_t value = pick({0, 1, -1, 7, -300, 5000, extreme, -extreme - 1});
         switch (random() % 10) {
             case 0:
@@ -126,20 +208,23 @@ TEST_F(HostileInput, HostileCallsTouchNothingOutsideTheBitmaps) {
                            pick({-1, 0, 1, 80, 300, extreme}));
                 break;
             case 1:
-                host->call("scroll_start", n, 0, code, codes[random() % codes.size()], pick({-1, 1, 2, 3}),
+                host->call("scroll_start", n, 0, code, current[random() % current.size()]->code, pick({-1, 1, 2, 3}),
                            static_cast<std::int32_t>(random() % 16), static_cast<std::int32_t>(random() % 4));
                 break;
-            case 2:
-                host->call("scroll_set_target", pick({n, -1}), 0, pick({0, code}), pick({-1, 1, 2}));
-                break;
-            case 3: {
-                ASSERT_EQ(host->call("map_unload", code), 1);
-                const std::int32_t again = graphic(1 + static_cast<std::int32_t>(random() % 300),
-                                                   1 + static_cast<std::int32_t>(random() % 300),
-                                                   [&](std::int32_t, std::int32_t) { return random(); });
-                ASSERT_EQ(again, code);
+            case 2: {
+                const std::int32_t who = pick({n, -1}), graph = pick({0, code});
+                if (host->call("scroll_set_target", who, 0, graph, pick({-1, 1, 2})) > 0) {
+                    for (std::int32_t i = who == -1 ? 0 : who; i <= (who == -1 ? scroll_count - 1 : who); ++i)
+                        targets[i] = graph;
+                }
                 break;
             }
+            case 3:
+                ASSERT_EQ(host->call("map_unload", code), 1);
+                unloaded.push_back({chosen, chosen->words()});
+                made.push_back(std::make_unique<GuardedGraphic>(graphics(), code, side(300), side(300), noise));
+                chosen = made.back().get();
+                break;
             case 4:
                 host->call(pick({0, 1}) == 0 ? "scroll_move" : "scroll_refresh", pick({n, -1}));
                 break;
@@ -151,9 +236,21 @@ TEST_F(HostileInput, HostileCallsTouchNothingOutsideTheBitmaps) {
                 break;
             }
         }
+        std::vector<std::vector<std::uint32_t>> before;
+        for (GuardedGraphic* g : current) {
+            before.emplace_back();
+            for (std::int32_t y = 0; y < g->height(); ++y) {
+                for (std::int32_t x = 0; x < g->width(); ++x) before.back().push_back(g->at(x, y));
+            }
+        }
         host->frame();
+        for (std::size_t i = 0; i < current.size(); ++i)
+            ASSERT_EQ(written_outside_windows(*current[i], before[i]), 0) << "step " << step;
     }
     host->call("scroll_stop", -1);
+    for (const auto& g : made) EXPECT_EQ(g->guards_written(), 0) << g->code;
+    for (const Unloaded& u : unloaded) EXPECT_EQ(u.graphic->words(), u.words) << u.graphic->code;
+    for (GuardedGraphic* g : current) EXPECT_EQ(host->call("map_unload", g->code), 1);
 }
 
 }  // namespace
