@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "qzv/host_system.h"
 #include "scroll_host.h"
 
 namespace qzv::test::scroll2d {
@@ -19,45 +21,73 @@ protected:
     std::int32_t plane = 0;
 };
 
-std::int32_t stale_draws = 0;
-std::int32_t count_draw(RenderRecord*) {
-    ++stale_draws;
+std::int32_t draws[2] = {};  // of the records queued into scrolls 0 and 1, by the owner word
+std::int32_t count_draw(RenderRecord* r) {
+    ++draws[r->owner_word];
     return 0;
 }
 
 // What waits in the list of a scroll that is not drawn in a frame is dropped with that frame, as the frame's own
-// list is.
+// list is; the list of a scroll that is drawn keeps its records for it. In a skipped frame every list drops them.
 TEST_F(ScrollLists, ARecordOfAScrollThatIsNotDrawnIsDropped) {
-    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
+    const std::int32_t other = graphic(64, 64, [](std::int32_t, std::int32_t) { return 2u; });
     const auto queue = [&] {
-        RenderRecord* r = scrolls().list_next_entry(0);
-        ASSERT_NE(r, nullptr);
-        r->owner_process = 0;
-        r->draw = count_draw;
+        for (std::int32_t scroll = 0; scroll < 2; ++scroll) {
+            RenderRecord* r = scrolls().list_next_entry(scroll);
+            ASSERT_NE(r, nullptr);
+            *r = {};
+            r->owner_word = scroll;
+            r->draw = count_draw;
+        }
     };
-    stale_draws = 0;
-    element(0).visible = 0;
-    for (int i = 0; i < 100; ++i) {
+    struct Case {
+        const char* what;
+        std::function<void()> miss;  // a frame, or what stands for it, in which scroll 0 is not drawn
+        std::int32_t drawn_in_scroll_1;
+    };
+    const Case cases[] = {
+        {"not visible",
+         [&] {
+             element(0).visible = 0;
+             host->frame();
+             element(0).visible = 1;
+         },
+         1},
+        {"stopped and started again",
+         [&] {
+             EXPECT_EQ(host->call("scroll_stop", 0), 1);
+             ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
+             host->frame();
+         },
+         1},
+        {"drawn without its plane",
+         [&] {
+             ASSERT_EQ(host->call("map_unload", plane), 1);
+             host->frame();
+             ASSERT_EQ(graphic(256, 256, [](std::int32_t, std::int32_t) { return 1u; }), plane);
+         },
+         1},
+        {"in a skipped frame",
+         [&] {
+             std::uint8_t& skipped = *host->system().frame_skipped;
+             skipped = 1;
+             host->api().run_hooks(static_cast<std::int32_t>(HookKind::frame));
+             skipped = 0;
+         },
+         0},
+    };
+    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
+    ASSERT_EQ(host->call("scroll_start", 1, 0, other, 0, -1, 0), 1);
+    for (const Case& c : cases) {
+        draws[0] = draws[1] = 0;
+        queue();
+        c.miss();
+        host->frame();
+        EXPECT_EQ((std::vector{draws[0], draws[1]}), (std::vector{0, c.drawn_in_scroll_1})) << c.what;
         queue();
         host->frame();
+        EXPECT_EQ((std::vector{draws[0], draws[1]}), (std::vector{1, c.drawn_in_scroll_1 + 1})) << c.what;
     }
-    element(0).visible = 1;
-    host->frame();
-    EXPECT_EQ(stale_draws, 0);
-    queue();
-    EXPECT_EQ(host->call("scroll_stop", 0), 1);
-    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
-    host->frame();
-    EXPECT_EQ(stale_draws, 0);
-    queue();
-    ASSERT_EQ(host->call("map_unload", plane), 1);  // drawn without its plane: nothing of it is drawn
-    host->frame();
-    ASSERT_EQ(graphic(256, 256, [](std::int32_t, std::int32_t) { return 1u; }), plane);
-    host->frame();
-    EXPECT_EQ(stale_draws, 0);
-    queue();
-    host->frame();
-    EXPECT_EQ(stale_draws, 1);
 }
 
 // Callbacks of records in scroll 0's list: one asks for a record of the list being drawn, one draws the scroll
