@@ -183,9 +183,10 @@ TEST_F(HostileInput, HostileCallsTouchNothingOutsideTheBitmaps) {
             if (targets[i] == g.code && scrolls().region_clip(i, 0, 0, &box) == 1) windows.push_back(box);
         }
         std::int32_t written = 0;
+        std::size_t index = 0;
         for (std::int32_t y = 0; y < g.height(); ++y) {
             for (std::int32_t x = 0; x < g.width(); ++x) {
-                if (g.at(x, y) == before[static_cast<std::size_t>(y * g.width() + x)]) continue;
+                if (g.at(x, y) == before[index++]) continue;
                 bool inside = false;
                 for (const RegionBox& w : windows)
                     inside = inside || (x >= w.x0 && x <= w.x1 && y >= w.y0 && y <= w.y1);
