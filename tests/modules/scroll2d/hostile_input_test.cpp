@@ -13,13 +13,7 @@
 namespace qzv::test::scroll2d {
 namespace {
 
-class HostileInput : public ::testing::Test, protected ScrollHost {
-protected:
-    HostileInput() {
-        plane = graphic(256, 256, [](std::int32_t x, std::int32_t y) { return 0x10000u + x + 256u * y; });
-    }
-    std::int32_t plane = 0;
-};
+class HostileInput : public OnePlane {};
 
 // A graphic of another depth than the screen's is no graphic to a scroll.
 TEST_F(HostileInput, AGraphicOfAnotherDepthCountsAsNone) {

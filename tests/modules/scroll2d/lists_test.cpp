@@ -7,19 +7,12 @@
 #include <functional>
 #include <vector>
 
-#include "qzv/host_system.h"
 #include "scroll_host.h"
 
 namespace qzv::test::scroll2d {
 namespace {
 
-class ScrollLists : public ::testing::Test, protected ScrollHost {
-protected:
-    ScrollLists() {
-        plane = graphic(256, 256, [](std::int32_t x, std::int32_t y) { return 0x10000u + x + 256u * y; });
-    }
-    std::int32_t plane = 0;
-};
+class ScrollLists : public OnePlane {};
 
 std::int32_t draws[2] = {};  // of the records queued into scrolls 0 and 1, by the owner word
 std::int32_t count_draw(RenderRecord* r) {
@@ -46,13 +39,7 @@ TEST_F(ScrollLists, ARecordOfAScrollThatIsNotDrawnIsDropped) {
         std::int32_t drawn_in_scroll_1;
     };
     const Case cases[] = {
-        {"not visible",
-         [&] {
-             element(0).visible = 0;
-             host->frame();
-             element(0).visible = 1;
-         },
-         1},
+        {"not visible", [&] { frame_hiding(0); }, 1},
         {"stopped and started again",
          [&] {
              EXPECT_EQ(host->call("scroll_stop", 0), 1);
@@ -67,14 +54,7 @@ TEST_F(ScrollLists, ARecordOfAScrollThatIsNotDrawnIsDropped) {
              ASSERT_EQ(graphic(256, 256, [](std::int32_t, std::int32_t) { return 1u; }), plane);
          },
          1},
-        {"in a skipped frame",
-         [&] {
-             std::uint8_t& skipped = *host->system().frame_skipped;
-             skipped = 1;
-             host->api().run_hooks(static_cast<std::int32_t>(HookKind::frame));
-             skipped = 0;
-         },
-         0},
+        {"in a skipped frame", [&] { skipped_frame(); }, 0},
     };
     ASSERT_EQ(host->call("scroll_start", 0, 0, plane, 0, -1, 0), 0);
     ASSERT_EQ(host->call("scroll_start", 1, 0, other, 0, -1, 0), 1);

@@ -13,13 +13,7 @@ namespace {
 
 constexpr std::uint32_t plane_colour = 0x3050A0u;
 
-class Resizing : public ::testing::Test, protected ScrollHost {
-protected:
-    Resizing() {
-        plane = graphic(256, 256, [](std::int32_t x, std::int32_t y) { return 0x10000u + x + 256u * y; });
-    }
-    std::int32_t plane = 0;
-};
+class Resizing : public OnePlane {};
 
 // The region moves over the target's edge at its old size: the window is cut to the target.
 TEST_F(Resizing, AWindowPastTheTargetsEdgeIsCutToIt) {

@@ -5,10 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
-#include "qzv/host_system.h"
 #include "scroll_host.h"
 
 namespace qzv::test::scroll2d {
@@ -141,24 +139,13 @@ TEST_F(TextsInScrolls, ATextQueuedIntoAScrollThatIsNotDrawnIsNeverDrawn) {
         std::function<void()> miss;
     };
     const Case cases[] = {
-        {"made invisible",
-         [&] {
-             element(0).visible = 0;
-             host->frame();
-             element(0).visible = 1;
-         }},
+        {"made invisible", [&] { frame_hiding(0); }},
         {"stopped",
          [&] {
              EXPECT_EQ(host->call("scroll_stop", 0), 1);
              start(0, 0, 0, 100, 100);
          }},
-        {"skipped",
-         [&] {
-             std::uint8_t& skipped = *host->system().frame_skipped;
-             skipped = 1;
-             host->api().run_hooks(static_cast<std::int32_t>(HookKind::frame));
-             skipped = 0;
-         }},
+        {"skipped", [&] { skipped_frame(); }},
     };
     start(0, 0, 0, 100, 100);
     entity().transform.position = {40, 30, 0};
