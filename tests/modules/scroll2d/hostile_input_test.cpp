@@ -1,6 +1,7 @@
 // What no hostile input may make a scroll do: touch memory outside its bitmaps, lose the script's values or draw
 // what it cannot: graphics of another depth, missing glyphs and records, script numbers at the ends of the int
-// range, and a long run of hostile calls. Under the asan preset any stray access fails the test.
+// range, and a long run of hostile calls. Under the asan preset any stray access fails the test; the long run also
+// watches guards around its graphics and the pixels outside the windows, so that a stray write fails it in any build.
 #include <gmock/gmock.h>
 
 #include <climits>

@@ -1,5 +1,5 @@
 // A scroll's own list through the frames: what waits in it is drawn with the scroll, or dropped with a frame in
-// which the scroll is not drawn.
+// which the scroll is not drawn; while it is drawn it takes no record, and none of its records draws the scroll.
 #include <gmock/gmock.h>
 
 #include <algorithm>

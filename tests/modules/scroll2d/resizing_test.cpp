@@ -1,5 +1,6 @@
 // What a running scroll does when what it draws from or into changes under it: a region moved past the target's
-// edge, a graphic replaced by one of another size, a target unloaded and made again.
+// edge, a graphic replaced by one of another size, also while the plane cannot be set on it, and a target unloaded
+// and made again.
 #include <gmock/gmock.h>
 
 #include <climits>

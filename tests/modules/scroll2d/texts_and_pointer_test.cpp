@@ -37,13 +37,12 @@ protected:
         element(n).y0 = 20;
     }
 
-    // The pixels of the window that are not the plane's, each as `expected` has it: the first few that differ are
-    // reported, and the count of those that do.
-    std::int32_t differences(const Box& window,
-                             const std::function<std::uint32_t(std::int32_t, std::int32_t)>& expected) {
+    // Every pixel of the box against `expected`: the first few that differ are reported, and the count of those
+    // that do.
+    std::int32_t differences(const Box& box, const std::function<std::uint32_t(std::int32_t, std::int32_t)>& expected) {
         std::int32_t wrong = 0;
-        for (std::int32_t y = window.y0; y <= window.y1; ++y) {
-            for (std::int32_t x = window.x0; x <= window.x1; ++x) {
+        for (std::int32_t y = box.y0; y <= box.y1; ++y) {
+            for (std::int32_t x = box.x0; x <= box.x1; ++x) {
                 const std::uint32_t got = read_pixel(screen(), x, y) & colour_bits;
                 const std::uint32_t want = expected(x, y);
                 if (got != want && ++wrong <= 3) ADD_FAILURE() << "at (" << x << ", " << y << ") " << std::hex << got;
@@ -174,6 +173,7 @@ protected:
 // scroll of its mask.
 TEST_F(PointerInScrolls, ThePointerIsClippedToTheWindowsOfItsScrolls) {
     start(0, 40, 30, 100, 80);
+    const Box window{40, 139, 30, 109};
     RenderEntity& p = pointer();
     p.asset.source.graph = sprite;
     p.visibility.ctype = 1;
@@ -189,15 +189,10 @@ TEST_F(PointerInScrolls, ThePointerIsClippedToTheWindowsOfItsScrolls) {
         p.transform.position.y = 50;
         clear_screen();
         host->frame();
-        std::int32_t wrong = 0;
-        for (std::int32_t y = 20; y < 120; ++y) {
-            for (std::int32_t x = 30; x < 160; ++x) {
-                const bool in_window = x >= 40 && x < 140 && y >= 30 && y < 110;
-                const std::uint32_t want = c.drawn.holds(x, y) ? sprite_colour : in_window ? plane_colour : 0u;
-                wrong += (read_pixel(screen(), x, y) & colour_bits) != want ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "cnumber " << c.cnumber;
+        const auto drawn = [&](std::int32_t x, std::int32_t y) {
+            return c.drawn.holds(x, y) ? sprite_colour : window.holds(x, y) ? plane_colour : 0u;
+        };
+        EXPECT_EQ(differences({30, 159, 20, 119}, drawn), 0) << "cnumber " << c.cnumber;
     }
 }
 
