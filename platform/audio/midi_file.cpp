@@ -81,7 +81,10 @@ bool read_track(std::span<const std::uint8_t> chunk, MidiTiming& timing) {
             if (type == meta_tempo && data.size() == 3) {
                 timing.tempos.push_back({tick, std::int64_t{data[0]} << 16 | std::int64_t{data[1]} << 8 | data[2]});
             }
-            if (type == meta_end_of_track) break;
+            if (type == meta_end_of_track) {
+                timing.last_tick = std::max(timing.last_tick, tick);  // a rest before the end belongs to the song
+                break;
+            }
         } else if (status == 0xF0 || status == 0xF7) {
             r.take(r.variable());
         } else if (status >= 0xF0) {
@@ -121,7 +124,10 @@ std::optional<MidiTiming> read_midi_timing(std::span<const std::uint8_t> file) {
     }
     std::stable_sort(timing.tempos.begin(), timing.tempos.end(),
                      [](const MidiTiming::Tempo& a, const MidiTiming::Tempo& b) { return a.tick < b.tick; });
-    if (timing.tempos.empty() || timing.tempos.front().tick != 0) timing.tempos.insert(timing.tempos.begin(), {});
+    // Until its first tempo change a song goes at the default tempo.
+    if (timing.tempos.empty() || timing.tempos.front().tick != 0) {
+        timing.tempos.insert(timing.tempos.begin(), MidiTiming::Tempo{});
+    }
     for (auto& tempo : timing.tempos)
         tempo.microseconds_per_quarter = std::max<std::int64_t>(tempo.microseconds_per_quarter, 1);
     return timing;

@@ -45,6 +45,14 @@ void append_variable(std::vector<std::uint8_t>& out, std::uint32_t v) {
     while (n > 0) out.push_back(bytes[--n]);
 }
 
+// A type 0 file at 480 ticks a quarter around one track.
+std::vector<std::uint8_t> midi_file(const std::vector<std::uint8_t>& track) {
+    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(track.size() >> shift));
+    out.insert(out.end(), track.begin(), track.end());
+    return out;
+}
+
 }  // namespace
 
 std::filesystem::path audio_folder(const std::string& name) {
@@ -138,6 +146,10 @@ std::vector<std::uint8_t> mod_bytes(const ModSong& song) {
     };
     note(0, 0, song.period);
     if (song.right_period != 0) note(0, 1, song.right_period);
+    if (song.quiet_row != 0) {
+        const std::size_t at = pattern_at + static_cast<std::size_t>(song.quiet_row) * row_bytes;
+        out[at + 2] = 0x0C;  // set volume, to 0
+    }
     if (song.rows < 64) {
         const std::size_t at = pattern_at + static_cast<std::size_t>(song.rows - 1) * row_bytes + std::size_t{3} * 4;
         out[at + 2] = 0x0D;  // pattern break
@@ -215,10 +227,24 @@ std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double sec
                      {static_cast<std::uint8_t>(0x80 | notes[i].channel), static_cast<std::uint8_t>(notes[i].key), 0});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(track.size() >> shift));
-    out.insert(out.end(), track.begin(), track.end());
-    return out;
+    return midi_file(track);
+}
+
+std::vector<std::uint8_t> midi_bytes(const TimedMidi& song) {
+    constexpr std::uint8_t key = 69;
+    std::vector<std::uint8_t> track = {0x00, 0xC0, 73, 0x00, 0x90, key, 100};
+    int tick = 0;
+    if (song.tempo != 0) {
+        append_variable(track, static_cast<std::uint32_t>(song.tempo_tick));
+        track.insert(track.end(), {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(song.tempo >> 16),
+                                   static_cast<std::uint8_t>(song.tempo >> 8), static_cast<std::uint8_t>(song.tempo)});
+        tick = song.tempo_tick;
+    }
+    append_variable(track, static_cast<std::uint32_t>(song.note_ticks - tick));
+    track.insert(track.end(), {0x80, key, 0});
+    append_variable(track, static_cast<std::uint32_t>(song.rest_ticks));
+    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    return midi_file(track);
 }
 
 std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<const DiscTrack> tracks) {

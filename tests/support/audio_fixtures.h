@@ -39,7 +39,8 @@ struct ModSong {
     int right_period = 0;
     int cycle = 32;
     int orders = 2;
-    int rows = 64;  // the rows after the first that keep the notes (the pattern ends with a break after them)
+    int rows = 64;      // the rows after the first that keep the notes (the pattern ends with a break after them)
+    int quiet_row = 0;  // when not 0, the row at which channel 0 turns its volume to 0
 };
 std::vector<std::uint8_t> mod_bytes(const ModSong& song);
 
@@ -60,6 +61,17 @@ struct MidiNote {
     int key = 69;  // A4, 440 Hz
 };
 std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program = 73);
+
+// A MIDI file of type 0 at 480 ticks a quarter with one note, A4 on channel 0, held for `note_ticks` from the start;
+// the track ends `rest_ticks` after it. The tempo (microseconds a quarter) changes at `tempo_tick`, or never when it
+// is 0: until then the song goes at the default of 120 BPM, 960 ticks a second.
+struct TimedMidi {
+    int note_ticks = 480;
+    int rest_ticks = 0;
+    int tempo = 0;
+    int tempo_tick = 0;  // at most note_ticks
+};
+std::vector<std::uint8_t> midi_bytes(const TimedMidi& song);
 
 // A disc image: a CUE sheet and its BIN of 16-bit stereo tracks, each a tone of its own of whole seconds.
 struct DiscTrack {
