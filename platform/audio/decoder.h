@@ -76,7 +76,9 @@ Decoded open_decoder(const std::string& path, Format format);
 bool readable(const std::string& path, Format format);
 bool midi_readable(const std::string& path);
 
-// The format that a file's first bytes name, if any. `size` is the whole file's.
-std::optional<Format> format_of(std::span<const std::uint8_t> head, std::uint64_t size);
+// The format that a file's content names, without asking its decoder: ok with the format, not_found, or
+// unrecognised. The file is read no further than a few KiB past its start or past an ID3v2 tag, however large the
+// tag says that it is.
+Identified signature_of(const std::string& path);
 
 }  // namespace qzv::audio

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -115,6 +116,20 @@ void write_raw_tone(const std::filesystem::path& path, const Tone& tone) {
 void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> with_id3_tag(std::span<const std::uint8_t> bytes, std::uint32_t size, std::uint32_t said) {
+    const std::uint32_t told = said != 0 ? said : size;
+    std::vector<std::uint8_t> out = {'I', 'D', '3', 3, 0, 0};
+    for (int shift = 21; shift >= 0; shift -= 7) out.push_back(static_cast<std::uint8_t>((told >> shift) & 0x7F));
+    out.resize(out.size() + size, 0);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
 }
 
 std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed) {

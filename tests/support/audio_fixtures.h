@@ -29,6 +29,10 @@ bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& to
 // Unsigned 8-bit mono samples of a sine.
 void write_raw_tone(const std::filesystem::path& path, const Tone& tone);
 void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
+// The bytes behind an ID3v2 tag of `size` bytes of padding, as a tag with a picture takes room; its header says
+// `said` bytes when that is not 0.
+std::vector<std::uint8_t> with_id3_tag(std::span<const std::uint8_t> bytes, std::uint32_t size, std::uint32_t said = 0);
 std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed);
 
 // A four-channel MOD: one sample, one cycle of a sine of `cycle` bytes, looped; every order plays pattern 0, whose

@@ -65,6 +65,27 @@ TEST(Sounds, EveryFormatLoadsWholeAndPlaysAtItsPitch) {
     EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 6);
 }
 
+// An MP3 behind an ID3 tag larger than the bytes first looked at, as a tag with a picture is, is an MP3 as a sound
+// and as a song; a tag that says it runs past the file's end makes the file raw data.
+TEST(Sounds, AnMp3BehindALargeTagIsAnMp3) {
+    SoundsHost s;
+    const std::vector<std::uint8_t> mp3 = read_bytes(s.tone("tone.mp3", 1, ToneFile::mp3));
+    write_bytes(s.dir / "tagged.mp3", with_id3_tag(mp3, 20000));
+    write_bytes(s.dir / "forged.mp3", with_id3_tag(mp3, 20000, 0x0FFFFFFF));
+    EXPECT_EQ(s.text("sound_get_format", s.call("sound_load", (s.dir / "forged.mp3").string())), "PCM");
+    const std::string tagged = (s.dir / "tagged.mp3").string();
+    const std::int32_t sound = s.call("sound_load", tagged);
+    EXPECT_EQ(s.text("sound_get_format", sound), "MP2/MP3");
+    EXPECT_NEAR(s.call("sound_get_lengthms", sound), 1000, 30);
+    const std::int32_t ch = s.call("sound_play", sound);
+    EXPECT_NEAR(crossing_frequency(channel_of(s.play(0.5), 2, 0), 44100), 441, 2);
+    s.call("soundchannel_stop", ch);
+    const std::int32_t song = s.call("song_load", tagged);
+    EXPECT_EQ(s.text("song_get_format", song), "MP2/MP3");
+    s.call("song_play", song);
+    EXPECT_NEAR(crossing_frequency(channel_of(s.play(0.5), 2, 0), 44100), 441, 2);
+}
+
 TEST(Sounds, ALoadThatFailsIsReportedUnderTheNameThatWasCalled) {
     SoundsHost s;
     write_bytes(s.dir / "cut.wav",
