@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 
 #include "decoder.h"
 
@@ -129,6 +130,16 @@ void MixerEngine::update() {
 
 Loaded MixerEngine::load(const std::string& path, const LoadOptions& options) {
     if (!started_) return {nullptr, Status::no_device};
+    // A file's header decides much of what its load allocates: memory that cannot be had fails the load as a
+    // broken file does.
+    try {
+        return load_file(path, options);
+    } catch (const std::bad_alloc&) {
+        return {nullptr, Status::broken};
+    }
+}
+
+Loaded MixerEngine::load_file(const std::string& path, const LoadOptions& options) {
     Format format = Format::raw_pcm8;
     if (!options.raw) {
         const Identified found = identify(path);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "decoder.h"
+
 namespace qzv::audio {
 namespace {
 
@@ -134,7 +136,7 @@ std::optional<MidiTiming> read_midi_timing(std::span<const std::uint8_t> file) {
 }
 
 double MidiTiming::seconds_at(std::int64_t tick) const {
-    if (ticks_per_second > 0) return static_cast<double>(tick) / ticks_per_second;
+    if (ticks_per_second > 0) return std::min(static_cast<double>(tick) / ticks_per_second, longest_seconds);
     double seconds = 0;
     for (std::size_t i = 0; i < tempos.size(); ++i) {
         const std::int64_t from = tempos[i].tick;
@@ -143,10 +145,11 @@ double MidiTiming::seconds_at(std::int64_t tick) const {
         seconds += static_cast<double>(to - from) * static_cast<double>(tempos[i].microseconds_per_quarter) /
                    (static_cast<double>(ticks_per_quarter) * microseconds_per_second);
     }
-    return seconds;
+    return std::min(seconds, longest_seconds);
 }
 
 std::int64_t MidiTiming::tick_at(double seconds) const {
+    seconds = std::clamp(seconds, 0.0, longest_seconds);
     if (ticks_per_second > 0) return static_cast<std::int64_t>(seconds * ticks_per_second);
     double left = seconds;
     for (std::size_t i = 0; i < tempos.size(); ++i) {

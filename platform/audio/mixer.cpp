@@ -382,8 +382,8 @@ Status Mixer::set_position(Voice voice, std::int64_t position, Unit unit) {
         return position <= INT32_MAX && stream->restart_at_order(static_cast<int>(position)) ? Status::ok
                                                                                              : Status::invalid;
     }
-    const auto frame =
-        frame_in(position, unit, slot->source.rate, slot->source.bytes_per_frame, stream->decoder().frames());
+    const auto frame = frame_in(position, unit, slot->source.rate, slot->source.bytes_per_frame,
+                                held_frames(stream->decoder().frames()));
     if (!frame) return Status::invalid;
     return stream->restart(*frame) ? Status::ok : Status::failed;
 }

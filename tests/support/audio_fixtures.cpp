@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -137,6 +138,16 @@ std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed) {
     std::vector<std::uint8_t> bytes(size);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     return bytes;
+}
+
+std::vector<std::uint8_t> with_mpeg_length(std::vector<std::uint8_t> mp3, std::uint32_t frames) {
+    constexpr std::size_t count_after_tag = 8;  // the tag, then its flags, then the count
+    const std::array<std::uint8_t, 4> tag = {'X', 'i', 'n', 'g'};
+    const auto at = std::search(mp3.begin(), mp3.end(), tag.begin(), tag.end());
+    if (at == mp3.end() || mp3.end() - at < static_cast<std::ptrdiff_t>(count_after_tag + 4)) return {};
+    for (std::size_t i = 0; i < 4; ++i)
+        at[static_cast<std::ptrdiff_t>(count_after_tag + i)] = static_cast<std::uint8_t>(frames >> (24 - 8 * i));
+    return mp3;
 }
 
 std::vector<std::uint8_t> mod_bytes(const ModSong& song) {

@@ -34,6 +34,9 @@ std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
 // `said` bytes when that is not 0.
 std::vector<std::uint8_t> with_id3_tag(std::span<const std::uint8_t> bytes, std::uint32_t size, std::uint32_t said = 0);
 std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed);
+// An MP3 file whose Xing header says that it has `frames` MPEG frames, as a forged length would; nothing when it
+// has no such header.
+std::vector<std::uint8_t> with_mpeg_length(std::vector<std::uint8_t> mp3, std::uint32_t frames);
 
 // A four-channel MOD: one sample, one cycle of a sine of `cycle` bytes, looped; every order plays pattern 0, whose
 // row 0 starts the sample at `period` on channel 0 (heard on the left) and, when `right_period` is not 0, on

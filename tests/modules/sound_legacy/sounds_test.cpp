@@ -125,6 +125,35 @@ TEST(Sounds, ALoadThatFailsIsReportedUnderTheNameThatWasCalled) {
     EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 0);
 }
 
+// A sound is decoded whole, so one longer than a sound may be fails as a broken file does, whatever says how long it
+// is: a MIDI file of 40 bytes with one note of thirteen hours, a MOD of sixteen minutes, an MP3 file whose header
+// says that it lasts thirteen hours. The host runs on.
+TEST(Sounds, ASoundTooLongToHoldFailsToLoad) {
+    SoundsHost s;
+    write_bytes(s.dir / "long.mid", midi_bytes(TimedMidi{.note_ticks = 13 * 3600 * 960}));
+    write_bytes(s.dir / "long.mod", mod_bytes({.orders = 128}));
+    const std::vector<std::uint8_t> mp3 = with_mpeg_length(read_bytes(s.tone("tone.mp3", 1, ToneFile::mp3)), 1800000);
+    ASSERT_FALSE(mp3.empty());
+    write_bytes(s.dir / "long.mp3", mp3);
+    struct Case {
+        const char* function;
+        const char* file;
+        const char* name;
+    };
+    for (const Case c : {Case{"sound_load", "long.mid", "SOUND_LOAD"}, Case{"load_wav", "long.mid", "LOAD_WAV"},
+                         Case{"load_pcm", "long.mid", "LOAD_PCM"}, Case{"sound_load", "long.mod", "SOUND_LOAD"},
+                         Case{"sound_load", "long.mp3", "SOUND_LOAD"}}) {
+        s.host->clear_reports();
+        const std::string file = (s.dir / c.file).string();
+        EXPECT_EQ(s.host->call_with(c.function, {file, 0}).int_value, INT_MIN) << c.function << " " << c.file;
+        ASSERT_EQ(s.host->reports().size(), 1u) << c.file;
+        EXPECT_EQ(s.host->reports()[0].code, 128) << c.file;
+        EXPECT_EQ(s.host->reports()[0].name, c.name) << c.file;
+    }
+    EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 0);
+    EXPECT_EQ(s.call("sound_load", s.tone("tone.wav", 1)), 0);
+}
+
 TEST(Sounds, EverySlotTakenRefusesTheNextLoadWithoutAReport) {
     SoundsHost s;
     const std::string file = s.tone("short.wav", 0.01);
