@@ -196,10 +196,12 @@ Voice MixerEngine::play(Sound& sound, const PlayOptions& options) {
     repeats = options.loop_count.value_or(repeats);
     if (repeats < -1) return {};
     if (source.stream == nullptr) return mixer_.play(std::move(source), options, loop, repeats);
-    // A stream plays once at a time; it starts again from its beginning, under its decoder's lock.
+    // A stream plays once at a time; it starts again from its beginning, made ready under its decoder's lock while
+    // no voice plays it.
     mixer_.stop_owner(&sound);
     const std::shared_ptr<Stream> stream = source.stream;
     std::lock_guard decoding(stream->decoder_lock());
+    stream->restart(0);
     const Voice voice = mixer_.play(std::move(source), options, loop, repeats);
     if (threaded_) feeder_wake_.notify_all();
     return voice;
