@@ -84,6 +84,7 @@ bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& to
     }
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) return false;
+    if (!tone.title.empty()) sf_set_string(file, SF_STR_TITLE, tone.title.c_str());
     // In blocks: the Vorbis encoder takes no great write at once.
     constexpr std::size_t block = 4096;
     const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * tone.rate));
@@ -283,6 +284,7 @@ std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<
         std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02d:%02d:%02d\n", t + 1,
                       sector / sectors_a_second / 60, sector / sectors_a_second % 60, sector % sectors_a_second);
         cue += line;
+        if (!tracks[t].title.empty()) cue += "    TITLE \"" + tracks[t].title + "\"\n";
         const int frames = tracks[t].seconds * sectors_a_second * sector_bytes / 4;
         for (int f = 0; f < frames; ++f) {
             const auto v =

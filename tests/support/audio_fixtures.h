@@ -21,6 +21,7 @@ struct Tone {
     double amplitude = 0.5;
     int rate = 44100;
     int channels = 1;
+    std::string title;  // none when empty
 };
 
 enum class ToneFile : std::uint8_t { wav16, wav8, ogg, mp3 };
@@ -84,6 +85,7 @@ std::vector<std::uint8_t> midi_bytes(const TimedMidi& song);
 struct DiscTrack {
     double frequency = 441;
     int seconds = 1;
+    std::string title;  // the sheet names none when empty
 };
 std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<const DiscTrack> tracks);
 
