@@ -1,6 +1,6 @@
 // The audio layer's own readers over whatever bytes the fuzzer makes: the signatures that tell a file's format by
 // its content, read from the file as a load reads it (past an ID3 tag, however large it says it is), and the reader
-// of a MIDI file's tempo map, whose times are then asked both ways.
+// of a MIDI file's tempo map and programs, whose times are then asked both ways.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz::InputFile file("audio");
     if (!file.write(data, size)) return 0;
     audio::signature_of(file.name());
-    if (const std::optional<audio::MidiTiming> timing = audio::read_midi_timing(std::span(data, size))) {
-        const double length = timing->seconds_at(timing->last_tick);
-        for (const double seconds : {0.0, length / 3, length}) timing->seconds_at(timing->tick_at(seconds));
+    if (const std::optional<audio::MidiFile> midi = audio::read_midi_file(std::span(data, size))) {
+        const audio::MidiTiming& timing = midi->timing;
+        const double length = timing.seconds_at(timing.last_tick);
+        for (const double seconds : {0.0, length / 3, length}) timing.seconds_at(timing.tick_at(seconds));
     }
     return 0;
 }

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "common/render/units.h"
-#include "qzv/render.h"
+#include "qzv/graphics_services.h"
 
 namespace qzv {
-
-struct GraphicsServices;
 
 // Tiled, block, or by the entity's angle, scale and shear. Brings rotation.z into -359999 .. 359999 first, except
 // for a tiled or block entity; with angle_counts false the graphic is drawn as if unrotated. The callback is the

@@ -3,6 +3,11 @@
 // Published by the graphics module's init hook in HostApi::graphics_services. A client reloads the table from
 // there on every use, treats a slot that holds 0 as "not available" and skips the call, and never frees what it
 // reaches through it. Pixel values are a palette index, an RGB565 word or a 32-bit word by the bitmap's depth.
+//
+// The OpenGL ES graphics module publishes a table of the same slots and meanings over its own pictures and
+// records (`qzv/gl_graphics.h`); slot 0x00 is its GL interface there, and 0 here. A graphics flavour F names the
+// types: F::Bitmap, the picture; F::Entity, the render entity; F::Interface, what slot 0x00 points at; and
+// F::Mode7Callbacks, what slot 0x180 points at.
 #pragma once
 
 #include <cstdint>
@@ -10,24 +15,41 @@
 #include "qzv/bitmap.h"
 #include "qzv/library.h"
 #include "qzv/render.h"
+#include "qzv/scroll_services.h"
 #include "qzv/slots.h"
 #include "qzv/video_mode.h"
 
 namespace qzv {
 
-struct ScrollServices;
-
 // Every live bitmap, in creation order.
-struct BitmapRegistry {
+template <class Picture>
+struct BasicBitmapRegistry {
     std::int32_t count;
-    Bitmap* head;
-    Bitmap* tail;  // meaningless while head is null
+    Picture* head;
+    Picture* tail;  // meaningless while head is null
 };
+using BitmapRegistry = BasicBitmapRegistry<Bitmap>;
 
 enum class RendererDriver : std::int32_t { software = 1, simd = 2 };
 
-struct GraphicsServices {
-    SlotPadding<1> reserved_00;
+// The legacy 2D engine's flavour.
+struct LegacyGraphics {
+    using Bitmap = qzv::Bitmap;
+    using Entity = RenderEntity;
+    using Interface = void;
+    using Mode7Callbacks = void;
+};
+
+template <class F>
+struct BasicGraphicsServices {
+    using Bitmap = typename F::Bitmap;
+    using RenderRecord = BasicRenderRecord<typename F::Entity, Bitmap>;
+    using DrawCallback = std::int32_t (*)(RenderRecord* record);
+    using MapSlot = BasicMapSlot<Bitmap>;
+    using FpgRecord = BasicFpgRecord<Bitmap>;
+    using RenderListDescriptor = BasicRenderListDescriptor<RenderRecord>;
+
+    typename F::Interface* gl_interface;  // 0 in the legacy 2D engine
     VideoModeState* video_mode;
     Bitmap* ground;  // both 0 until the first mode set; resized in place, remade on a depth change
     Bitmap* screen;
@@ -147,8 +169,8 @@ struct GraphicsServices {
     void (*bitmap_put_srect)(Bitmap* bitmap, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                              std::uint32_t value, std::int32_t filled);
     SlotPadding<1> reserved_178;
-    ScrollServices* scroll_services;  // the scroll module's, 0 without one
-    void* mode7_callbacks;            // stays 0 in this module
+    BasicScrollServices<RenderRecord>* scroll_services;  // the scroll module's, 0 without one
+    typename F::Mode7Callbacks* mode7_callbacks;         // the mode-7 module's; stays 0 in the legacy 2D engine
 
     // Renderer settings.
     QZV_SLOT std::int32_t filter_scale_value;  // 0 noscale, 1 normal2x, 2 scale2x
@@ -160,14 +182,16 @@ struct GraphicsServices {
     QZV_SLOT std::int32_t filter_extra_rows;
     QZV_SLOT std::int32_t scanline_column;  // 0 .. 4
 
-    RenderListRoot* render_lists;
-    BitmapRegistry* bitmaps;
+    BasicRenderListRoot<RenderRecord>* render_lists;
+    BasicBitmapRegistry<Bitmap>* bitmaps;
     std::int32_t (*collision_pixel_test_a)(std::int32_t x, std::int32_t y, std::int32_t row_length, const void* pixels);
     std::int32_t (*collision_pixel_test_b)(std::int32_t x, std::int32_t y, std::int32_t row_length, const void* pixels);
     // 1 when some pixel i < width x height is set in both blocks: b's judged by scratch B's alpha flag, a's by A's.
     std::int32_t (*collision_overlap_test)(const void* b, const void* a, std::int32_t width, std::int32_t height);
     QZV_SLOT std::uint32_t collision_alpha_threshold;  // the threshold shifted left by 24
 };
+using GraphicsServices = BasicGraphicsServices<LegacyGraphics>;
+QZV_PIN(GraphicsServices, gl_interface, 0x00);
 QZV_PIN(GraphicsServices, video_mode, 0x04);
 QZV_PIN(GraphicsServices, regions, 0x10);
 QZV_PIN(GraphicsServices, palette_forced, 0x18);

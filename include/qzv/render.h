@@ -1,9 +1,13 @@
-// What the legacy 2D engine draws: the script's render entity, and the render records and lists that queue
-// one drawing each for the frame.
+// What a graphics module draws: the script's render entity, and the render records and lists that queue one
+// drawing each for the frame.
 //
 // A render entity lives in script memory (a process's `render` local, a script variable handed to
 // render_graphic) and keeps its 32-bit layout on every target. Render records and lists are native: the graphics
 // module owns them, the text, scroll and mode-7 modules fill records through the graphics service table.
+//
+// Both graphics modules share these layouts. The legacy 2D engine counts a transform's position, rotation, scale
+// and shear in ints and draws bitmaps; the OpenGL ES module counts them in floats and draws textures
+// (`qzv/gl_graphics.h`). Each is one instance of the templates below.
 #pragma once
 
 #include <cstddef>
@@ -23,15 +27,21 @@ struct RenderSurface {
     std::int32_t graph;  // 1 and up a graphic; 0 the screen, -1 the ground where a caller allows them
 };
 
-struct IntPair {
-    std::int32_t x, y;
+template <class T>
+struct Pair {
+    T x, y;
 };
-struct IntTriple {
-    std::int32_t x, y, z;
+template <class T>
+struct Triple {
+    T x, y, z;
 };
+using IntPair = Pair<std::int32_t>;
+using IntTriple = Triple<std::int32_t>;
 
-// Script type `render_entity`. Field meanings are the engine's; see the engine's render entity rules.
-struct RenderEntity {
+// Script type `render_entity`, its transform counted in Number. Field meanings are the engine's; see the engine's
+// render entity rules.
+template <class Number>
+struct BasicRenderEntity {
     struct Asset {
         script_ptr<std::int32_t> xgraph;  // null, or {count, graph 1 .. graph count} chosen by the angle
         RenderSurface source;
@@ -57,10 +67,10 @@ struct RenderEntity {
             IntPair target;
             std::int32_t width, height;
         } block;
-        IntTriple position;  // z orders the drawing: higher z first
-        IntTriple rotation;  // z: thousandths of a degree
-        IntPair scale;       // percent
-        IntPair shear;
+        Triple<Number> position;  // z orders the drawing: higher z first
+        Triple<Number> rotation;  // z: thousandths of a degree
+        Pair<Number> scale;       // percent
+        Pair<Number> shear;
     } transform;
     struct Fx {
         std::int32_t mode;
@@ -69,6 +79,7 @@ struct RenderEntity {
         std::int32_t filter;     // carried, never read
     } fx;
 };
+using RenderEntity = BasicRenderEntity<std::int32_t>;
 static_assert(sizeof(RenderEntity) == 148);
 static_assert(offsetof(RenderEntity, asset.target) == 16 && offsetof(RenderEntity, visibility) == 28);
 static_assert(offsetof(RenderEntity, transform.set) == 44 && offsetof(RenderEntity, transform.block) == 64);
@@ -98,16 +109,14 @@ struct RegionBox {
     std::int32_t x0, x1, y0, y1;
 };
 
-struct RenderRecord;
-using DrawCallback = std::int32_t (*)(RenderRecord* record);
-
 // One queued drawing, and the argument block of every blit.
-struct RenderRecord {
+template <class Entity, class Picture>
+struct BasicRenderRecord {
     std::int32_t owner_word;     // the queuer's own: draw object, scroll or plane index
     std::int32_t owner_process;  // the process local block of a process graphic, else 0
     std::int32_t drawn;          // set by the callback when it wrote pixels
     RegionBox drawn_box;         // the screen area written
-    RenderEntity entity;         // transform.position.z is the sort key
+    Entity entity;               // transform.position.z is the sort key
     std::int32_t legacy_angle;   // a process's `angle` local
     std::int32_t legacy_size;    // a process's `size` local
     std::int32_t reserved_b8[2];
@@ -115,10 +124,12 @@ struct RenderRecord {
     RegionBox own_clip_box;
     void* text_word;  // the text module's
     std::int32_t reserved_d8;
-    Bitmap* source;
-    Bitmap* destination;
-    DrawCallback draw;
+    Picture* source;
+    Picture* destination;
+    std::int32_t (*draw)(BasicRenderRecord* record);
 };
+using RenderRecord = BasicRenderRecord<RenderEntity, Bitmap>;
+using DrawCallback = std::int32_t (*)(RenderRecord* record);
 #define QZV_RECORD_AT(member, offset32) \
     static_assert(!::qzv::is_32_bit || offsetof(::qzv::RenderRecord, member) == (offset32), #member " offset")
 QZV_RECORD_AT(entity, 0x1c);
@@ -132,21 +143,25 @@ static_assert(!is_32_bit || sizeof(RenderRecord) == 232);
 
 // A render list as its users see it. The entries and the z-order table belong to the graphics module; they keep
 // their addresses until the list grows.
-struct RenderListDescriptor {
+template <class Record>
+struct BasicRenderListDescriptor {
     char* name;
     std::uint32_t capacity;
     std::uint32_t grow_step;
     std::uint32_t count;  // records queued in this frame
     std::uint32_t zorder_capacity;
-    RenderRecord* entries;  // capacity records, reused from frame to frame
-    RenderRecord** zorder;  // highest z first, after a sort
+    Record* entries;  // capacity records, reused from frame to frame
+    Record** zorder;  // highest z first, after a sort
 };
+using RenderListDescriptor = BasicRenderListDescriptor<RenderRecord>;
 
-struct RenderListRoot {
+template <class Record>
+struct BasicRenderListRoot {
     std::int32_t capacity;
     std::int32_t count;  // lists made
     std::int32_t next_id;
-    RenderListDescriptor* descriptors;
+    BasicRenderListDescriptor<Record>* descriptors;
 };
+using RenderListRoot = BasicRenderListRoot<RenderRecord>;
 
 }  // namespace qzv

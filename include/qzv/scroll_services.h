@@ -16,13 +16,15 @@ namespace qzv {
 
 inline constexpr std::int32_t scroll_count = 10;
 
-struct ScrollServices {
+// Over the render records of the graphics module that the scroll module draws with.
+template <class Record>
+struct BasicScrollServices {
     // The draw callback of a scroll's record in render list 0, whose owner word is the scroll index: 1 when the
     // scroll was drawn.
-    DrawCallback draw;
+    std::int32_t (*draw)(Record* record);
     // A record at the end of the scroll's render list, not cleared, drawn with the scroll's next drawing and moved
     // there from plane to window coordinates; null for a scroll that is not active.
-    RenderRecord* (*list_next_entry)(std::int32_t scroll);
+    Record* (*list_next_entry)(std::int32_t scroll);
     // Moves a plane rectangle to the screen: 1 after writing the box, 0 for an inactive scroll or a mask
     // without the scroll's bit (mask 0 takes every scroll).
     std::int32_t (*rect_to_screen)(std::int32_t scroll, std::int32_t cnumber, std::int32_t x, std::int32_t y,
@@ -46,6 +48,7 @@ struct ScrollServices {
     // The same for every scroll.
     void (*stop_all)();
 };
+using ScrollServices = BasicScrollServices<RenderRecord>;
 QZV_PIN(ScrollServices, draw, 0x00);
 QZV_PIN(ScrollServices, list_next_entry, 0x04);
 QZV_PIN(ScrollServices, rect_to_screen, 0x08);

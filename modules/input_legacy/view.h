@@ -10,10 +10,7 @@
 #include <cstdint>
 
 #include "platform/input/input.h"
-
-namespace qzv {
-struct GraphicsServices;
-}
+#include "qzv/graphics_services.h"
 
 namespace qzv::input_legacy {
 

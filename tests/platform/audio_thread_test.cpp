@@ -18,29 +18,35 @@ namespace {
 using test::audio_folder;
 
 struct Files {
-    std::filesystem::path tone, song, mod;
+    std::filesystem::path tone, song, mod, midi;
     Files() {
         const auto dir = audio_folder("threads");
         tone = dir / "tone.wav";
         song = dir / "song.ogg";
         mod = dir / "song.mod";
+        midi = dir / "song.mid";
         EXPECT_TRUE(test::write_tone(tone, test::ToneFile::wav16, {.seconds = 0.2}));
         EXPECT_TRUE(test::write_tone(song, test::ToneFile::ogg, {.seconds = 3}));
         test::write_bytes(mod, test::mod_bytes({.right_period = 300}));
+        const test::MidiNote notes[] = {{.channel = 0, .key = 69}, {.channel = 1, .key = 76}};
+        test::write_bytes(midi, test::midi_bytes(notes, 1));
     }
 };
 
 // What a game does to the engine in the frames of one run: sounds started and changed, songs sought and their
-// channels' volumes set, the master paused and resumed.
+// channels' volumes set (a MIDI song's synthesiser loads its samples as it plays), the master paused and resumed.
 void churn(Engine& engine, const Files& files, const std::function<void()>& between_frames) {
     Loaded tone = engine.load(files.tone, {});
     Loaded song = engine.load(files.song, {.stream = true, .loop = true});
     Loaded mod = engine.load(files.mod, {.stream = true});
+    Loaded midi = engine.load(files.midi, {.stream = true, .loop = true});
     ASSERT_EQ(tone.status, Status::ok);
     ASSERT_EQ(song.status, Status::ok);
     ASSERT_EQ(mod.status, Status::ok);
+    ASSERT_EQ(midi.status, Status::ok);
     const Voice music = engine.play(*song.sound, {.group = Group::songs});
     Voice tracker = engine.play(*mod.sound, {.group = Group::songs});
+    const Voice synthesiser = engine.play(*midi.sound, {.group = Group::songs});
     std::vector<Voice> voices;
     for (int frame = 0; frame < 120; ++frame) {
         voices.push_back(engine.play(*tone.sound, {.volume = 0.3f, .pan = static_cast<float>(frame % 3) - 1.0f}));
@@ -52,6 +58,8 @@ void churn(Engine& engine, const Files& files, const std::function<void()>& betw
         if (frame % 10 == 0) engine.set_position(music, std::int64_t{20} * frame, Unit::ms);
         if (frame % 15 == 0) tracker = engine.play(*mod.sound, {.group = Group::songs});
         mod.sound->set_music_channel_volume(frame % 4, 0.5f);
+        midi.sound->set_music_channel_volume(frame % 2, 0.25f * static_cast<float>(frame % 5));
+        if (frame % 25 == 0) engine.set_position(synthesiser, std::int64_t{5} * frame, Unit::ms);
         engine.position(tracker, Unit::row);
         engine.set_group_paused(Group::master, frame % 20 == 5);
         if (voices.size() > 30) {
@@ -63,6 +71,7 @@ void churn(Engine& engine, const Files& files, const std::function<void()>& betw
         between_frames();
     }
     EXPECT_TRUE(engine.playing(music));
+    EXPECT_TRUE(engine.playing(synthesiser));
 }
 
 TEST(AudioThreads, TheMachinesOutputMixesWhileTheHostChangesVoices) {

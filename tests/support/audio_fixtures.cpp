@@ -237,7 +237,8 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     return out;
 }
 
-std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program) {
+std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program,
+                                     std::span<const MidiEvent> more) {
     std::vector<std::uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};  // 500000 us a quarter
     for (const MidiNote& n : notes) {
         track.insert(track.end(),
@@ -248,8 +249,15 @@ std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double sec
                      {0x00, static_cast<std::uint8_t>(0x90 | n.channel), static_cast<std::uint8_t>(n.key), 100});
     }
     constexpr int ticks_a_second = 960;  // 480 a quarter at 120 BPM
+    long tick = 0;
+    for (const MidiEvent& e : more) {
+        const long at = std::lround(e.at * ticks_a_second);
+        append_variable(track, static_cast<std::uint32_t>(at - tick));
+        track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+        tick = at;
+    }
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        append_variable(track, i == 0 ? static_cast<std::uint32_t>(std::lround(seconds * ticks_a_second)) : 0);
+        append_variable(track, i == 0 ? static_cast<std::uint32_t>(std::lround(seconds * ticks_a_second) - tick) : 0);
         track.insert(track.end(),
                      {static_cast<std::uint8_t>(0x80 | notes[i].channel), static_cast<std::uint8_t>(notes[i].key), 0});
     }

@@ -63,12 +63,18 @@ struct XmSong {
 std::vector<std::uint8_t> xm_bytes(const XmSong& song);
 
 // A MIDI file of type 0 at 480 ticks a quarter and 120 BPM: each note held for `seconds` from the start on channel c
-// of the table (program `program`).
+// of the table (program `program`), and between those the events of `more`, each the bytes of one message at its
+// time (before `seconds`, in order).
 struct MidiNote {
     int channel = 0;
     int key = 69;  // A4, 440 Hz
 };
-std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program = 73);
+struct MidiEvent {
+    double at = 0;
+    std::vector<std::uint8_t> bytes;
+};
+std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program = 73,
+                                     std::span<const MidiEvent> more = {});
 
 // A MIDI file of type 0 at 480 ticks a quarter with one note, A4 on channel 0, held for `note_ticks` from the start;
 // the track ends `rest_ticks` after it. The tempo (microseconds a quarter) changes at `tempo_tick`, or never when it

@@ -19,9 +19,9 @@ enum DrawType : std::int32_t { line = 1, box = 2, filled_box = 3, ellipse = 4, f
 
 // The object's region cut to the target; empty for a region that lies off it or is no longer in the list.
 shapes::Box clip_box(std::int32_t region, const Bitmap& target) {
-    const std::vector<RegionBox>& boxes = engine().regions.boxes;
-    if (region < 0 || static_cast<std::size_t>(region) >= boxes.size()) return {};
-    const RegionBox& r = boxes[static_cast<std::size_t>(region)];
+    const graphics::RegionList& regions = *engine().regions;
+    if (!regions.in_list(region)) return {};
+    const RegionBox& r = regions.box(region);
     return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, target.width - 1), std::min(r.y1, target.height - 1)};
 }
 

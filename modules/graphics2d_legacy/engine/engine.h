@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bitmaps.h"
+#include "common/graphics/library_store.h"
+#include "common/graphics/region_list.h"
+#include "common/graphics/render_lists.h"
 #include "picture.h"
 #include "platform/display/display.h"
 #include "platform/display/modes.h"
@@ -31,43 +35,12 @@ using GhostTable = std::array<std::uint8_t, std::size_t{256} * 256>;
 inline constexpr std::int32_t no_restore = -1;
 inline constexpr std::int32_t max_update_rects = 128;
 
+// Reports a fault of the engine's own (engine_error, kind 2); the caller goes on.
+void engine_error(const std::string& text);
+
 // bitmaps.cpp
 struct BitmapState {
     BitmapRegistry registry{};  // published in slot 0x1a8
-};
-
-// render_lists.cpp
-struct RenderListState {
-    struct Storage {
-        std::unique_ptr<char[]> name;  // stays where it is when the storage moves
-        std::unique_ptr<RenderRecord[]> entries;
-        std::unique_ptr<RenderRecord*[]> zorder;
-        std::uint32_t sorted = 0;                              // records in the z-order table
-        std::vector<std::unique_ptr<RenderRecord[]>> retired;  // outgrown while drawn; freed at the reset
-        std::vector<std::unique_ptr<RenderRecord*[]>> retired_zorder;
-        std::vector<std::uint64_t> sort_keys;  // the z-order sort's scratch, kept between frames
-    };
-    RenderListRoot root{};                          // published in slot 0x1a4
-    std::vector<RenderListDescriptor> descriptors;  // root.descriptors
-    std::vector<Storage> storage;                   // one per descriptor
-    std::int32_t current = -1;                      // the list that store_copy writes into
-};
-
-// libraries.cpp
-struct LibraryState {
-    std::vector<FpgRecord> fpgs;                   // capacity 4, + 4 up to 65536
-    std::vector<std::unique_ptr<MapSlot[]>> maps;  // the 1000 slots of each library other than 0
-    std::vector<MapSlot> primary;                  // library 0's slots, codes 0 .. capacity - 1
-    std::vector<std::int32_t> free_codes;          // per loose code: 0 free, else who made the graphic
-    std::int32_t libraries_loaded = 0;
-    std::int32_t maps_loaded = 0;
-};
-
-// regions.cpp
-struct RegionState {
-    std::vector<RegionBox> boxes;       // published in slot 0x10
-    std::vector<std::int32_t> defined;  // one flag per box
-    std::int32_t defined_count = 0;     // regions other than 0
 };
 
 // The screen colour: the value for the depth it was set for, and its bytes.
@@ -239,9 +212,9 @@ struct VideoState {
 
 struct Engine {
     BitmapState bitmaps;
-    RenderListState render_lists;
-    LibraryState libraries;
-    RegionState regions;
+    graphics::RenderLists<RenderRecord> render_lists{&engine_error};           // render_lists.cpp; root in slot 0x1a4
+    graphics::LibraryStore<Bitmap> libraries{&bitmap_destroy, &engine_error};  // libraries.cpp
+    std::optional<graphics::RegionList> regions;  // regions.cpp, from the init hook; boxes in slot 0x10
     DrawState draws;
     PaletteState palette;
     FileState files;
@@ -263,9 +236,6 @@ void engine_destroy();
 
 // The published table: zero at load, filled by the init hook, kept until the module is unloaded.
 GraphicsServices& services();
-
-// Reports a fault of the engine's own (engine_error, kind 2); the caller goes on.
-void engine_error(const std::string& text);
 
 // The video mode state, published in slot 0x04. Zero at load; it lives as long as the module, so that clients
 // may keep its address.

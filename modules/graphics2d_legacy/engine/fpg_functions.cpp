@@ -29,7 +29,6 @@ constexpr std::int32_t source_file_at = 3, source_graph_at = 4;
 
 bool file_valid(std::int32_t file) { return fpg_record_get(file) != nullptr; }
 bool code_valid(std::int32_t graph) { return graph >= first_code && graph <= last_code; }
-LibraryState& libs() { return engine().libraries; }
 MapSlot* slots_of(std::int32_t file) { return fpg_record_get(file)->map_slots; }
 
 std::optional<ScriptError> check_file(std::int32_t file, std::int32_t position) {
@@ -139,11 +138,6 @@ std::optional<ErrorCode> library_room(std::int32_t except) {
     }
     if (resize_fpg_list() == 0) return ErrorCode::no_free_library;
     return std::nullopt;
-}
-
-void library_mark_loaded(std::int32_t file) {
-    fpg_record_get(file)->in_use = 1;
-    ++libs().libraries_loaded;
 }
 
 Result<std::int32_t> fpg_new() {

@@ -12,8 +12,6 @@ namespace qzv::graphics2d {
 
 // A free record for a claim, other than `except`: there is one, or the list grew to give one.
 std::optional<ErrorCode> library_room(std::int32_t except = -1);
-// A claimed or filled record becomes a loaded library.
-void library_mark_loaded(std::int32_t file);
 
 // fpg_files.cpp
 Result<std::int32_t> fpg_load(String name);

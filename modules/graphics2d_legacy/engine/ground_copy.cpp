@@ -66,7 +66,7 @@ void copy_rescaled(const Bitmap& from, Bitmap& to, const RescaledCopy& c) {
 
 Result<std::int32_t> copy_rescaled(const Bitmap* from, std::int32_t region, Bitmap& to, const CopyRectangle& target) {
     if (from == nullptr || from->pixels == nullptr || to.pixels == nullptr || to.depth != from->depth) return refused;
-    const RegionBox& box = engine().regions.boxes[static_cast<std::size_t>(region)];
+    const RegionBox& box = engine().regions->box(region);
     RescaledCopy c{.source_x = source_span(box.x0, box.x1, from->width),
                    .source_y = source_span(box.y0, box.y1, from->height),
                    .target_x = target_span(target.x, target.width, to.width),

@@ -112,7 +112,6 @@ void graphics_init_hook() {
     if (!engine_init()) engine_error("Graphics2D init error");
     primary_library_create();
     regions_create();
-    services().regions = e.regions.boxes.data();
     bind_globals(e.bindings);
     e.fade.active = 0;
     e.frame.previous_dump = e.frame.previous_restore = 1;

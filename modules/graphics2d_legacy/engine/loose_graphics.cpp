@@ -101,7 +101,7 @@ Result<std::int32_t> unload_loose(std::int32_t code, KindTest takes) {
     } else if (code < first_loose_code || code >= capacity) {
         return refused;
     }
-    const std::vector<std::int32_t>& made_by = engine().libraries.free_codes;
+    const std::vector<std::int32_t>& made_by = loose_makers();
     std::int32_t unloaded = 0;
     for (std::int32_t c = first; c < end; ++c) {
         if (takes(made_by[static_cast<std::size_t>(c - first_loose_code)]) && library_remove(0, c)) ++unloaded;

@@ -82,9 +82,7 @@ Subject measure(std::int32_t process) {
 
 bool usable(std::int32_t region) { return region_defined_get(region) != 0; }
 
-Quad quad_of_region(std::int32_t region) {
-    return region_quad(engine().regions.boxes[static_cast<std::size_t>(region)]);
-}
+Quad quad_of_region(std::int32_t region) { return region_quad(engine().regions->box(region)); }
 
 // The box of the five-argument forms, its far edges taken exactly.
 Quad quad_of_box(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {

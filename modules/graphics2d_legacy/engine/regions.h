@@ -1,8 +1,5 @@
-// Regions: numbered clipping rectangles of the screen, and the tests of how much of a graphic lies outside one.
-//
-// The REGION list holds boxes 0 .. capacity - 1 and only grows, up to 0x10001 boxes. Region 0 is always defined
-// and is the whole screen unless the game program redefines it. The box array moves when the list grows; its
-// address is published in graphics service slot 0x10 again each time.
+// Regions: numbered clipping rectangles of the screen (`common/graphics/region_list.h`), published in graphics
+// service slot 0x10, and the tests of how much of a graphic lies outside one.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +10,9 @@
 namespace qzv::graphics2d {
 
 void regions_create();  // capacity 32, region 0 defined
-void region_list_free();
 std::int32_t region_capacity_get();
 std::int32_t region_defined_get(std::int32_t region);             // 0 for a region outside the list
 void region_set_screen(std::int32_t width, std::int32_t height);  // region 0 := the whole screen
-// Grows the list to hold `wanted`: at least 4 more boxes; false at the limit or when memory runs out (reported).
-bool resize_region_list(std::int32_t wanted);
 
 // Script functions.
 Result<std::int32_t> region_define(std::int32_t region, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -1,4 +1,5 @@
-// Render lists: growable arrays of render records, sorted by z once a frame and drawn in that order.
+// Render lists: growable arrays of render records, sorted by z once a frame and drawn in that order; the service
+// table's slots over the engine's lists (`common/graphics/render_lists.h`).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 
 namespace qzv::graphics2d {
 
-void render_lists_create();
 std::int32_t render_list_create(const char* name, std::uint32_t capacity, std::uint32_t grow_step);
 std::int32_t render_list_valid(std::int32_t list);
 RenderRecord* render_list_next_entry(std::int32_t list);

@@ -149,12 +149,7 @@ bool fill_graphics_services() {
     fill_getters(s);
     fill_palette(s);
     s.bitmaps = &engine().bitmaps.registry;
-    try {
-        render_lists_create();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    s.render_lists = &engine().render_lists.root;
+    s.render_lists = &engine().render_lists.root();
     return true;
 }
 
