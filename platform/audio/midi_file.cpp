@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "decoder.h"
+
 namespace qzv::audio {
 namespace {
 
@@ -104,7 +106,10 @@ bool read_track(std::span<const std::uint8_t> chunk, Scan& scan) {
             if (type == meta_tempo && data.size() == 3) {
                 timing.tempos.push_back({tick, std::int64_t{data[0]} << 16 | std::int64_t{data[1]} << 8 | data[2]});
             }
-            if (type == meta_end_of_track) break;
+            if (type == meta_end_of_track) {
+                timing.last_tick = std::max(timing.last_tick, tick);  // a rest before the end belongs to the song
+                break;
+            }
         } else if (status == 0xF0 || status == 0xF7) {
             r.take(r.variable());
         } else if (status >= 0xF0) {
@@ -166,7 +171,10 @@ std::optional<MidiFile> read_midi_file(std::span<const std::uint8_t> file) {
     }
     std::stable_sort(timing.tempos.begin(), timing.tempos.end(),
                      [](const MidiTiming::Tempo& a, const MidiTiming::Tempo& b) { return a.tick < b.tick; });
-    if (timing.tempos.empty() || timing.tempos.front().tick != 0) timing.tempos.insert(timing.tempos.begin(), {});
+    // Until its first tempo change a song goes at the default tempo.
+    if (timing.tempos.empty() || timing.tempos.front().tick != 0) {
+        timing.tempos.insert(timing.tempos.begin(), MidiTiming::Tempo{});
+    }
     for (auto& tempo : timing.tempos)
         tempo.microseconds_per_quarter = std::max<std::int64_t>(tempo.microseconds_per_quarter, 1);
     MidiNotes notes = notes_of(scan);
@@ -174,7 +182,7 @@ std::optional<MidiFile> read_midi_file(std::span<const std::uint8_t> file) {
 }
 
 double MidiTiming::seconds_at(std::int64_t tick) const {
-    if (ticks_per_second > 0) return static_cast<double>(tick) / ticks_per_second;
+    if (ticks_per_second > 0) return std::min(static_cast<double>(tick) / ticks_per_second, longest_seconds);
     double seconds = 0;
     for (std::size_t i = 0; i < tempos.size(); ++i) {
         const std::int64_t from = tempos[i].tick;
@@ -183,10 +191,11 @@ double MidiTiming::seconds_at(std::int64_t tick) const {
         seconds += static_cast<double>(to - from) * static_cast<double>(tempos[i].microseconds_per_quarter) /
                    (static_cast<double>(ticks_per_quarter) * microseconds_per_second);
     }
-    return seconds;
+    return std::min(seconds, longest_seconds);
 }
 
 std::int64_t MidiTiming::tick_at(double seconds) const {
+    seconds = std::clamp(seconds, 0.0, longest_seconds);
     if (ticks_per_second > 0) return static_cast<std::int64_t>(seconds * ticks_per_second);
     double left = seconds;
     for (std::size_t i = 0; i < tempos.size(); ++i) {

@@ -22,6 +22,7 @@ struct MidiTiming {
     std::vector<Tempo> tempos;  // in tick order, the first at tick 0
     std::int64_t last_tick = 0;
 
+    // Held to the longest length that the layer takes (longest_seconds), however far apart the file's events are.
     double seconds_at(std::int64_t tick) const;
     std::int64_t tick_at(double seconds) const;
 };

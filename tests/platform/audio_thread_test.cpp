@@ -5,9 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "audio_rig.h"
+#include "platform/audio/decoder.h"
 
 namespace qzv::audio {
 namespace {
@@ -101,6 +104,75 @@ TEST(AudioThreads, MemoryOutputRenderedOnAnotherThread) {
     churn(engine, files, [] { std::this_thread::yield(); });
     done = true;
     mixer.join();
+}
+
+// The engine with its mixer and nothing more: `mix_block` mixes as the machine's audio thread does, and no feeder
+// runs, so that nothing but the mixer waits for a lock.
+class BareEngine final : public MixerEngine {
+public:
+    BareEngine() : MixerEngine(/*threaded=*/false) {}
+    ~BareEngine() override { stop(); }
+    BareEngine(const BareEngine&) = delete;
+    BareEngine& operator=(const BareEngine&) = delete;
+
+    int driver_count() override { return 1; }
+    std::string driver_name(int) override { return "bare"; }
+    void mix_block() {
+        std::vector<float> out(std::size_t{2} * 256);
+        mix(out.data(), 256);
+    }
+
+private:
+    Status open_output(Settings&, std::string*) override { return Status::ok; }
+    void close_output() override {}
+};
+
+// A second of silence whose every seek stands for a file being sought: it calls `while_seeking`.
+class SeekingDecoder final : public Decoder {
+public:
+    explicit SeekingDecoder(std::function<void()> while_seeking) : while_seeking_(std::move(while_seeking)) {}
+    int channels() const override { return 2; }
+    int rate() const override { return test::rate; }
+    int bytes_per_frame() const override { return 4; }
+    std::int64_t frames() const override { return test::rate; }
+    std::uint64_t memory() const override { return 0; }
+    int read(float* out, int frames) override {
+        const int n = static_cast<int>(std::min<std::int64_t>(frames, test::rate - position_));
+        std::fill_n(out, std::ptrdiff_t{2} * n, 0.0f);
+        position_ += n;
+        return n;
+    }
+    bool seek(std::int64_t frame) override {
+        while_seeking_();
+        position_ = frame;
+        return true;
+    }
+    Place place() const override { return {.frame = position_}; }
+
+private:
+    std::function<void()> while_seeking_;
+    std::int64_t position_ = 0;
+};
+
+// A stream's start and a move of its voice seek its file, which the mixer does not wait for: a block mixed on
+// another thread during each seek is done before the seek ends.
+TEST(AudioThreads, TheMixerDoesNotWaitForAStreamBeingSought) {
+    BareEngine engine;
+    ASSERT_EQ(engine.start({}), Status::ok);
+    std::vector<std::future<void>> mixes;
+    int unhindered = 0;
+    auto decoder = std::make_unique<SeekingDecoder>([&] {
+        mixes.push_back(std::async(std::launch::async, [&engine] { engine.mix_block(); }));
+        if (mixes.back().wait_for(std::chrono::seconds(2)) == std::future_status::ready) ++unhindered;
+    });
+    const std::unique_ptr<Sound> song = make_stream_sound(engine, Format::wav, std::move(decoder), "song", false, 4096);
+    const Voice v = engine.play(*song, {});
+    ASSERT_TRUE(v);
+    EXPECT_EQ(engine.set_position(v, 500, Unit::ms), Status::ok);
+    EXPECT_EQ(engine.set_position(v, 10, Unit::bytes), Status::ok);
+    for (std::future<void>& mix : mixes) mix.wait();
+    EXPECT_EQ(mixes.size(), 3u);
+    EXPECT_EQ(unhindered, 3);
 }
 
 }  // namespace
