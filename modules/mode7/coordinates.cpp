@@ -22,6 +22,18 @@ void store(std::int32_t* to, std::int32_t value) {
     if (to != nullptr) *to = value;
 }
 
+// `f(state, plane, element, camera)` for a plane whose camera is a live process; 0 without one.
+template <class F>
+Result<std::int32_t> with_camera(std::int32_t plane, F f) {
+    State* st = current.get();
+    if (st == nullptr) return refused;
+    if (auto error = plane_check(plane)) return *error;
+    const Element& e = element(*st, plane);
+    GlGraphicsLocals* camera = camera_of(e);
+    if (camera == nullptr) return 0;
+    return f(*st, st->planes[plane], e, *camera);
+}
+
 }  // namespace
 
 Result<std::int32_t> mode7_get_scalefactor(std::int32_t plane, std::int32_t y, std::int32_t x, std::int32_t height,
@@ -52,41 +64,30 @@ Result<std::int32_t> mode7_get_scalefactor(std::int32_t plane, std::int32_t y, s
 // Works on the plane's view as it was last found, whether or not the plane runs.
 Result<std::int32_t> mode7_to_screen(std::int32_t plane, std::int32_t x, std::int32_t y, std::int32_t height,
                                      std::int32_t* screen_x, std::int32_t* screen_y) {
-    State* st = current.get();
-    if (st == nullptr) return refused;
-    if (auto error = plane_check(plane)) return *error;
-    const Plane& p = st->planes[plane];
-    const Element& e = element(*st, plane);
-    GlGraphicsLocals* camera = camera_of(e);
-    if (camera == nullptr) return 0;
-
-    const Projection at(eye_of(camera_view(*camera, false), e.distance), p.view, e.focus, e.horizon);
-    const std::optional<Depth> d = at.depth(std::int64_t{x} * 16, std::int64_t{y} * 16);
-    if (!d || d->depth <= nearest_depth) return 0;
-    store(screen_x, at.column(*d));
-    store(screen_y, at.row(std::int64_t{e.height} - height, d->depth));
-    return 1;
+    return with_camera(plane, [&](const State&, const Plane& p, const Element& e, GlGraphicsLocals& camera) {
+        const Projection at(eye_of(camera_view(camera, false), e.distance), p.view, e.focus, e.horizon);
+        const std::optional<Depth> d = at.depth(std::int64_t{x} * 16, std::int64_t{y} * 16);
+        if (!d || d->depth <= nearest_depth) return 0;
+        store(screen_x, at.column(*d));
+        store(screen_y, at.row(std::int64_t{e.height} - height, d->depth));
+        return 1;
+    });
 }
 
 Result<std::int32_t> screen_to_mode7(std::int32_t plane, std::int32_t screen_x, std::int32_t screen_y, std::int32_t* x,
                                      std::int32_t* y) {
-    State* st = current.get();
-    if (st == nullptr) return refused;
-    if (auto error = plane_check(plane)) return *error;
-    const Plane& p = st->planes[plane];
-    const Element& e = element(*st, plane);
-    GlGraphicsLocals* camera = camera_of(e);
-    if (camera == nullptr || e.height == 0) return 0;
-
-    const Camera c = camera_view(*camera, false);
-    const std::int32_t i = table_index(c.rotation);
-    const Floor f{eye_of(c, e.distance), p.view,         p.clip.x0, p.clip.y0, e.focus, e.horizon, e.height,
-                  st->trig.sin[i],       st->trig.cos[i]};
-    const std::optional<PlanePoint> point = plane_point_at(f, screen_x, screen_y);
-    if (!point) return 0;
-    store(x, point->x);
-    store(y, point->y);
-    return 1;
+    return with_camera(plane, [&](const State& st, const Plane& p, const Element& e, GlGraphicsLocals& camera) {
+        if (e.height == 0) return 0;
+        const Camera c = camera_view(camera, false);
+        const std::int32_t i = table_index(c.rotation);
+        const Floor f{eye_of(c, e.distance), p.view,        p.clip.x0, p.clip.y0, e.focus, e.horizon, e.height,
+                      st.trig.sin[i],        st.trig.cos[i]};
+        const std::optional<PlanePoint> point = plane_point_at(f, screen_x, screen_y);
+        if (!point) return 0;
+        store(x, point->x);
+        store(y, point->y);
+        return 1;
+    });
 }
 
 }  // namespace qzv::mode7
