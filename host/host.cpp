@@ -522,6 +522,13 @@ void Host::set_string(HostString s, std::string_view text) {
     static_cast<char*>(p)[text.size()] = 0;
 }
 
+void Host::release_string(HostString s) {
+    void* p = script_ptr<void>::from_address(s.address).get();
+    if (state_->strings.erase(reinterpret_cast<std::uintptr_t>(p)) == 0) throw Error("not a host string");
+    std::erase(state_->blocks, p);
+    script_memory::release(p);
+}
+
 std::string Host::read_string(std::uint32_t address) const {
     const char* p = script_ptr<const char>::from_address(address).get();
     if (!script_memory::string_length(p)) throw Error("no text in script memory at " + std::to_string(address));

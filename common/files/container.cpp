@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::int32_t flags = 1;
 constexpr std::int32_t seek_set = 0;
+constexpr std::int32_t seek_end = 2;
 
 const HostSystem* host_system() { return host_api == nullptr ? nullptr : host_api->host_system; }
 
@@ -61,6 +62,16 @@ std::size_t HostStream::read(void* buffer, std::size_t size, bool decipher) {
 bool HostStream::seek(std::int64_t offset, std::int32_t whence) {
     if (file_ == nullptr || offset < INT_MIN || offset > INT_MAX) return false;
     return host_system()->file_seek(file_, static_cast<std::int32_t>(offset), whence) == 0;
+}
+
+std::optional<std::int64_t> HostStream::length() {
+    if (file_ == nullptr) return std::nullopt;
+    const HostSystem& system = *host_system();
+    const std::int32_t place = system.file_tell(file_);
+    if (place < 0 || system.file_seek(file_, 0, seek_end) != 0) return std::nullopt;
+    const std::int32_t end = system.file_tell(file_);
+    if (system.file_seek(file_, place, seek_set) != 0 || end < 0) return std::nullopt;
+    return end;
 }
 
 bool HostStream::write(const void* buffer, std::size_t size, bool encipher) {

@@ -56,6 +56,9 @@ public:
         return read(buffer, size, decipher) == size;
     }
     bool seek(std::int64_t offset, std::int32_t whence);
+    // The stream's length in bytes, its place kept; none when the host cannot tell it. A compressed stream is
+    // inflated to its end to tell it.
+    std::optional<std::int64_t> length();
     // Writes all of `size` bytes; a short write is remembered, and close() then fails.
     bool write(const void* buffer, std::size_t size, bool encipher = false);
     // False when a write came up short or the host could not write or close the file.

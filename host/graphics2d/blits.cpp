@@ -18,7 +18,7 @@ namespace {
 constexpr std::int32_t fx_advanced = 0x3fffffff;
 constexpr std::int32_t full_alpha = 255;
 constexpr std::int32_t whole_destination = -1;
-constexpr std::int32_t control_point_anchor = -1;
+constexpr std::int32_t last_anchor_point = 8;
 constexpr std::int32_t horizontal_mirror = 1, vertical_mirror = 2;
 constexpr float percent = 100.0f;
 constexpr double half_turn = 180000.0;
@@ -52,13 +52,14 @@ std::optional<GlRect> clip_of(const State& s, const GlRenderRecord& r, const GlB
                   static_cast<std::int32_t>(y1 - y0 + 1)};
 }
 
-// The override when one is pending (and it is taken), else control point 0 or one of the nine anchor points.
+// The override when one is pending (and it is taken), else control point 0 or one of the nine anchor points, in
+// rows of three from the top left.
 std::array<float, 2> anchor_of(GlBitmap& source, std::int32_t anchor) {
     if (source.anchor_override != 0) {
         source.anchor_override = 0;
         return {static_cast<float>(source.anchor_x), static_cast<float>(source.anchor_y)};
     }
-    if (anchor == control_point_anchor || anchor < 0 || anchor > 8) {
+    if (anchor < 0 || anchor > last_anchor_point) {  // -1, and anything else that names none of the nine
         const ControlPoint& p = source.control_points[0];
         return {static_cast<float>(p.x), static_cast<float>(p.y)};
     }
@@ -156,15 +157,14 @@ std::int32_t blit(GlRenderRecord* r) {
     const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
     Box drawn{INFINITY, INFINITY, -INFINITY, -INFINITY};
     if constexpr ((Parts & block) != 0) {
-        const Box from{static_cast<float>(t.block.source.x), static_cast<float>(t.block.source.y),
-                       static_cast<float>(t.block.source.x + std::min(t.block.width, source.width)),
-                       static_cast<float>(t.block.source.y + std::min(t.block.height, source.height))};
-        const Affine map{1,
-                         0,
-                         0,
-                         1,
-                         static_cast<float>(t.block.target.x - t.block.source.x),
-                         static_cast<float>(t.block.target.y - t.block.source.y)};
+        // In 64 bits, so that no script value wraps.
+        const qzv::IntPair at = t.block.source, to = t.block.target;
+        const Box from{static_cast<float>(at.x), static_cast<float>(at.y),
+                       static_cast<float>(std::int64_t{at.x} + std::min(t.block.width, source.width)),
+                       static_cast<float>(std::int64_t{at.y} + std::min(t.block.height, source.height))};
+        const auto dx = static_cast<float>(std::int64_t{to.x} - at.x),
+                   dy = static_cast<float>(std::int64_t{to.y} - at.y);
+        const Affine map{1, 0, 0, 1, dx, dy};
         draw_part(*s, source, from, map, false, drawn);
     } else if constexpr ((Parts & tiled) != 0) {
         // The pattern is fixed to the clip box's corner at the entity's position, repeated over the whole box.

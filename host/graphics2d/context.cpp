@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <string_view>
@@ -35,6 +36,14 @@ bool repeats_any_size(const OwnFunctions& gl) {
     return has_extension(reinterpret_cast<const char*>(gl.glGetString(GL_EXTENSIONS)), "GL_OES_texture_npot");
 }
 
+// The driver keeps memory for as long as it is loaded and gives it back only when it is unloaded, a little more
+// at each start: EGL stays loaded and its display initialised for the process from the first context on, so that a
+// later host finds them as they were.
+void keep_egl_loaded() {
+    static void* const kept = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
+    (void)kept;
+}
+
 EGLDisplay surfaceless_display() {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!has_extension(client, "EGL_MESA_platform_surfaceless")) return EGL_NO_DISPLAY;
@@ -47,6 +56,7 @@ EGLDisplay surfaceless_display() {
 
 std::unique_ptr<Context> Context::open(std::string& failure) {
     std::unique_ptr<Context> c(new Context);
+    keep_egl_loaded();
     EGLDisplay display = surfaceless_display();
     if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) == EGL_FALSE) {
         failure = "no surfaceless EGL display";
@@ -83,12 +93,9 @@ std::unique_ptr<Context> Context::open(std::string& failure) {
 }
 
 Context::~Context() {
-    if (display_ == nullptr) return;
-    if (context_ != EGL_NO_CONTEXT) {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display_, static_cast<EGLContext>(context_));
-    }
-    eglTerminate(display_);
+    if (display_ == nullptr || context_ == EGL_NO_CONTEXT) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, static_cast<EGLContext>(context_));
 }
 
 }  // namespace qzv::gl_host

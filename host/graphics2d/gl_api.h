@@ -37,7 +37,8 @@ namespace qzv::gl_host {
 // clang-format on
 
 struct OwnFunctions {
-#define QZV_GL_MEMBER(name) decltype(&::name) name = nullptr;
+// A member cannot be named in parentheses.
+#define QZV_GL_MEMBER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
     QZV_GL_OWN_ENTRY_POINTS(QZV_GL_MEMBER)
 #undef QZV_GL_MEMBER
 };

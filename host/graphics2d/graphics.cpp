@@ -8,6 +8,8 @@ namespace qzv::gl_host {
 namespace {
 
 constexpr std::uint32_t alpha_byte = 0xff000000u;
+// A driver keeps at most one pending fault of each kind.
+constexpr int pending_errors_drained = 8;
 
 // A pixel word (blue, green, red, alpha in memory order) as the RGBA bytes that GL takes. Without an alpha
 // channel only a pixel of 0 is clear.
@@ -84,6 +86,9 @@ GlBitmap* graphic_make(State& s, std::int32_t width, std::int32_t height, const 
     const bool single = width <= tile_size && height <= tile_size;
     const std::int32_t edge = single ? std::max(width, height) : tile_size;
     g->textures = cut(width, height, edge, g->set.tiles_per_row, g->set.tile_rows);
+    // A client's fault left pending is not taken for the upload's.
+    for (int i = 0; i < pending_errors_drained && s.context->api().own.glGetError() != GL_NO_ERROR; ++i) {
+    }
     for (GlTexture& t : g->textures) {
         if (!upload(s.context->api(), t, pixels, width, has_alpha)) {
             graphic_release(s.context->api(), *g);

@@ -55,6 +55,29 @@ std::array<GlyphMetrics, glyph_count> descriptors_of(std::span<const std::uint8_
     return out;
 }
 
+// Whether a glyph of that size can be a bitmap at the screen's depth.
+bool can_be_made(std::int64_t width, std::int64_t height, std::int32_t depth) {
+    return width >= 1 && width <= longest_side && height >= 1 && height <= longest_side &&
+           width * height * (depth / 8) <= INT_MAX;
+}
+
+// The bytes, at the file's depth, of every glyph that the font makes, its blank space included; none when one of
+// them cannot be made at all.
+std::optional<std::int64_t> claimed_bytes(const FntHeader& h, std::int32_t screen_depth) {
+    const FntMetrics m = fnt_metrics(h);
+    std::int64_t pixels = 0;
+    for (std::size_t c = 0; c < glyph_count; ++c) {
+        const GlyphMetrics& d = h.descriptors[c];
+        const bool blank_space = c == ' ' && m.space_width != 0;
+        if (!h.present(c) || (d.width == 0 && !blank_space)) continue;
+        const std::int64_t w = blank_space ? m.space_width : d.width;
+        const std::int64_t height = blank_space ? m.line_height : d.height;
+        if (!can_be_made(w, height, screen_depth)) return std::nullopt;
+        pixels += w * height;
+    }
+    return pixels * (h.layout.depth / 8);
+}
+
 std::uint8_t* zeroed_block(std::int64_t bytes) {
     return static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(std::max<std::int64_t>(bytes, 1)), 1));
 }
@@ -98,15 +121,18 @@ std::variant<FntReader, FntError> FntReader::open(const char* name, files::Key k
     if (!whole) return FntError{ErrorCode::not_a_font, 1};
     h.flags = files::le32(fields.data());
     h.descriptors = descriptors_of({fields.data() + flags_size, descriptors_size});
+    // Pixels that the file lacks read as 0, but a font claims no more of them than its file holds bytes, so that a
+    // few bytes of descriptors never make glyphs of gigabytes.
+    const std::optional<std::int64_t> claimed = claimed_bytes(h, screen_depth);
+    const std::optional<std::int64_t> held = in.length();
+    if (!claimed || !held || *claimed > *held) return FntError{ErrorCode::out_of_memory, 1};
     return reader;
 }
 
 GlyphPixels FntReader::glyph(std::size_t c) {
     const GlyphMetrics& d = header_.descriptors[c];
+    if (!can_be_made(d.width, d.height, screen_depth_)) return nullptr;
     const std::int64_t pixels = std::int64_t{d.width} * d.height;
-    const bool fits =
-        d.width <= longest_side && d.height >= 1 && d.height <= longest_side && pixels * (screen_depth_ / 8) <= INT_MAX;
-    if (!fits) return nullptr;
     const std::int32_t file_depth = header_.layout.depth;
     const std::int64_t file_bytes = pixels * (file_depth / 8);
     GlyphPixels read(zeroed_block(file_bytes));

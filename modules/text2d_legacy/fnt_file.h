@@ -68,16 +68,18 @@ struct FntError {
 class FntReader {
 public:
     // Opens the named file inside any container, tests the key and reads everything before the pixels. Fails
-    // with 114 (the file or its compressed stream cannot be opened), 204 at position 2 (the key is refused) or
-    // 115 (not a font, a font deeper than the screen, or a file that ends before its descriptors do).
+    // with 114 (the file or its compressed stream cannot be opened), 204 at position 2 (the key is refused), 115
+    // (not a font, a font deeper than the screen, or a file that ends before its descriptors do) or 100 (a glyph
+    // that the font would make, its blank space included, is wider than 65535, of a height outside 1 .. 65535 or
+    // of more than INT32_MAX bytes at the screen's depth, or the glyphs take more bytes at the file's depth than
+    // the whole file holds).
     static std::variant<FntReader, FntError> open(const char* name, files::Key key, std::int32_t screen_depth);
 
     const FntHeader& header() const { return header_; }
 
     // The pixels of character c's glyph at the screen's depth, rows packed, zero where the file ends; the
     // characters of a sequential layout must be asked for in order, each present one with a width above 0.
-    // Null, before anything is made, for a glyph wider than 65535, of a height outside 1 .. 65535 or of more than
-    // INT32_MAX bytes, and without the memory.
+    // Null for a glyph that cannot be a bitmap, and without the memory.
     GlyphPixels glyph(std::size_t c);
 
 private:

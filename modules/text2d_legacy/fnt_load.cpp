@@ -2,6 +2,8 @@
 // an 8-bit screen, and its metrics worked out from its descriptors.
 #include "fnt_load.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <variant>
 
@@ -51,7 +53,9 @@ std::optional<ErrorCode> make_glyphs(FntReader& reader, Font& font, bool remap) 
         font.metrics[c] = d;
         present += 1;
     }
-    font.memory_usage = static_cast<std::uint32_t>(font_record_usage + character_usage * present + bytes);
+    // Held at the largest count that the script is given rather than wrapped.
+    const std::uint64_t usage = font_record_usage + character_usage * present + bytes;
+    font.memory_usage = static_cast<std::uint32_t>(std::min<std::uint64_t>(usage, UINT32_MAX));
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,21 +12,30 @@ namespace qzv::text2d_legacy {
 
 class QueuedTexts {
 public:
-    // A copy of the text for one record to carry; null without the memory.
-    char* add(std::string_view text);
-    // The copy behind a record's word while it is kept; null for any other word.
-    const std::string* find(const void* word) const;
-    void drop(const void* word);
+    // What a record carries: the copy's characters in its text word, and the copy's number in its owner word. A
+    // number is given once in 2^32 copies, while a copy is kept for two frames at most, so a record left from an
+    // earlier frame never takes as its own a copy made since at the address that its own had.
+    struct Ticket {
+        std::uint32_t number = 0;
+        char* text = nullptr;  // null: the record carries no text
+    };
+
+    // A copy of the text for one record to carry; none without the memory.
+    std::optional<Ticket> add(std::string_view text);
+    // The copy of that number while it is kept, when the word is its characters; null otherwise.
+    const std::string* find(std::uint32_t number, const void* word) const;
+    void drop(std::uint32_t number);
     // At each frame hook: the copies made before the last one go, since their frame was drawn without them.
     void next_frame();
 
 private:
     struct Copy {
-        std::unique_ptr<std::string> text;
+        std::string text;  // a node's: its characters stay where they are until it goes
         std::uint32_t frame;
     };
-    std::unordered_map<const void*, Copy> copies_;
+    std::unordered_map<std::uint32_t, Copy> copies_;
     std::uint32_t frame_ = 0;
+    std::uint32_t next_number_ = 0;
 };
 
 }  // namespace qzv::text2d_legacy

@@ -18,36 +18,48 @@ constexpr std::int32_t work_side = 64;  // the work bitmap's size before its fir
 
 enum class Ctype : std::int32_t { screen = 0, scroll = 1, mode7 = 2 };
 
-// What the entity draws: a copy of the text that the record carries, or without one the glyph of its source.
-// Both the glyph and where it goes are found when the record is drawn, so that a font unloaded, a system font
-// made anew or a screen of a new depth in the meantime is never drawn from or into.
-std::optional<ScriptError> fill(RenderRecord& record, const RenderEntity& entity, std::optional<std::string_view> text,
-                                const RegionBox* clip) {
-    char* copy = nullptr;
-    if (text) {
-        copy = state()->queued.add(*text);
-        if (copy == nullptr) return ScriptError{ErrorCode::out_of_memory, 0, 0};
-    }
+const ScriptError short_of_memory{ErrorCode::out_of_memory, 0, 0};
+
+// What a record carries to its draw: a copy of the text, made before the record is taken so that a want of memory
+// leaves no record half made, or nothing for a glyph.
+std::optional<QueuedTexts::Ticket> carry(std::optional<std::string_view> text) {
+    if (!text) return QueuedTexts::Ticket{};
+    return state()->queued.add(*text);
+}
+
+// A copy that no record came to carry.
+void let_go(const QueuedTexts::Ticket& carried) {
+    if (carried.text != nullptr) state()->queued.drop(carried.number);
+}
+
+// Both the glyph and where it goes are found when the record is drawn, so that a font unloaded, a system font made
+// anew or a screen of a new depth in the meantime is never drawn from or into.
+void fill(RenderRecord& record, const RenderEntity& entity, const QueuedTexts::Ticket& carried, const RegionBox* clip) {
     fill_record(record, entity);
     record.own_clip = clip != nullptr ? 1 : 0;
     if (clip != nullptr) record.own_clip_box = *clip;
-    record.text_word = copy;
+    record.owner_word = static_cast<std::int32_t>(carried.number);
+    record.text_word = carried.text;
     record.source = nullptr;
     record.destination = nullptr;
     record.draw = render_text_draw;
-    return std::nullopt;
 }
 
 Result<std::int32_t> on_screen(const RenderEntity& entity, std::optional<std::string_view> text) {
     State& s = *state();
-    if (entity.asset.target.graph == 0) {
-        RenderRecord* record = graphics().render_list_next_entry(frame_list);
-        if (record == nullptr) return refused;
-        if (auto error = fill(*record, entity, text, nullptr)) return *error;
-        return 0;
+    const std::optional<QueuedTexts::Ticket> carried = carry(text);
+    if (!carried) return short_of_memory;
+    if (entity.asset.target.graph != 0) {
+        fill(s.render_text_record, entity, *carried, nullptr);
+        return render_text_draw(&s.render_text_record);
     }
-    if (auto error = fill(s.render_text_record, entity, text, nullptr)) return *error;
-    return render_text_draw(&s.render_text_record);
+    RenderRecord* record = graphics().render_list_next_entry(frame_list);
+    if (record == nullptr) {
+        let_go(*carried);
+        return refused;
+    }
+    fill(*record, entity, *carried, nullptr);
+    return 0;
 }
 
 Result<std::int32_t> in_scrolls(const RenderEntity& entity, std::optional<std::string_view> text) {
@@ -58,9 +70,14 @@ Result<std::int32_t> in_scrolls(const RenderEntity& entity, std::optional<std::s
     for (std::int32_t scroll = 0; scroll < scroll_count; ++scroll) {
         RegionBox box{};
         if (scrolls->region_clip(scroll, v.cnumber, v.region, &box) != 1) continue;
+        const std::optional<QueuedTexts::Ticket> carried = carry(text);
+        if (!carried) return short_of_memory;
         RenderRecord* record = scrolls->list_next_entry(scroll);
-        if (record == nullptr) continue;
-        if (auto error = fill(*record, entity, text, &box)) return *error;
+        if (record == nullptr) {
+            let_go(*carried);
+            continue;
+        }
+        fill(*record, entity, *carried, &box);
         queued += 1;
     }
     return queued;
@@ -99,7 +116,7 @@ Result<std::int32_t> render(StructRef<RenderEntity> ref, std::optional<std::stri
     if (s.fonts.find(source.fnt)->depth != s.depth) return 0;
     if (s.work_bitmap == nullptr) {
         s.work_bitmap = graphics().bitmap_new(bitmap_type, work_side, work_side, s.depth, 1);
-        if (s.work_bitmap == nullptr) return ScriptError{ErrorCode::out_of_memory, 0, 0};
+        if (s.work_bitmap == nullptr) return short_of_memory;
     }
     switch (static_cast<Ctype>(entity.visibility.ctype)) {
         case Ctype::screen:
@@ -150,7 +167,8 @@ std::int32_t render_text_draw(RenderRecord* record) {
     const RenderSurface& source = record->entity.asset.source;
     const Font* font = s->fonts.find(source.fnt);
     const void* word = record->text_word;
-    const std::string* text = word != nullptr ? s->queued.find(word) : nullptr;
+    const auto number = static_cast<std::uint32_t>(record->owner_word);
+    const std::string* text = word != nullptr ? s->queued.find(number, word) : nullptr;
     // A copy that is gone: its record was left undrawn for a frame, or is not ours.
     if (word != nullptr && text == nullptr) return 0;
     std::int32_t drawn = 0;
@@ -161,7 +179,7 @@ std::int32_t render_text_draw(RenderRecord* record) {
         if (record->source != nullptr && record->destination != nullptr) drawn = blit(*record);
     }
     if (text != nullptr) {
-        s->queued.drop(word);
+        s->queued.drop(number);
         if (s->work_bitmap != nullptr) graphics().bitmap_free_pixels(s->work_bitmap);
     }
     return drawn;

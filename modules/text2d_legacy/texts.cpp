@@ -1,12 +1,20 @@
 #include "texts.h"
 
+#include <algorithm>
 #include <new>
 
 #include "state.h"
 
 namespace qzv::text2d_legacy {
 
+std::optional<std::size_t> TextTable::free_record() {
+    while (free_from < records.size() && records[free_from].used) ++free_from;
+    if (free_from == records.size() && !grow_table(records, text_table_shape)) return std::nullopt;
+    return free_from;
+}
+
 void TextTable::remove(Text& text) {
+    free_from = std::min(free_from, static_cast<std::size_t>(&text - records.data()));
     if (text.bitmap != nullptr) graphics().bitmap_destroy(text.bitmap);
     written -= 1;
     if (text.locked) locked -= 1;

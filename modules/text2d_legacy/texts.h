@@ -2,7 +2,9 @@
 // whenever the text changes. Text ids are list indexes + 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +68,11 @@ struct TextTable {
     std::int32_t written = 0;  // texts in use
     std::int32_t locked = 0;
     std::int32_t fixed = 0;
+    std::size_t free_from = 0;  // no record before this one is free, so that a write does not walk every text
 
     std::int32_t capacity() const { return static_cast<std::int32_t>(records.size()); }
+    // The first free record, the list grown when every one is in use; none when it cannot grow.
+    std::optional<std::size_t> free_record();
     // Destroys the text's bitmap, forgets its text and frees its record, keeping the counts.
     void remove(Text& text);
     // Destroys every text's bitmap; they are drawn again, at the screen's depth, before they are next shown.

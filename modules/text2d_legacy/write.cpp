@@ -31,16 +31,15 @@ bool same_place(const Text& t, std::int32_t anchor, std::int32_t x, std::int32_t
 }
 
 // The record that a write takes: the first free one, or under the overwrite behaviour the first used one at the
-// same anchor and place before it; the list grows when the walk reaches its end. None when it cannot grow.
+// same anchor and place before it; the list grows when every text is in use. None when it cannot grow.
 std::optional<std::size_t> record_for(State& s, std::int32_t anchor, std::int32_t x, std::int32_t y) {
-    std::vector<Text>& records = s.texts.records;
-    const bool overwrite = s.behaviour == WriterBehaviour::overwrite;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!records[i].used || (overwrite && same_place(records[i], anchor, x, y))) return i;
+    if (s.behaviour == WriterBehaviour::overwrite) {
+        const std::vector<Text>& records = s.texts.records;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!records[i].used || same_place(records[i], anchor, x, y)) return i;
+        }
     }
-    const std::size_t first_new = records.size();
-    if (!grow_table(records, text_table_shape)) return std::nullopt;
-    return first_new;
+    return s.texts.free_record();
 }
 
 // A new text takes its render settings and its destination from `texts`, at the given anchor and place.

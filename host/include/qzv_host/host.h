@@ -238,6 +238,9 @@ public:
     // A host string: it keeps its address when its content changes (up to 65535 characters).
     HostString string(std::string_view text);
     void set_string(HostString s, std::string_view text);
+    // Lets a host string go, as a program does with a string that it no longer holds: its block goes back to
+    // script memory.
+    void release_string(HostString s);
     std::string read_string(std::uint32_t address) const;  // a text in script memory
 
     // A zeroed block of script memory that lives until the host ends.

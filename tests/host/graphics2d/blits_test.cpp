@@ -188,4 +188,38 @@ TEST(GlBlits, ANamedRegionClipsAndAnUnloadedSourceIsForgottenByQueuedRecords) {
     gl.write(*gl.screen(), "blit_region");
 }
 
+// A scene to look at: a gradient sprite turned, scaled, sheared, tinted and faded across the screen.
+TEST(GlBlits, DrawASceneOfSprites) {
+    GlHost gl;
+    std::vector<std::uint32_t> sprite;
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 24; ++x)
+            sprite.push_back(x == 0 || y == 0 ? 0 : (x * 10) << 16 | (y * 15) << 8 | 0x80);
+    }
+    GlBitmap* source = gl.add(0, 2, 24, 16, sprite);
+    qzv::GlGraphicsServices& s = gl.services();
+    struct Placed {
+        float x, y, angle, scale, shear;
+        std::int32_t alpha;
+    };
+    const Placed placed[] = {{40, 40, 0, 100, 0, 255},      {100, 40, 45000, 100, 0, 255},
+                             {160, 40, 90000, 150, 0, 255}, {230, 40, -30000, 200, 0, 128},
+                             {60, 130, 0, 100, 50, 255},    {150, 130, 20000, 300, 25, 200}};
+    for (const Placed& p : placed) {
+        GlRenderRecord r{};
+        r.entity.transform.position = {p.x, p.y, 0.0f};
+        r.entity.transform.rotation.z = p.angle;
+        r.entity.transform.scale = {p.scale, p.scale};
+        r.entity.transform.shear = {p.shear, 0.0f};
+        r.entity.transform.set.anchor = -1;
+        r.entity.visibility.region = -1;
+        r.entity.fx.alpha = p.alpha;
+        r.source = source;
+        r.destination = gl.screen();
+        ASSERT_EQ(s.blit_affine(&r), 1);
+    }
+    gl.write(*gl.screen(), "blit_scene");
+    EXPECT_EQ(gl.rgb(*gl.screen(), 40, 40), 0x787880u);  // the sprite's (12, 8) under the first one's anchor
+}
+
 }  // namespace

@@ -30,8 +30,8 @@ TEST(GlFrame, DrawsListZeroByFloatZDescendingKeepingQueueOrderAndEmptiesIt) {
     GlHost gl;
     qzv::GlGraphicsServices& s = gl.services();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Queued queued[] = {{1, 0.25f}, {2, 0.5f}, {3, 0.25f}, {4, -1.0f}, {5, 0.0f},
-                             {6, -0.0f}, {7, 0.5f}, {8, 1e30f}, {9, 0.25f}, {10, -INFINITY}};
+    const Queued queued[] = {{1, 0.25f}, {2, 0.5f}, {3, 0.25f}, {4, -1.0f}, {5, -0.0f},
+                             {6, 0.0f},  {7, 0.5f}, {8, 1e30f}, {9, 0.25f}, {10, -INFINITY}};
     for (const Queued& q : queued) {
         GlRenderRecord* r = s.render_list_next_entry(0);
         ASSERT_NE(r, nullptr);

@@ -90,26 +90,32 @@ TEST(GlQuadPrepare, RefusesWhatCannotBeDrawn) {
     EXPECT_EQ(s.gl_quad_prepare(tiled, source, 0, 0, 255, 1, &rect), 0);
 }
 
+// A client's program of its own, in clip coordinates, that paints red.
+qzv::gl::GLuint red_program(GlHost& gl) {
+    constexpr const char* vertex = "attribute vec2 a_position;void main(){gl_Position=vec4(a_position,0.0,1.0);}";
+    constexpr const char* fragment = "precision mediump float;void main(){gl_FragColor=vec4(1.0,0.0,0.0,1.0);}";
+    const std::array<const char*, 1> attributes{"a_position"};
+    auto built = qzv::gl::build_program(gl.gl(), vertex, fragment, attributes);
+    EXPECT_TRUE(std::holds_alternative<qzv::gl::GLuint>(built));
+    return std::holds_alternative<qzv::gl::GLuint>(built) ? std::get<qzv::gl::GLuint>(built) : 0;
+}
+
 // A client's own program after gl_target_prepare: clip y = -1 is row 0 of the target, the top of the picture.
 TEST(GlTargetPrepare, PutsTargetRowZeroAtClipMinusOne) {
     GlHost gl;
     const qzv::gl::Functions& f = gl.gl();
-    constexpr const char* vertex = "attribute vec2 a_position;void main(){gl_Position=vec4(a_position,0.0,1.0);}";
-    constexpr const char* fragment = "precision mediump float;void main(){gl_FragColor=vec4(1.0,0.0,0.0,1.0);}";
-    const std::array<const char*, 1> attributes{"a_position"};
-    auto built = qzv::gl::build_program(f, vertex, fragment, attributes);
-    ASSERT_TRUE(std::holds_alternative<qzv::gl::GLuint>(built));
+    const qzv::gl::GLuint program = red_program(gl);
     GlBitmap* target = gl.add_filled(0, 1, 4, 4, backdrop);
     const GlRect rect{0, 0, 4, 4};
     ASSERT_EQ(gl.support().gl_target_prepare(target, &rect), 1);
-    f.glUseProgram(std::get<qzv::gl::GLuint>(built));
+    f.glUseProgram(program);
     const std::array<float, 8> top_row{-1, -1, 1, -1, -1, -0.5f, 1, -0.5f};
     f.glVertexAttribPointer(0, 2, qzv::gl::float_, qzv::gl::false_, 0, top_row.data());
     f.glEnableVertexAttribArray(0);
     f.glDrawArrays(qzv::gl::triangle_strip, 0, 4);
     f.glDisableVertexAttribArray(0);
     f.glUseProgram(0);
-    f.glDeleteProgram(std::get<qzv::gl::GLuint>(built));
+    f.glDeleteProgram(program);
     EXPECT_EQ(gl.rgb(*target, 0, 0), red);
     EXPECT_EQ(gl.rgb(*target, 3, 0), red);
     EXPECT_EQ(gl.rgb(*target, 0, 1), backdrop);
@@ -119,20 +125,15 @@ TEST(GlTargetPrepare, PutsTargetRowZeroAtClipMinusOne) {
 // Mode 7 leaves its own program in use; the quad takes the module's program again every time.
 TEST(GlQuadPrepare, TakesItsOwnProgramAfterAClientsProgram) {
     GlHost gl;
-    const qzv::gl::Functions& f = gl.gl();
-    constexpr const char* vertex = "attribute vec2 a_position;void main(){gl_Position=vec4(a_position,0.0,1.0);}";
-    constexpr const char* fragment = "precision mediump float;void main(){gl_FragColor=vec4(0.0,0.0,1.0,1.0);}";
-    const std::array<const char*, 1> attributes{"a_position"};
-    auto built = qzv::gl::build_program(f, vertex, fragment, attributes);
-    ASSERT_TRUE(std::holds_alternative<qzv::gl::GLuint>(built));
-    f.glUseProgram(std::get<qzv::gl::GLuint>(built));
+    const qzv::gl::GLuint program = red_program(gl);
+    gl.gl().glUseProgram(program);
     GlBitmap* target = gl.add_filled(0, 1, 2, 2, backdrop);
-    GlBitmap* source = gl.add_filled(0, 2, 1, 1, red);
+    GlBitmap* source = gl.add_filled(0, 2, 1, 1, white);
     const GlRect rect{0, 0, 2, 2};
     ASSERT_EQ(gl.support().gl_quad_prepare(target, source, 0, 0, 255, 1, &rect), 1);
     gl.draw_quad(*source, {0, 0, 2, 2}, {0, 0, 1, 1});
-    EXPECT_EQ(gl.rgb(*target, 1, 1), red);
-    f.glDeleteProgram(std::get<qzv::gl::GLuint>(built));
+    EXPECT_EQ(gl.rgb(*target, 1, 1), white);
+    gl.gl().glDeleteProgram(program);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The shader helper that the clients build their programs with: a shader that does not compile, or a program that
+// Building shader programs as the clients do: a shader that does not compile, or a program that
 // does not link, is a failure with the driver's log, and nothing of it stays made.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

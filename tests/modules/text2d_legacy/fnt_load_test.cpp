@@ -225,6 +225,63 @@ TEST_F(FntLoadTest, MissingPixelsAreZero) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A font claims no more bytes of pixels, at the file's depth and with its blank space, than its stream holds:
+// within that the pixels that the file lacks are 0, and past it the font is refused before anything is made.
+TEST_F(FntLoadTest, AFontClaimsNoMoreThanItsFileHolds) {
+    mode(32);
+    // The magic, the palette, the flags and the descriptors of an 8-bit file: 4876 bytes.
+    constexpr std::int32_t eight_bit_head = 8 + 768 + 4 + 4096;
+    const auto missing = [](std::uint8_t code, std::int32_t w, std::int32_t h) { return FntGlyph{code, w, h, 0, {}}; };
+    const auto absent = [](std::uint8_t code, std::int32_t w, std::int32_t h, std::int32_t y) {
+        return FntGlyph{code, w, h, y, {}, false};
+    };
+    struct Case {
+        const char* what;
+        FntBytes font;
+        bool compress;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"a glyph as large as the file, its pixels missing", FntBytes(layout_8).glyph(missing('A', eight_bit_head, 1)),
+         false, true},
+        {"a byte more", FntBytes(layout_8).glyph(missing('A', eight_bit_head + 1, 1)), false, false},
+        {"glyphs of 64 MiB in 4 KiB",
+         FntBytes(layout_32).glyph(missing('A', 4096, 4096)).glyph(missing('B', 4096, 4096)), false, false},
+        // (8192 + 2) / 2 halved: a space 2048 wide, as high as the line of 4096 that 'C' sets.
+        {"a blank space larger than the file",
+         FntBytes(layout_8)
+             .glyph({'A', 2, 1, 0, {1, 1}})
+             .glyph(absent('B', 8192, 0, 0))
+             .glyph(absent('C', 0, 1, 4095))
+             .glyph(missing(' ', 0, 0)),
+         false, false},
+        {"a legacy glyph past the file's end", FntBytes(legacy_layout).glyph(missing('A', 8000, 1)), false, false},
+        // 16 KiB of pixels in a file that the container makes far smaller: what counts is the stream.
+        {"a compressed file", FntBytes(layout_32).glyph({'A', 64, 64, 0, Bytes(std::size_t{4} * 64 * 64, 1)}), true,
+         true},
+    };
+    const std::int32_t bitmaps = services().bitmaps->count;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_container("claims.fnt", c.font, c.compress, nullptr);
+        if (c.compress) {
+            ASSERT_LT(std::filesystem::file_size("claims.fnt"), 4096u);
+        }
+        const std::int32_t id = call("fnt_load", "claims.fnt");
+        if (c.loads) {
+            ASSERT_GT(id, 0);
+            const std::vector<std::uint32_t> a = pixels_of(*glyph(id, 'A'));
+            EXPECT_EQ(a, std::vector<std::uint32_t>(a.size(), c.compress ? 0x01010101u : 0u));
+            EXPECT_EQ(call("fnt_unload", id), 1);
+        } else {
+            EXPECT_EQ(id, int_min);
+            EXPECT_THAT(errors(), ElementsAre(Reported{100, "FNT_LOAD", 1}));
+        }
+        EXPECT_EQ(services().bitmaps->count, bitmaps);
+    }
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
 // The widths, the space and the line height as the descriptors give them.
 TEST_F(FntLoadTest, MetricsFromTheDescriptors) {
     mode(32);

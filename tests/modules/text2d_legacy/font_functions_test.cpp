@@ -1,6 +1,10 @@
 // The font functions through the host: unloading, cloning, colour changes and measuring, with their refusals.
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "text_support.h"
 
 namespace qzv::test::text2d {
@@ -47,6 +51,34 @@ TEST_F(FontFunctions, UnloadOneOrEveryFont) {
     for (const std::int32_t bad : {-1, 5}) EXPECT_EQ(call("fnt_unload", bad), int_min);
     EXPECT_THAT(errors(), ElementsAre(Reported{116, "FNT_GET_MEMORYUSAGE", 1}, Reported{116, "FNT_UNLOAD", 1},
                                       Reported{116, "FNT_UNLOAD", 1}));
+}
+
+// Unloading a font deletes every text written in it, locked, fixed or neither, with their bitmaps and their counts;
+// the texts of other fonts stay.
+TEST_F(FontFunctions, UnloadingAFontDeletesItsTexts) {
+    mode(32);
+    const std::int32_t font = load_font(), other = load_font();
+    const host::HostString s = host->string("AB");
+    const auto write = [&](std::int32_t f) { return call("write", f, 0, 0, 0, s); };
+    const std::int32_t plain = write(font), locked = write(font), fixed = write(font);
+    const std::int32_t kept = write(other), in_system_font = write(0);
+    ASSERT_EQ(call("text_lock", locked), 1);
+    ASSERT_EQ(call("text_fix", fixed, 1), 1);
+    host->frame();
+    const std::int32_t bitmaps = services().bitmaps->count;
+    EXPECT_EQ(call("fnt_unload", font), 1);
+    // Its two glyphs and the bitmaps of its three texts.
+    EXPECT_EQ(services().bitmaps->count, bitmaps - 5);
+    for (const std::int32_t id : {plain, locked, fixed}) EXPECT_EQ(call("text_exists", id), 0) << id;
+    for (const std::int32_t id : {kept, in_system_font}) EXPECT_EQ(call("text_exists", id), 1) << id;
+    EXPECT_EQ(call("textlib_get_textswritten"), 2);
+    EXPECT_EQ(call("textlib_get_textslocked"), 0);
+    EXPECT_EQ(call("textlib_get_textsfixed"), 0);
+    EXPECT_EQ(write(0), plain);
+    EXPECT_EQ(call("fnt_unload", 0), 1);
+    EXPECT_EQ(call("text_exists", kept), 0);
+    EXPECT_EQ(call("textlib_get_textswritten"), 2);
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 // A clone is a font of its own: its glyphs, their alpha and its metrics copied, untouched by what happens to the
@@ -148,6 +180,50 @@ TEST_F(FontFunctions, ConvertPaletteRemapsEightBitGlyphs) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// With flag 1 the texts of the font are recoloured where they are, one without a bitmap drawn first when the
+// colour is replaced; with flag 0 they keep their pixels until they are drawn again, from the new glyphs.
+TEST_F(FontFunctions, TheTextsOfARecolouredFont) {
+    screen(8);
+    std::vector<std::int32_t> entries(256);
+    for (std::int32_t i = 0; i < 256; ++i) entries[static_cast<std::size_t>(i)] = i == 5 ? 9 : i;
+    const host::Pointer five_to_nine = table_of(entries);
+    write_file("e.fnt", FntBytes(layout_8).glyph({'A', 2, 1, 0, {5, 6}}).bytes());
+    struct Case {
+        const char* what;
+        bool convert;  // fnt_convert_palette, else fnt_set_color
+        std::int32_t flag;
+        bool drawn;                // the text was drawn before
+        std::int32_t width_after;  // its width right after the call
+        std::uint32_t shown;       // its first pixel in the next frame
+    };
+    for (const Case& c : {
+             Case{"replaced in drawn texts", false, 1, true, 2, 9},
+             Case{"replaced in a text drawn first", false, 1, false, 2, 9},
+             Case{"replaced in the glyphs alone", false, 0, true, 2, 5},
+             Case{"remapped in drawn texts", true, 1, true, 2, 9},
+             Case{"remapped in a text not drawn yet", true, 1, false, 0, 9},
+             Case{"remapped in the glyphs alone", true, 0, true, 2, 5},
+         }) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t font = call("fnt_load", "e.fnt");
+        const host::HostString s = host->string("A");
+        const std::int32_t id = call("write", font, 0, 0, 0, s);
+        if (c.drawn) host->frame();
+        EXPECT_EQ(c.convert ? call("fnt_convert_palette", font, five_to_nine, c.flag)
+                            : call("fnt_set_color", font, 5u, 9u, c.flag),
+                  1);
+        EXPECT_EQ(call("text_get_width", id), c.width_after);
+        host->frame();
+        EXPECT_EQ(screen_pixel(0, 0), c.shown);
+        host->set_string(s, "AA");
+        host->frame();
+        EXPECT_EQ(screen_pixel(0, 0), 9u);
+        EXPECT_EQ(screen_pixel(2, 0), 9u);
+        EXPECT_EQ(call("fnt_unload", font), 1);
+    }
+    EXPECT_THAT(errors(), IsEmpty());
+}
+
 TEST_F(FontFunctions, MeasuringTakesAnyTextButAnEmptyOne) {
     EXPECT_EQ(call("fnt_get_strwidth", 0, "two words"), 54);
     EXPECT_EQ(call("fnt_get_strheight", 0, "two words"), 8);
@@ -158,6 +234,24 @@ TEST_F(FontFunctions, MeasuringTakesAnyTextButAnEmptyOne) {
     EXPECT_EQ(call("fnt_get_strwidth", 1, "a"), int_min);
     EXPECT_EQ(call("fnt_get_strheight", -1, "a"), int_min);
     EXPECT_THAT(errors(), ElementsAre(Reported{116, "FNT_GET_STRWIDTH", 1}, Reported{116, "FNT_GET_STRHEIGHT", 1}));
+}
+
+// Widths are summed in 64 bits and held at INT32_MAX. An absent 'B' as wide as an int counts in the mean that
+// gives the space its width: (1 + 2^31 - 1) / 2 halved, 2^29.
+TEST_F(FontFunctions, AWidthPast2To31IsHeldThere) {
+    write_file("w.fnt", FntBytes(layout_8).glyph({'A', 1, 1, 0, {1}}).glyph({'B', int_max, 1, 0, {}, false}).bytes());
+    const std::int32_t font = call("fnt_load", "w.fnt");
+    ASSERT_GT(font, 0);
+    const std::string spaces(64, ' ');
+    struct Case {
+        const char* text;
+        std::int32_t width;
+    };
+    for (const Case c : {Case{"A   ", 1 + 3 * (1 << 29)}, Case{"    ", int_max}, Case{"        A", int_max},
+                         Case{spaces.c_str(), int_max}}) {
+        EXPECT_EQ(call("fnt_get_strwidth", font, c.text), c.width) << std::strlen(c.text);
+    }
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 }  // namespace

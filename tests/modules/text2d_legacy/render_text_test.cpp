@@ -249,6 +249,21 @@ TEST_F(RenderTextInScrolls, TheTextOfARecordGoesWhenItIsDrawnOrAFrameLater) {
     EXPECT_EQ(glyph_record.draw(&glyph_record), 1);
 }
 
+// A record left from an earlier frame whose word is the address of a copy made since, as a freed copy's address
+// may be given again, draws nothing and leaves that copy to its own record.
+TEST_F(RenderTextInScrolls, AnOldRecordNeverTakesANewCopy) {
+    screen(32);
+    EXPECT_EQ(render("Hi"), 3);
+    RenderRecord old = scroll_records[0];
+    host->frame();
+    host->frame();
+    EXPECT_EQ(render("Ho"), 3);
+    RenderRecord fresh = scroll_records[0];
+    old.text_word = fresh.text_word;
+    EXPECT_EQ(old.draw(&old), 0);
+    EXPECT_EQ(fresh.draw(&fresh), 1);
+}
+
 // The glyph and the target of a queued record are found when it is drawn: a font unloaded since draws nothing,
 // a system font made anew at another depth draws at that depth.
 TEST_F(RenderText, AQueuedRecordFindsItsGlyphWhenDrawn) {

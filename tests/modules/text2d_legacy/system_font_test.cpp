@@ -2,6 +2,10 @@
 // palette that it follows on an 8-bit screen.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/support/picture_output.h"
 #include "text_support.h"
 
@@ -113,16 +117,28 @@ TEST_F(SystemFont, TheGlyphGetterTakesCharactersOfAUsedFontOnly) {
     EXPECT_EQ(call("fnt_get_strwidth", 0, "Ab"), 12);
 }
 
-// The whole sheet, four times as large, on a blue ground that shows the shadow, left for a person to look at.
+// The whole sheet written as texts of one character each, sixteen to a row: each cell of the screen shows its
+// glyph pixel for pixel. It is left, four times as large on a blue ground that shows the shadow, for a person to
+// look at.
 TEST_F(SystemFont, TheSheetAsAPicture) {
-    mode(32);
+    screen(32);
     constexpr std::int32_t scale = 4, cell_w = 7, cell_h = 9;
+    for (std::int32_t c = 1; c < 256; ++c) call("write", 0, c % 16 * cell_w, c / 16 * cell_h, 0, word(c));
+    host->frame();
+    for (std::int32_t c = 0; c < 256; ++c) {
+        const Bitmap& g = *glyph(0, c);
+        for (std::int32_t y = 0; y < cell_h; ++y) {
+            for (std::int32_t x = 0; x < cell_w; ++x) {
+                const std::uint32_t drawn = x < 6 && y < 8 ? pixel_at(g, x, y) : 0;
+                ASSERT_EQ(screen_pixel(c % 16 * cell_w + x, c / 16 * cell_h + y), drawn) << c << " " << x << "," << y;
+            }
+        }
+    }
     write_picture(std::filesystem::path(QZV_TEST_OUTPUT_DIR) / "text2d", "system_font", 16 * cell_w * scale,
                   16 * cell_h * scale, [this](std::int32_t x, std::int32_t y) -> std::uint32_t {
-                      const std::int32_t cx = x / scale / cell_w, cy = y / scale / cell_h;
                       const std::int32_t gx = x / scale % cell_w, gy = y / scale % cell_h;
                       if (gx >= 6 || gy >= 8) return 0x303060;
-                      const std::uint32_t p = pixel_at(*glyph(0, cy * 16 + cx), gx, gy) & 0xffffff;
+                      const std::uint32_t p = screen_pixel(x / scale, y / scale) & 0xffffff;
                       return p == 0 ? 0x4070c0 : p;
                   });
 }
@@ -154,6 +170,34 @@ TEST_F(SystemFont, InkAndShadowComeApartAfterAnAllBlackPalette) {
     EXPECT_EQ(kinds('0', 60, 50), digit_zero);
 }
 
+// The texts written in the system font follow the palette with its glyphs: recoloured where they are, and drawn
+// again from the glyphs once ink and shadow have fallen on one index. 'A' has ink at (1, 0) and shadow at (4, 0).
+TEST_F(SystemFont, ItsTextsFollowThePalette) {
+    screen(8);
+    call("write", 0, 0, 0, 0, host->string("A"));
+    host->frame();
+    const auto all_black = [this] {
+        for (std::int32_t i = 0; i < 256; ++i) services().palette_set_entry(i, 0, 0, 0);
+        *services().palette_changed = 1;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> palette;
+        std::uint32_t ink, shadow;
+    };
+    for (const Step& step : {
+             Step{"white and black apart", [this] { palette_with(200, 100); }, 200, 100},
+             Step{"all black", all_black, 1, 1},
+             Step{"apart again", [this] { palette_with(60, 50); }, 60, 50},
+         }) {
+        SCOPED_TRACE(step.what);
+        step.palette();
+        host->frame();
+        EXPECT_EQ(screen_pixel(1, 0), step.ink);
+        EXPECT_EQ(screen_pixel(4, 0), step.shadow);
+    }
+}
+
 // On a deeper screen the palette is not followed.
 TEST_F(SystemFont, IsRebuiltAtEachNewDepth) {
     mode(16);
@@ -167,6 +211,24 @@ TEST_F(SystemFont, IsRebuiltAtEachNewDepth) {
     EXPECT_EQ(kinds('A', 0xffffff, 0x040404), capital_a);
     mode(32);
     EXPECT_EQ(glyph(0, 'A')->depth, 32);
+}
+
+// After the text module's shutdown the glyph slot still holds its getter, which answers no glyph: a client that
+// shuts down after it asks for one.
+TEST(GlyphSlot, AnswersNoGlyphAfterTheShutdown) {
+    std::vector<std::string> heard;
+    host::Options options = test_options();
+    options.on_report = [&heard](const host::Report& r) {
+        if (r.kind == host::Report::Kind::engine_error) heard.push_back(r.text);
+    };
+    {
+        host::Host host(options);
+        host.load("QZV_test_glyph_probe");
+        host.load("QZV_mod_text2Dlgy");
+        host.start();
+        ASSERT_NE(static_cast<GraphicsServices*>(host.api().graphics_services)->glyph_get(0, 'A'), nullptr);
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{"no glyph"});
 }
 
 }  // namespace

@@ -87,6 +87,22 @@ TEST_F(Write, Refusals) {
     EXPECT_EQ(type_of(1), 5);
 }
 
+// The list holds 65536 texts: a write past them is refused under either behaviour, and a text deleted makes room.
+TEST_F(Write, TheListHolds65536Texts) {
+    const host::HostString s = host->string("s");
+    for (std::int32_t id = 1; id <= 65536; ++id) ASSERT_EQ(write_at(id, 0, s), id);
+    EXPECT_EQ(write_at(0, 0, s), int_min);
+    ASSERT_EQ(call("writer_set_behaviour", 2), 1);
+    EXPECT_EQ(write_at(1, 0, s), int_min);
+    EXPECT_EQ(errors(), std::vector<Reported>(2, Reported{118, "WRITE", 1}));
+    EXPECT_EQ(call("text_delete", 300), 1);
+    EXPECT_EQ(write_at(1, 0, s), 1);
+    ASSERT_EQ(call("writer_set_behaviour", 1), 1);
+    EXPECT_EQ(write_at(0, 0, s), 300);
+    EXPECT_EQ(write_at(0, 0, s), int_min);
+    EXPECT_EQ(call("textlib_get_textswritten"), 65536);
+}
+
 TEST_F(Write, NumbersAsTheyAreShown) {
     const std::int32_t minus_five = -5;
     const auto bits = [](auto v) {
@@ -224,6 +240,22 @@ TEST_F(Write, AFollowedStringIsCopiedWholeWhenItChanges) {
     host->frame();
     EXPECT_EQ(width_of(id), 6);
     EXPECT_TRUE(drawn_in(0, 0, 6, 8));
+}
+
+// A followed string that the program lets go keeps the text that it showed, the text's own copy, whatever its
+// bytes hold since.
+TEST_F(Write, AFollowedStringLetGoKeepsItsText) {
+    screen(32);
+    const host::HostString s = host->string("hello");
+    const std::int32_t id = call("write", 0, 0, 0, 0, s);
+    host->frame();
+    host->release_string(s);
+    std::memset(reinterpret_cast<char*>(static_cast<std::uintptr_t>(s.address)), 'x', 16);  // still mapped
+    host->frame();
+    EXPECT_EQ(shown(id), "hello");
+    EXPECT_EQ(width_of(id), 30);
+    EXPECT_TRUE(drawn_in(0, 0, 30, 8));
+    EXPECT_THAT(errors(), IsEmpty());
 }
 
 // A text written over with a longer text, and a number written with many decimals, are kept whole.
