@@ -1,13 +1,15 @@
 #include "angles.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "common/script/arith.h"
 
 namespace qzv::mode7 {
 namespace {
 
-constexpr std::int32_t quadrant = table_steps / 4;
+constexpr std::size_t quadrant = table_steps / 4;
+constexpr std::size_t last = table_steps;
 constexpr float quadrant_radians = 1131.0f;
 constexpr float quadrant_scale = 737280.0f;  // 720 x 1024: step k of a quadrant is k x 1131 / 720 / 1024 rad
 constexpr float fixed_one = 256.0f * 65536.0f;
@@ -21,17 +23,17 @@ std::int32_t quadrant_value(std::int32_t k) {
 
 TrigTables build_trig_tables() {
     TrigTables t{};
-    for (std::int32_t k = 1; k < quadrant; ++k) {
-        const std::int32_t v = quadrant_value(k);
+    for (std::size_t k = 1; k < quadrant; ++k) {
+        const std::int32_t v = quadrant_value(static_cast<std::int32_t>(k));
         t.sin[k] = t.sin[2 * quadrant - k] = v;
-        t.sin[2 * quadrant + k] = t.sin[table_steps - k] = -v;
+        t.sin[2 * quadrant + k] = t.sin[last - k] = -v;
         t.cos[quadrant - k] = t.cos[3 * quadrant + k] = v;
         t.cos[quadrant + k] = t.cos[3 * quadrant - k] = -v;
     }
-    t.sin[0] = t.sin[2 * quadrant] = t.sin[table_steps] = 0;
+    t.sin[0] = t.sin[2 * quadrant] = t.sin[last] = 0;
     t.sin[quadrant] = table_one;
     t.sin[3 * quadrant] = -table_one;
-    t.cos[0] = t.cos[table_steps] = table_one;
+    t.cos[0] = t.cos[last] = table_one;
     t.cos[quadrant] = t.cos[3 * quadrant] = 0;
     t.cos[2 * quadrant] = -table_one;
     return t;

@@ -27,7 +27,7 @@ void colour_uniform(const gl::Functions& gl, gl::GLint location, std::int32_t rg
                    f(rgb & 0xff) * colour_unit);
 }
 
-void set_vertex(Quad& q, int i, std::int64_t x, std::int64_t y, std::int64_t wx, std::int64_t wy, float fog) {
+void set_vertex(Quad& q, std::size_t i, std::int64_t x, std::int64_t y, std::int64_t wx, std::int64_t wy, float fog) {
     q.positions[4 * i] = f(x);
     q.positions[4 * i + 1] = f(y);
     q.positions[4 * i + 3] = 1.0f;

@@ -99,7 +99,7 @@ TEST_F(Hostile, DensitiesFogModesAndSpritesOfEveryKindOfValue) {
         }
     }
     // A directional table whose count lies outside 1 .. 256, and one of 256 views at every angle.
-    const std::uint32_t table = m.host().allocate(257 * 4);
+    const std::uint32_t table = m.host().allocate(std::size_t{257} * 4);
     auto* words = script_ptr<std::int32_t>::from_address(table).get();
     l.render.asset.xgraph = script_ptr<std::int32_t>::from_address(table);
     l.render.transform.position = {32.0f, 40.0f, 0.0f};

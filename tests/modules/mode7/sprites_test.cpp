@@ -80,16 +80,18 @@ TEST_F(Sprites, TheFootStandsOnTheFloorPoint) {
         ASSERT_TRUE(at);
         const Box b = box_of(m, blue);
         EXPECT_NEAR(b.y1, (*at)[1] - 1, 1) << x;
-        EXPECT_NEAR((b.x0 + b.x1 + 1) / 2, (*at)[0], 1) << x;
+        const std::int32_t centre = (b.x0 + b.x1 + 1) / 2;
+        EXPECT_NEAR(centre, (*at)[0], 1) << x;
         const std::int32_t factor = m.host().call("mode7_get_scalefactor", 0, 230, static_cast<std::int32_t>(x), 0, 0);
-        EXPECT_NEAR(b.y1 - b.y0 + 1, 64 * factor / 1000, 1) << x;
+        const std::int32_t tall = 64 * factor / 1000;
+        EXPECT_NEAR(b.y1 - b.y0 + 1, tall, 1) << x;
         m.host().kill(p);
     }
 }
 
 TEST_F(Sprites, DirectionalFramesByTheAngleTheyAreSeenAt) {
     // Eight views, each of its own colour; entry 1 is drawn mirrored. Left halves red, right halves the view's.
-    const std::uint32_t table = m.host().allocate(9 * 4);
+    const std::uint32_t table = m.host().allocate(std::size_t{9} * 4);
     auto* words = script_ptr<std::int32_t>::from_address(table).get();
     words[0] = 8;
     const std::uint32_t views[8] = {0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000, 0x700000, 0x800000};
