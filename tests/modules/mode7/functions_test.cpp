@@ -129,5 +129,28 @@ TEST_F(Fixture, AModeChangeStopsEveryPlane) {
     EXPECT_EQ(call("mode7_stop", -1), 0);
 }
 
+// The graphics module's way in: a plane's draw by its record's owner word, and the two stops.
+TEST_F(Fixture, TheCallbackTableInGraphicsSlot0x180) {
+    GlMode7Callbacks* table = m.services().mode7_callbacks;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(call("mode7_start", 2, 0, world, 0, -1, 40), 2);
+    EXPECT_EQ(call("mode7_start", 5, 0, world, 0, -1, 40), 5);
+    m.camera(2, 32.0f, 100.0f, 90000.0f);
+    GlRenderRecord record{};
+    for (const std::int32_t owner : {-1, 10, 3}) {
+        record.owner_word = owner;
+        EXPECT_EQ(table->draw(&record), 0) << owner;
+    }
+    record.owner_word = 2;
+    EXPECT_EQ(table->draw(&record), 1);
+    EXPECT_EQ(record.drawn, 1);
+    table->plane_stop(-1);
+    table->plane_stop(10);
+    table->plane_stop(2);
+    EXPECT_EQ(table->draw(&record), 0);
+    table->stop_all();
+    EXPECT_EQ(call("mode7_stop", -1), 0);
+}
+
 }  // namespace
 }  // namespace qzv::test::mode7

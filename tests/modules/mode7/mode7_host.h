@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/gl_host.h"
 #include "tests/support/picture_output.h"
+#include "tests/support/script_errors.h"
 
 namespace qzv::test::mode7 {
 
@@ -29,18 +29,6 @@ struct Element {
     std::int32_t filter;
 };
 static_assert(sizeof(Element) == 52);
-
-// A script error as the tests compare it.
-struct Reported {
-    std::int32_t code;
-    std::string name;
-    std::int32_t position;
-    std::intptr_t value;
-    bool operator==(const Reported&) const = default;
-};
-inline void PrintTo(const Reported& r, std::ostream* os) {
-    *os << r.code << " " << r.name << " at " << r.position << " with " << r.value;
-}
 
 using Paint = std::function<std::uint32_t(std::int32_t, std::int32_t)>;
 
@@ -145,14 +133,7 @@ public:
         return std::array<std::int32_t, 2>{words[0], words[1]};
     }
 
-    std::vector<Reported> script_errors() {
-        std::vector<Reported> out;
-        for (const host::Report& r : host().reports()) {
-            if (r.kind == host::Report::Kind::runtime_error) out.push_back({r.code, r.name, r.position, r.value});
-        }
-        host().clear_reports();
-        return out;
-    }
+    std::vector<Reported> script_errors() { return take_script_errors(host()); }
 
     GlHost gl;
 
