@@ -108,7 +108,7 @@ int run(int argc, char** argv) {
             log_sum += std::log(speed / it->second);
             ++n;
         }
-        if (n > 0) std::printf("%s %s %.2f\n", name.c_str(), c.yardstick.c_str(), std::exp(log_sum / n));
+        if (n > 0) std::printf("%s %s %.3g\n", name.c_str(), c.yardstick.c_str(), std::exp(log_sum / n));
     }
     return 0;
 }

@@ -59,7 +59,10 @@ void scroll32_ours(benchmark::State& state) {
     };
     plane(1000, foreground_pixel);
     plane(1001, background_pixel);
-    host->call("scroll_start", 0, 0, 1000, 1001, -1, 0);
+    if (host->call("scroll_start", 0, 0, 1000, 1001, -1, 0) != 0) {
+        state.SkipWithError("scroll_start refused the planes");
+        return;
+    }
     auto* element = reinterpret_cast<std::int32_t*>(&host->global<std::int32_t>("scroll"));
     qzv::RenderRecord record{};
     record.owner_word = 0;
@@ -70,7 +73,10 @@ void scroll32_ours(benchmark::State& state) {
         element[9] = p.y0;
         element[10] = p.x1;
         element[11] = p.y1;
-        g.scroll_services->draw(&record);
+        if (g.scroll_services->draw(&record) != 1) {
+            state.SkipWithError("the scroll was not drawn");
+            break;
+        }
     }
     benchmark::DoNotOptimize(g.screen->pixels);
     state.SetItemsProcessed(state.iterations());
@@ -90,9 +96,12 @@ void scroll32_sdl(benchmark::State& state) {
     for (auto _ : state) {
         const Positions p = at(++i);
         SDL_Rect from_back{p.x1, p.y1, width, height};
-        SDL_BlitSurface(back, &from_back, screen, nullptr);
         SDL_Rect from_front{p.x0, p.y0, width, height};
-        SDL_BlitSurface(front, &from_front, screen, nullptr);
+        if (SDL_BlitSurface(back, &from_back, screen, nullptr) != 0 ||
+            SDL_BlitSurface(front, &from_front, screen, nullptr) != 0) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
     }
     benchmark::DoNotOptimize(screen->pixels);
     state.SetItemsProcessed(state.iterations());

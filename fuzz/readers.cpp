@@ -1,14 +1,9 @@
 // Every reader of picture and font files over whatever bytes the fuzzer makes. The first byte picks the screen
 // depth that they read for; the rest is the file, which each reader in turn probes, reads and takes a palette
 // from, which the FPG layout reads record by record and the FNT reader glyph by glyph.
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -19,6 +14,7 @@
 #include "fnt_file.h"
 #include "fpg_format.h"
 #include "host/file_layer.h"
+#include "input_file.h"
 #include "map_format.h"
 #include "pixel_block.h"
 
@@ -33,22 +29,13 @@ struct Host {
         host::install_file_layer(system);
         api.host_system = &system;
         host_api = &api;
-        name = (std::filesystem::temp_directory_path() / ("qzv-fuzz-" + std::to_string(::getpid()))).string();
     }
-    ~Host() { std::remove(name.c_str()); }
     HostSystem system{};
     HostApi api{};
-    std::string name;
+    fuzz::InputFile file{"readers"};
 };
 
 constexpr std::array<std::int32_t, 3> depths{8, 16, 32};
-
-bool write_file(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && written;
-}
 
 void read_image(const Codec& codec, const char* name, std::int32_t depth) {
     Palette palette{};
@@ -113,11 +100,12 @@ void read_fnt(const char* name, std::int32_t depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Host host;
-    if (size == 0 || !write_file(host.name, data + 1, size - 1)) return 0;
+    if (size == 0 || !host.file.write(data + 1, size - 1)) return 0;
     const std::int32_t depth = depths[data[0] % depths.size()];
-    for (const Codec& codec : image_codecs()) read_image(codec, host.name.c_str(), depth);
-    read_map(host.name.c_str(), depth);
-    read_fpg(host.name.c_str());
-    read_fnt(host.name.c_str(), depth);
+    const char* name = host.file.name().c_str();
+    for (const Codec& codec : image_codecs()) read_image(codec, name, depth);
+    read_map(name, depth);
+    read_fpg(name);
+    read_fnt(name, depth);
     return 0;
 }

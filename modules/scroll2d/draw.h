@@ -3,8 +3,9 @@
 // scroll's own list.
 //
 // The back end gives allocate(scroll, plane), which makes the plane's cache for the window (false when memory
-// runs out), cache_bytes(window), what one cache takes, for the report, and compose(role, scroll, target), which
-// draws by the routines of the screen's depth and driver as they stand.
+// runs out), made(cache), whether a plane's cache is there, cache_bytes(window), what one cache takes, for the
+// report, and compose(role, scroll, target), which draws by the routines of the screen's depth and driver as they
+// stand.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,15 @@ namespace qzv::scroll2d {
 
 inline constexpr std::int32_t frame_list = 0;
 
-// New caches for the window, the old ones gone first. A failure leaves the scroll without caches and gives the
-// report: the byte count of the foreground's cache, or 0 for the background's.
+// New caches for the window, the old ones gone first, and every plane marked to be set again into them. A failure
+// leaves the scroll without caches and gives the report: the byte count of the foreground's cache, or 0 for the
+// background's.
 template <class B>
 std::optional<ScriptError> remake_caches(Scroll<B>& s) {
-    for (Plane<B>& p : s.planes) B::release(p.cache);
+    for (Plane<B>& p : s.planes) {
+        B::release(p.cache);
+        p.set_again = true;
+    }
     for (int plane = 0; plane < s.plane_count; ++plane) {
         if (B::allocate(s, plane)) continue;
         for (Plane<B>& p : s.planes) B::release(p.cache);
@@ -32,10 +37,14 @@ std::optional<ScriptError> remake_caches(Scroll<B>& s) {
     return std::nullopt;
 }
 
-// Every plane set again where it stands, from graphics that the caller has just refreshed.
+// A scroll whose caches could not be made draws nothing, its list included, until a start, a retarget or a new
+// window size makes them again.
 template <class B>
-void place_planes(Scroll<B>& s, ScrollElement& e) {
-    for (int plane = 0; plane < s.plane_count; ++plane) plane_place(s, plane, s.planes[plane].x, s.planes[plane].y, e);
+bool cached(const Scroll<B>& s) {
+    for (int plane = 0; plane < s.plane_count; ++plane) {
+        if (!B::made(s.planes[plane].cache)) return false;
+    }
+    return true;
 }
 
 // The camera step, then the planes that the count and the mode draw here; a layered foreground waits for the list.
@@ -50,9 +59,13 @@ void scroll_compose(Scroll<B>& s, ScrollElement& e, typename B::Bitmap& target) 
 }
 
 // The window again from the region. Its origin alone is taken while its size stays and it fits the target;
-// otherwise it is cut to the target, the caches are made anew and the planes set again.
+// otherwise it is cut to the target and the caches are made anew, for the planes to be set again into them.
+// The size compared is the region's own, before the cut: a region that reaches past the target's edge never
+// matches the window cut from it, so that while it lies there every frame makes both caches anew and fills them
+// whole, a window of each plane's graphic read in place of the few columns and rows that a move uncovers. That is
+// the rule; what it costs is two caches freed and made and two whole windows read, every frame.
 template <class B>
-bool update_window(Scroll<B>& s, const typename B::Bitmap& target, bool& replace) {
+bool update_window(Scroll<B>& s, const typename B::Bitmap& target) {
     const std::optional<Window> w = region_window(s.region, target.width, target.height);
     if (!w || empty(*w)) return false;
     const bool same_size = w->width == s.window.width && w->height == s.window.height;
@@ -63,7 +76,6 @@ bool update_window(Scroll<B>& s, const typename B::Bitmap& target, bool& replace
     const Window cut = cut_to(*w, target.width, target.height);
     if (empty(cut)) return false;
     s.window = cut;
-    replace = true;
     if (const std::optional<ScriptError> failed = remake_caches(s)) {
         binding::report("QZV_mod_scroll2D", *failed);
         return false;
@@ -73,23 +85,24 @@ bool update_window(Scroll<B>& s, const typename B::Bitmap& target, bool& replace
 
 template <class B>
 bool draw_scroll(State<B>& st, Scroll<B>& s, const RenderRecord& record) {
-    bool replace = false;
-    if (!s.active || !refresh_planes(s, replace)) return false;
+    if (!s.active || !refresh_planes(s)) return false;
     typename B::Bitmap* target = target_of(s);
-    if (target == nullptr || !update_window(s, *target, replace)) return false;
+    if (target == nullptr || !update_window(s, *target) || !cached(s)) return false;
     ScrollElement& e = element(st, s.index);
-    if (replace) place_planes(s, e);
+    set_marked_planes(s, e);
     scroll_compose(s, e, *target);
     scroll_list_draw(st, s, record, *target);
     return true;
 }
 
-// The draw callback of a scroll's record; what waits in the list of a scroll that is not drawn is dropped.
+// The draw callback of a scroll's record; what waits in the list of a scroll that is not drawn is dropped. A
+// record of the scroll's own list that names the scroll draws nothing, and leaves the list being drawn as it is.
 template <class B>
 std::int32_t scroll_draw(RenderRecord* record) {
     State<B>* st = state<B>();
     if (st == nullptr || record == nullptr || !valid_index(record->owner_word)) return 0;
     Scroll<B>& s = st->scrolls[record->owner_word];
+    if (s.drawing_list) return 0;
     if (!draw_scroll(*st, s, *record)) {
         reset_list(*st, s.index);
         return 0;
@@ -98,6 +111,8 @@ std::int32_t scroll_draw(RenderRecord* record) {
     return 1;
 }
 
+// The record takes the scroll's number, depth, box and callback and nothing else; its drawn flag is the
+// callback's to set.
 template <class B>
 bool queue_scroll(State<B>& st, const Scroll<B>& s) {
     const ScrollElement& e = element(st, s.index);
@@ -106,7 +121,6 @@ bool queue_scroll(State<B>& st, const Scroll<B>& s) {
     if (r == nullptr) return false;
     r->owner_word = s.index;
     r->owner_process = 0;
-    r->drawn = 0;
     r->entity.transform.position.z = e.z;
     r->drawn_box = s.window.box();
     r->own_clip = 0;

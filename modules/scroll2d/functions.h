@@ -169,15 +169,14 @@ Result<std::int32_t> over_running(std::int32_t number, Each each) {
     return taken;
 }
 
-// A scroll whose plane graphics or target have gone is not moved.
+// A scroll whose plane graphics or target have gone is not moved; a plane marked to be set again is set first.
 template <class B>
 Result<std::int32_t> scroll_move(std::int32_t number) {
     return over_running<B>(number, [](Scroll<B>& s, ScrollElement& e) {
-        bool replace = false;
-        if (!refresh_planes(s, replace)) return false;
+        if (!refresh_planes(s)) return false;
         const typename B::Bitmap* target = target_of(s);
         if (target == nullptr) return false;
-        if (replace) place_planes(s, e);
+        set_marked_planes(s, e);
         camera_step(s, e, target->width, target->height);
         return true;
     });
@@ -189,8 +188,7 @@ bool refresh_from_element(Scroll<B>& s, int plane, ScrollElement& e) {
     std::int32_t& named = plane == foreground ? e.graph1 : e.graph2;
     Plane<B>& p = s.planes[plane];
     if (named > 0 && named != p.graph) p.graph = named;
-    bool resized = false;
-    if (!refresh_plane(s, p, resized)) return false;
+    if (!refresh_plane(s, p)) return false;
     plane_place(s, plane, p.x, p.y, e);
     named = p.graph;
     return true;
@@ -245,8 +243,7 @@ Result<std::int32_t> scroll_set_target(std::int32_t number, std::int32_t file, s
             binding::report("SCROLL_SET_DESTINATION", ScriptError{ErrorCode::out_of_memory, 0, 0});
             return refused;
         }
-        bool replace = false;
-        if (refresh_planes(s, replace)) place_planes(s, element(*st, i));
+        if (refresh_planes(s)) set_marked_planes(s, element(*st, i));
     }
     return retargeted;
 }

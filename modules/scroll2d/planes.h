@@ -46,6 +46,7 @@ void plane_set(Scroll<B>& s, int plane, std::int64_t x, std::int64_t y) {
     p.x = clamp_axis(x, s.window.width, p.graphic.width, s.wraps(plane, 0));
     p.y = clamp_axis(y, s.window.height, p.graphic.height, s.wraps(plane, 1));
     B::fill(s, p);
+    p.set_again = false;
 }
 
 // Set, and both positions written to the script element.
@@ -53,6 +54,15 @@ template <class B>
 void plane_place(Scroll<B>& s, int plane, std::int64_t x, std::int64_t y, ScrollElement& e) {
     plane_set(s, plane, x, y);
     write_positions(s, e);
+}
+
+// Each plane marked to be set again, set where it stands.
+template <class B>
+void set_marked_planes(Scroll<B>& s, ScrollElement& e) {
+    for (int plane = 0; plane < s.plane_count; ++plane) {
+        const Plane<B>& p = s.planes[plane];
+        if (p.set_again) plane_place(s, plane, p.x, p.y, e);
+    }
 }
 
 // A move by more than half the window on either axis sets the plane again and writes both positions; a shorter

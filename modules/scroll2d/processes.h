@@ -88,25 +88,26 @@ void queue_process(const State<B>& st, const Scroll<B>& s, ProcessRecord& p, typ
 
 // Sorts and draws the list, records of other modules moved from plane to window coordinates, and empties it.
 template <class B>
-void draw_list(const Scroll<B>& s, std::int32_t list) {
+void draw_list(Scroll<B>& s, std::int32_t list) {
     const GraphicsServices* g = graphics();
     const std::int32_t n = g->render_list_count(list);
     if (n > 0) {
         g->render_list_zsort(list);
         RenderRecord** order = g->render_list_descriptor_get(list)->zorder;
         const Offset o = offset_of(s);
+        s.drawing_list = true;
         for (std::int32_t i = 0; i < n; ++i) {
             RenderRecord* record = order[i];
             if (record->owner_process == 0) B::move_record(*record, o);
             if (record->draw != nullptr) record->draw(record);
         }
+        s.drawing_list = false;
     }
     g->render_list_reset(list);
 }
 
 template <class B>
-void scroll_list_draw(const State<B>& st, const Scroll<B>& s, const RenderRecord& scroll_record,
-                      typename B::Bitmap& target) {
+void scroll_list_draw(const State<B>& st, Scroll<B>& s, const RenderRecord& scroll_record, typename B::Bitmap& target) {
     const GraphicsServices* g = graphics();
     const std::int32_t list = st.lists[s.index];
     if (call(g->render_list_valid, list) == 0) return;

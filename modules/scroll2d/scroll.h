@@ -46,6 +46,9 @@ struct Plane {
     std::int32_t x = 0, y = 0;
     PlaneGraphic<typename Backend::Bitmap> graphic;
     typename Backend::Cache cache;
+    // Its graphic has changed size, or its cache was made anew, since it was last set: it is set again before it
+    // is next moved or drawn, by whichever use comes first.
+    bool set_again = false;
 };
 
 template <class Backend>
@@ -63,6 +66,9 @@ struct Scroll {
     // The graphic drawn into: 0, 0 the screen. It is found again at every use, so that an unloaded or replaced
     // graphic is never drawn into.
     std::int32_t target_file = 0, target_graph = 0;
+    // While its list is drawn no record joins the list and the scroll is not drawn again, so that a record's
+    // callback can neither leave the walk on a table that has moved nor draw the scroll inside itself.
+    bool drawing_list = false;
 
     bool wraps(int plane, int axis) const { return (wrap & wrap_bits[plane][axis]) != 0; }
     bool layered() const { return mode == Mode::layers || mode == Mode::layers_key; }

@@ -17,10 +17,12 @@ const Scroll<B>* selected(std::int32_t scroll, std::int32_t mask) {
     return s.active && mask_takes(mask, scroll) ? &s : nullptr;
 }
 
+// No record joins a list while it is drawn: it would be dropped with the list unseen.
 template <class B>
 RenderRecord* service_list_next_entry(std::int32_t scroll) {
     State<B>* st = state<B>();
     if (st == nullptr || !valid_index(scroll) || !st->scrolls[scroll].active) return nullptr;
+    if (st->scrolls[scroll].drawing_list) return nullptr;
     const std::int32_t list = st->lists[scroll];
     if (call(graphics()->render_list_valid, list) == 0) return nullptr;
     return graphics()->render_list_next_entry(list);

@@ -50,25 +50,25 @@ typename B::Bitmap* target_of(const Scroll<B>& s) {
 }
 
 // Takes the plane's graphic from its library again: false when it has gone, and then it is forgotten, so that
-// the plane is set anew once it is back. `resized` tells whether its size changed, so that the caller sets the
-// plane again.
+// the plane is set anew once it is back. A graphic of another size marks the plane to be set again; the mark
+// stays until it is set, so that a caller that gives up first leaves it to the next use.
 template <class B>
-bool refresh_plane(const Scroll<B>& s, Plane<B>& p, bool& resized) {
+bool refresh_plane(const Scroll<B>& s, Plane<B>& p) {
     const auto graphic = B::plane_graphic(map_slot(s.file, p.graph));
     if (!graphic) {
         p.graphic = {};
         return false;
     }
-    resized = resized || graphic->width != p.graphic.width || graphic->height != p.graphic.height;
+    if (graphic->width != p.graphic.width || graphic->height != p.graphic.height) p.set_again = true;
     p.graphic = *graphic;
     return true;
 }
 
 // Every plane of a running scroll, refreshed; false when one has gone.
 template <class B>
-bool refresh_planes(Scroll<B>& s, bool& resized) {
+bool refresh_planes(Scroll<B>& s) {
     for (int p = 0; p < s.plane_count; ++p) {
-        if (!refresh_plane(s, s.planes[p], resized)) return false;
+        if (!refresh_plane(s, s.planes[p])) return false;
     }
     return true;
 }

@@ -198,7 +198,7 @@ Text cdchannel_get_trackname(std::int32_t ch) {
     if (!c.voice || !Discs::holds(c.id) || s->discs[c.id].disc == nullptr) return {null_text};
     const Drive& d = s->discs[c.id];
     if (d.track_playing < 1 || d.track_playing > d.tracks) return {null_text};
-    return {d.disc->track_name(d.track_playing - 1)};
+    return name_text(d.disc->track_name(d.track_playing - 1));
 }
 
 // Plays another track in the drive's mode, paused and muted as the channel was; a play that fails lets the channel

@@ -13,7 +13,7 @@ constexpr float pan_centre = 256;
 
 // Moves the voice's volume one step towards the fade's end: the channel's volume for a fade in (never past full),
 // silence for a fade out. The clock moves on in every frame, so a paused channel takes up its fade where it
-// left it.
+// left it. A fade out from a volume of 0 has no step to take, and ends at once in silence.
 void fade_step(audio::Engine& engine, Channel& c, bool playing, bool paused) {
     const double now = clock_ms();
     const double elapsed = now - c.fade_read_ms;
@@ -28,7 +28,7 @@ void fade_step(audio::Engine& engine, Channel& c, bool playing, bool paused) {
         ended = current >= std::min(c.volume, full_volume);
         if (!ended) engine.set_volume(c.voice, volume + step);
     } else {
-        ended = current <= 0;
+        ended = current <= 0 || c.volume <= 0;
         engine.set_volume(c.voice, ended ? 0.0f : volume - step);
     }
     if (ended) {

@@ -1,7 +1,8 @@
 // The script functions that sounds and songs share, written once and registered under each prefix (`sound_`,
 // `song_`): the getters of a slot, its settings, and unloading.
 //
-// An id outside 0 .. 127 gives INT_MIN (no text for the text getters, 0 for the memory); a slot not in use gives -1.
+// An id outside 0 .. 127 gives INT_MIN ("(null)" for the text getters, 0 for the memory); a slot not in use gives
+// -1.
 #pragma once
 
 #include <algorithm>
@@ -11,11 +12,10 @@
 #include "common/script/result.h"
 #include "common/script/script_types.h"
 #include "state.h"
+#include "texts.h"
 #include "usage.h"
 
 namespace qzv::sound_legacy {
-
-inline constexpr const char* null_text = "(null)";
 
 template <Kind K>
 ClipTable& clips_of(State& s) {
@@ -53,7 +53,7 @@ const audio::Sound* clip_sound(std::int32_t id) {
 template <Kind K>
 Text clip_get_name(std::int32_t id) {
     const audio::Sound* sound = clip_sound<K>(id);
-    return {sound != nullptr ? sound->name() : null_text};
+    return sound != nullptr ? name_text(sound->name()) : Text{null_text};
 }
 
 // The slot's format by the kind's own names, short or long.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio.h"
 
@@ -44,9 +45,10 @@ struct Drive {
 
 struct Discs {
     std::array<Drive, max_drives> drives;
-    std::array<std::string, max_drives> names;  // read at the first build
-    std::int32_t drive_count = 0;               // as the layer counts them
-    std::int32_t loaded = 0;                    // drives with an open disc
+    std::vector<std::string> names =
+        std::vector<std::string>(max_drives);  // of the first 24 drives, read at the first build
+    std::int32_t drive_count = 0;              // as the layer counts them
+    std::int32_t loaded = 0;                   // drives with an open disc
 
     static bool holds(std::int32_t drive) { return drive >= 0 && drive < max_drives; }
     Drive& operator[](std::int32_t drive) { return drives[static_cast<std::size_t>(drive)]; }

@@ -4,6 +4,7 @@
 
 #include "engine_setup.h"
 #include "state.h"
+#include "texts.h"
 
 namespace qzv::sound_legacy {
 namespace {
@@ -190,7 +191,7 @@ Text audiolib_get_drivername() {
     State* s = state();
     std::string name;
     if (s != nullptr && s->built.driver_in_force >= 0) name = s->engine->driver_name(s->built.driver_in_force);
-    return {name.empty() ? "Unknown Sound Driver" : name};
+    return name_text(name.empty() ? "Unknown Sound Driver" : name);
 }
 
 Dword audiolib_get_memoryusage() {

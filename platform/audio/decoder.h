@@ -3,6 +3,8 @@
 // it plays, or the host's thread under the stream's lock.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,20 @@ struct Place {
     std::int32_t track = -1;  // CD: the entry of the track list
     std::int64_t track_frame = 0;
 };
+
+// The longest that the layer takes a length to be, whatever a file says: 2^42 frames, some three years at 44.1 kHz,
+// so that every count of ms or bytes made from one fits in 64 bits; told in seconds, a year.
+inline constexpr std::int64_t longest_frames = std::int64_t{1} << 42;
+inline constexpr double longest_seconds = 365.0 * 24 * 60 * 60;
+
+inline std::int64_t held_frames(std::int64_t frames) { return std::clamp<std::int64_t>(frames, 0, longest_frames); }
+
+// A length in seconds, as a library tells it, in frames at `rate`: NaN and below 0 are 0, and it is held to
+// longest_frames.
+inline std::int64_t frames_of(double seconds, int rate) {
+    if (!(seconds > 0)) return 0;
+    return std::llround(std::min(seconds * rate, static_cast<double>(longest_frames)));
+}
 
 class Decoder {
 public:
@@ -76,7 +92,9 @@ Decoded open_decoder(const std::string& path, Format format);
 bool readable(const std::string& path, Format format);
 bool midi_readable(const std::string& path);
 
-// The format that a file's first bytes name, if any. `size` is the whole file's.
-std::optional<Format> format_of(std::span<const std::uint8_t> head, std::uint64_t size);
+// The format that a file's content names, without asking its decoder: ok with the format, not_found, or
+// unrecognised. The file is read no further than a few KiB past its start or past an ID3v2 tag, however large the
+// tag says that it is.
+Identified signature_of(const std::string& path);
 
 }  // namespace qzv::audio

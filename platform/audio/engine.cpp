@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 
 #include "decoder.h"
 
@@ -129,6 +130,16 @@ void MixerEngine::update() {
 
 Loaded MixerEngine::load(const std::string& path, const LoadOptions& options) {
     if (!started_) return {nullptr, Status::no_device};
+    // A file's header decides much of what its load allocates: memory that cannot be had fails the load as a
+    // broken file does.
+    try {
+        return load_file(path, options);
+    } catch (const std::bad_alloc&) {
+        return {nullptr, Status::broken};
+    }
+}
+
+Loaded MixerEngine::load_file(const std::string& path, const LoadOptions& options) {
     Format format = Format::raw_pcm8;
     if (!options.raw) {
         const Identified found = identify(path);
@@ -185,10 +196,12 @@ Voice MixerEngine::play(Sound& sound, const PlayOptions& options) {
     repeats = options.loop_count.value_or(repeats);
     if (repeats < -1) return {};
     if (source.stream == nullptr) return mixer_.play(std::move(source), options, loop, repeats);
-    // A stream plays once at a time; it starts again from its beginning, under its decoder's lock.
+    // A stream plays once at a time; it starts again from its beginning, made ready under its decoder's lock while
+    // no voice plays it.
     mixer_.stop_owner(&sound);
     const std::shared_ptr<Stream> stream = source.stream;
     std::lock_guard decoding(stream->decoder_lock());
+    stream->restart(0);
     const Voice voice = mixer_.play(std::move(source), options, loop, repeats);
     if (threaded_) feeder_wake_.notify_all();
     return voice;

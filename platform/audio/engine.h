@@ -77,6 +77,7 @@ protected:
     void mix(float* out, int frames) { mixer_.mix(out, frames); }
 
 private:
+    Loaded load_file(const std::string& path, const LoadOptions& options);
     void feeder_loop();
     void stop_feeder();
 

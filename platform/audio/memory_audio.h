@@ -22,9 +22,11 @@ public:
 
     // Set, start fails as an output that will not open does.
     bool refuse_start = false;
+    // The name of its one driver.
+    std::string name = "Memory output";
 
     int driver_count() override { return 1; }
-    std::string driver_name(int driver) override { return driver == 0 ? "Memory output" : ""; }
+    std::string driver_name(int driver) override { return driver == 0 ? name : ""; }
 
     // Mixes out.size() / channels frames, interleaved, at the settings' rate; silence while not started. Any one
     // thread at a time, beside the host's.

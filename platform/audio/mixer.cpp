@@ -78,7 +78,6 @@ Voice Mixer::play(Source source, const PlayOptions& options, bool loop, int repe
     if (slot.source.stream != nullptr) {
         slot.source.stream->set_loop(loop);
         slot.source.stream->set_repeats(repeats);
-        slot.source.stream->restart(0);
     }
     set_step(slot, options.frequency.value_or(static_cast<float>(slot.source.rate)));
     slot.volume = held(options.volume, 0.0f, 1.0f, 0.0f);
@@ -293,7 +292,9 @@ void Mixer::mix(float* out, int frames) {
             std::fill_n(block_.begin(), 2 * n, 0.0f);
             for (int i = 0; i < voices_ && !all_paused; ++i) {
                 Slot& slot = slots_[static_cast<std::size_t>(i)];
-                if (!slot.active || slot.paused || group_paused_[static_cast<std::size_t>(slot.group)]) continue;
+                if (!slot.active || slot.paused || slot.held || group_paused_[static_cast<std::size_t>(slot.group)]) {
+                    continue;
+                }
                 const Gains g = gains(slot);
                 if (slot.source.clip != nullptr) {
                     mix_clip(slot, block_.data(), n, g);
@@ -361,31 +362,41 @@ Status Mixer::seek(Slot& slot, std::int64_t frame) {
 Status Mixer::set_position(Voice voice, std::int64_t position, Unit unit) {
     if (position < 0) return Status::invalid;
     std::shared_ptr<Stream> stream;
+    std::int64_t rate = 0;
+    int bytes_per_frame = 0;
     {
         std::lock_guard lock(lock_);
         Slot* slot = find(voice);
         if (slot == nullptr) return Status::invalid;
+        rate = slot->source.rate;
+        bytes_per_frame = slot->source.bytes_per_frame;
         if (slot->source.clip != nullptr) {
-            const auto frame =
-                frame_in(position, unit, slot->source.rate, slot->source.bytes_per_frame, slot->source.clip->frames);
+            const auto frame = frame_in(position, unit, rate, bytes_per_frame, slot->source.clip->frames);
             return frame ? seek(*slot, std::min(*frame, slot->source.clip->frames)) : Status::invalid;
         }
         stream = slot->source.stream;
     }
-    // A stream moves under its decoder's lock, which comes before the mix lock.
+    // A stream moves under its decoder's lock alone, while its voice is held out of the mix; the voice takes the
+    // new ring from its start.
     std::lock_guard decoding(stream->decoder_lock());
+    const auto frame = frame_in(position, unit, rate, bytes_per_frame, held_frames(stream->decoder().frames()));
+    if (unit != Unit::order && !frame) return Status::invalid;
+    if (!hold(voice, stream, true)) return Status::invalid;
+    const bool moved = unit == Unit::order
+                           ? position <= INT32_MAX && stream->restart_at_order(static_cast<int>(position))
+                           : stream->restart(*frame);
+    hold(voice, stream, false);
+    if (moved) return Status::ok;
+    return unit == Unit::order ? Status::invalid : Status::failed;
+}
+
+bool Mixer::hold(Voice voice, const std::shared_ptr<Stream>& stream, bool held) {
     std::lock_guard lock(lock_);
     Slot* slot = find(voice);
-    if (slot == nullptr || slot->source.stream != stream) return Status::invalid;
+    if (slot == nullptr || slot->source.stream != stream) return false;
+    slot->held = held;
     slot->position = 0;
-    if (unit == Unit::order) {
-        return position <= INT32_MAX && stream->restart_at_order(static_cast<int>(position)) ? Status::ok
-                                                                                             : Status::invalid;
-    }
-    const auto frame =
-        frame_in(position, unit, slot->source.rate, slot->source.bytes_per_frame, stream->decoder().frames());
-    if (!frame) return Status::invalid;
-    return stream->restart(*frame) ? Status::ok : Status::failed;
+    return true;
 }
 
 MemoryUse Mixer::memory(Voice voice) {

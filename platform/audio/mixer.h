@@ -2,7 +2,8 @@
 //
 // Everything here is guarded by one lock, the mix lock, which `mix` holds for one block and every voice operation
 // for the few instructions it needs. Nothing under the lock waits for a file, allocates or frees: what an ended
-// voice held is let go by `collect`, on the host's thread.
+// voice held is let go by `collect`, on the host's thread, and a stream is sought under its decoder's lock alone,
+// while its voice is held out of the mix.
 #pragma once
 
 #include <array>
@@ -41,6 +42,7 @@ public:
     // The output's rate and channels, the resampler and the voices that may play at once.
     void configure(int rate, int channels, Resampler resampler, int voices);
 
+    // A stream comes ready to be heard from its start: restarted under its decoder's lock, which the caller holds.
     Voice play(Source source, const PlayOptions& options, bool loop, int repeats);
     Status stop(Voice voice);
     // Stops every voice of the owner (or of every owner); gives back the streams that they played.
@@ -95,6 +97,7 @@ private:
         bool loop = false;
         int repeats = 0;  // repeats left after this pass; -1 for ever
         Group group = Group::sounds;
+        bool held = false;  // a stream's, while its ring is made anew: the mix passes it over
     };
 
     Slot* find(Voice voice);  // under the lock
@@ -120,6 +123,9 @@ private:
     void mix_stream(Slot& slot, float* mix, int frames, Gains gains);
     std::int64_t frame_of(const Slot& slot) const;
     Status seek(Slot& slot, std::int64_t frame);
+    // Holds the voice of the stream out of the mix, or lets it in again at the ring's start; false when the voice
+    // no longer plays it.
+    bool hold(Voice voice, const std::shared_ptr<Stream>& stream, bool held);
 
     std::mutex lock_;
     std::array<Slot, max_voices> slots_{};

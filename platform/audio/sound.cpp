@@ -10,8 +10,17 @@ namespace qzv::audio {
 namespace {
 
 constexpr int decode_frames = 4096;
+// What a sound decoded whole may hold of samples: some twelve minutes of stereo at 44.1 kHz. A longer one is a
+// song's, to be streamed.
+constexpr std::uint64_t max_clip_bytes = std::uint64_t{256} << 20;
 // A clip is addressed in 32.32 fixed point, so its frames stay below 2^31.
-constexpr std::int64_t max_clip_frames = std::numeric_limits<std::int32_t>::max() - 2 * clip_padding;
+static_assert(max_clip_bytes / sizeof(float) < std::numeric_limits<std::int32_t>::max());
+
+// The frames that a clip of `channels` may hold, padding aside.
+std::int64_t max_clip_frames(int channels) {
+    return static_cast<std::int64_t>(max_clip_bytes / sizeof(float) / static_cast<std::uint64_t>(channels)) -
+           std::int64_t{2} * clip_padding;
+}
 
 class LoadedSound final : public Sound {
 public:
@@ -37,7 +46,7 @@ public:
     }
     void take(std::shared_ptr<Stream> stream) {
         stream_ = std::move(stream);
-        frames_ = stream_->decoder().frames();
+        frames_ = held_frames(stream_->decoder().frames());
         held_ = {.streams = stream_->memory(), .decoders = stream_->decoder().memory()};
         engine_.hold(held_);
     }
@@ -109,7 +118,7 @@ public:
         engine_.forget(this);  // the list is the decoder's, which a playing voice's feeder reads
         std::lock_guard lock(stream_->decoder_lock());
         if (!stream_->decoder().set_track_list(tracks)) return Status::invalid;
-        frames_ = stream_->decoder().frames();
+        frames_ = held_frames(stream_->decoder().frames());
         return Status::ok;
     }
 
@@ -149,21 +158,23 @@ private:
 
 }  // namespace
 
+// A file whose length, said or decoded, is past what a clip holds is refused as broken, before anything is decoded
+// where it says so.
 std::unique_ptr<Sound> make_clip_sound(MixerEngine& engine, Format format, Decoder& decoder, const std::string& name,
                                        bool loop, Status& status) {
+    status = Status::broken;
     auto clip = std::make_shared<Clip>();
     clip->channels = decoder.channels();
+    const std::int64_t most = max_clip_frames(clip->channels);
     const std::int64_t expected = decoder.frames();
-    if (expected > max_clip_frames) {
-        status = Status::invalid;
-        return nullptr;
-    }
+    if (expected < 0 || expected > most) return nullptr;
     const auto padding = static_cast<std::size_t>(clip_padding) * static_cast<std::size_t>(clip->channels);
     clip->samples.reserve(static_cast<std::size_t>(expected) * static_cast<std::size_t>(clip->channels) + 2 * padding);
     clip->samples.assign(padding, 0.0f);
     std::vector<float> block(static_cast<std::size_t>(decode_frames * clip->channels));
     std::int64_t frames = 0;
-    for (int n; (n = decoder.read(block.data(), decode_frames)) > 0 && frames + n <= max_clip_frames;) {
+    for (int n; (n = decoder.read(block.data(), decode_frames)) > 0;) {
+        if (frames + n > most) return nullptr;
         clip->samples.insert(clip->samples.end(), block.begin(), block.begin() + std::ptrdiff_t{n} * clip->channels);
         frames += n;
     }

@@ -32,7 +32,8 @@ public:
     // The feeder: decodes into free chunks until the ring is full or the song ends. Takes the decoder's lock.
     void fill();
 
-    // Empties the ring and moves the decoder to `frame`; the caller holds the decoder's lock and the mix lock.
+    // Empties the ring and moves the decoder to `frame`; the caller holds the decoder's lock, and no voice is mixing
+    // the stream (none plays it, or its voice is held out of the mix).
     bool restart(std::int64_t frame);
     // The same to the start of an order of a tracker module.
     bool restart_at_order(int order);

@@ -37,7 +37,7 @@ public:
           module_(std::move(module)),
           interactive_(static_cast<openmpt::ext::interactive*>(module_->get_interface(openmpt::ext::interactive_id))),
           file_bytes_(file_bytes) {
-        frames_ = std::llround(module_->get_duration_seconds() * tracker_rate);
+        frames_ = frames_of(module_->get_duration_seconds(), tracker_rate);
     }
 
     int channels() const override { return 2; }
@@ -55,13 +55,13 @@ public:
 
     bool seek(std::int64_t frame) override {
         const double at = module_->set_position_seconds(static_cast<double>(frame) / tracker_rate);
-        position_ = std::llround(at * tracker_rate);
+        position_ = frames_of(at, tracker_rate);
         return true;
     }
 
     bool seek_order(int order) override {
         if (order < 0 || order >= module_->get_num_orders()) return false;
-        position_ = std::llround(module_->set_position_order_row(order, 0) * tracker_rate);
+        position_ = frames_of(module_->set_position_order_row(order, 0), tracker_rate);
         return true;
     }
 

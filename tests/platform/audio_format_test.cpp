@@ -150,8 +150,9 @@ TEST(AudioFormats, TrackerModulesPlayAtTheirNotesAndTellTheirPlace) {
     EXPECT_FALSE(rig.engine.playing(v)) << "the song ended without a loop";
 }
 
-// The second half of the first second of a song, with the music channels' volumes set right after its start.
-std::vector<float> with_channel_volumes(const std::filesystem::path& file, std::span<const float> volumes) {
+// Half a second of a song from `from` seconds, with the music channels' volumes set right after its start.
+std::vector<float> with_channel_volumes(const std::filesystem::path& file, std::span<const float> volumes,
+                                        double from = 0.5) {
     test::Rig rig;
     Loaded song = rig.engine.load(file, {.stream = true});
     EXPECT_EQ(song.status, Status::ok);
@@ -159,7 +160,7 @@ std::vector<float> with_channel_volumes(const std::filesystem::path& file, std::
     for (std::size_t c = 0; c < volumes.size(); ++c) {
         EXPECT_EQ(song.sound->set_music_channel_volume(static_cast<int>(c), volumes[c]), Status::ok);
     }
-    rig.render(0.5);
+    rig.render(from);
     return rig.render(0.5);
 }
 
@@ -201,6 +202,67 @@ TEST(AudioFormats, MusicChannelVolumesOfTrackerAndMidiSongs) {
     EXPECT_GT(test::dft_amplitude(both, test::rate, 659.26), 0.001);
     EXPECT_LT(test::dft_amplitude(lower, test::rate, 659.26), 0.1 * test::dft_amplitude(both, test::rate, 659.26));
     EXPECT_NEAR(test::dft_amplitude(lower, test::rate, 440) / test::dft_amplitude(both, test::rate, 440), 1.0, 0.02);
+}
+
+// The MIDI songs below: channel 0 plays A4 and channel 1 E5, both on the flute.
+constexpr double midi_lower = 440, midi_upper = 659.26;
+const test::MidiNote midi_notes[] = {{.channel = 0, .key = 69}, {.channel = 1, .key = 76}};
+
+// The upper note's level over the lower one's.
+double upper_over_lower(std::span<const float> stereo) {
+    const auto left = test::channel_of(stereo, 2, 0);
+    return test::dft_amplitude(left, test::rate, midi_upper) / test::dft_amplitude(left, test::rate, midi_lower);
+}
+
+// The two notes' levels after each change of channel 1's volume, made while both notes sound and heard once the
+// stream has decoded past it.
+std::vector<std::pair<double, double>> levels_after(const std::filesystem::path& file, std::span<const float> volumes) {
+    test::Rig rig;
+    Loaded song = rig.engine.load(file, {.stream = true});
+    EXPECT_EQ(song.status, Status::ok);
+    rig.engine.play(*song.sound, {});
+    rig.render(0.25);
+    std::vector<std::pair<double, double>> levels;
+    for (const float volume : volumes) {
+        EXPECT_EQ(song.sound->set_music_channel_volume(1, volume), Status::ok);
+        rig.render(0.25);
+        const auto left = test::channel_of(rig.render(0.25), 2, 0);
+        levels.emplace_back(test::dft_amplitude(left, test::rate, midi_lower),
+                            test::dft_amplitude(left, test::rate, midi_upper));
+    }
+    return levels;
+}
+
+TEST(AudioFormats, AMidiChannelsVolumeChangesTheNotesThatSound) {
+    const auto dir = audio_folder("midi-volume");
+    test::write_bytes(dir / "two.mid", test::midi_bytes(midi_notes, 4));
+    // A note that sounded at volume 0 comes back.
+    const std::vector<float> volumes = {0.5f, 0.0f, 1.0f, 0.25f}, whole(volumes.size(), 1.0f);
+    const auto changed = levels_after(dir / "two.mid", volumes);
+    const auto reference = levels_after(dir / "two.mid", whole);
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        EXPECT_NEAR(changed[i].second / reference[i].second, volumes[i], 0.02) << volumes[i];
+        EXPECT_NEAR(changed[i].first / reference[i].first, 1.0, 0.02) << volumes[i] << ": channel 0";
+    }
+}
+
+TEST(AudioFormats, AMidiChannelsVolumeOutlastsTheSongsOwnResets) {
+    const auto dir = audio_folder("midi-resets");
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> reset;
+    };
+    for (const Case& c : {Case{"a reset of channel 1's controllers", {0xB1, 121, 0}},
+                          Case{"a General MIDI system reset", {0xF0, 5, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}}) {
+        // At 1 s the song resets, then strikes both notes again.
+        const test::MidiEvent more[] = {
+            {1, c.reset}, {1, {0x80, 69, 0}}, {1, {0x81, 76, 0}}, {1, {0x90, 69, 100}}, {1, {0x91, 76, 100}}};
+        test::write_bytes(dir / "song.mid", test::midi_bytes(midi_notes, 2, 73, more));
+        const std::vector<float> whole = {1, 1}, half = {1, 0.5};
+        const double ratio = upper_over_lower(with_channel_volumes(dir / "song.mid", half, 1.25)) /
+                             upper_over_lower(with_channel_volumes(dir / "song.mid", whole, 1.25));
+        EXPECT_NEAR(ratio, 0.5, 0.03) << c.name;
+    }
 }
 
 TEST(AudioFormats, DiscImagesPlayTheirTrackListAndTellTheTrack) {
@@ -251,8 +313,10 @@ std::uint64_t heap_in_use() {
 }
 
 // A song of ten minutes streamed: what its load and its first second of play add to the heap, and the layer's
-// estimate of it. A MIDI song also loads the sound font, 5.5 MiB of it, and a synthesiser. The sanitizers keep a
-// heap of their own, which the C library's count does not see.
+// estimate of it. A MIDI song also holds a synthesiser and the presets of the programs it names. What a library
+// sets up once a process (FluidSynth's tables and types, some 0.4 MiB) is not the song's, so each song is loaded
+// and let go once before it is measured. The sanitizers keep a heap of their own, which the C library's count does
+// not see.
 TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the heap is the sanitizer's";
@@ -265,14 +329,10 @@ TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
     const test::MidiNote a4;
     test::write_bytes(dir / "song.mid", test::midi_bytes({&a4, 1}, ten_minutes));
     test::Rig rig;
-    struct Case {
-        const char* name;
-        std::uint64_t limit;
-    };
     constexpr std::uint64_t mebibyte = 1 << 20;
-    for (const Case c : {Case{"song.wav", 8 * mebibyte}, Case{"song.ogg", 8 * mebibyte}, Case{"song.mod", 8 * mebibyte},
-                         Case{"song.mid", 10 * mebibyte}}) {
-        const char* name = c.name;
+    constexpr std::uint64_t limit = 8 * mebibyte;
+    for (const char* name : {"song.wav", "song.ogg", "song.mod", "song.mid"}) {
+        ASSERT_EQ(rig.engine.load(dir / name, {.stream = true}).status, Status::ok) << name;
         const std::uint64_t before = heap_in_use();
         Loaded song = rig.engine.load(dir / name, {.stream = true});
         ASSERT_EQ(song.status, Status::ok) << name;
@@ -282,7 +342,7 @@ TEST(AudioFormats, ATenMinuteSongAddsLittleMemoryAndTheEstimateSaysHowMuch) {
         const std::uint64_t added = heap_in_use() - before;
         std::printf("%s adds %.2f MiB, estimated %.2f MiB\n", name, static_cast<double>(added) / mebibyte,
                     static_cast<double>(song.sound->memory().total()) / mebibyte);
-        EXPECT_LT(added, c.limit) << name;
+        EXPECT_LT(added, limit) << name;
         EXPECT_NEAR(static_cast<double>(song.sound->memory().total()), static_cast<double>(added), 0.5 * mebibyte)
             << name;
     }

@@ -3,10 +3,12 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -45,6 +47,14 @@ void append_variable(std::vector<std::uint8_t>& out, std::uint32_t v) {
     while (n > 0) out.push_back(bytes[--n]);
 }
 
+// A type 0 file at 480 ticks a quarter around one track.
+std::vector<std::uint8_t> midi_file(const std::vector<std::uint8_t>& track) {
+    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(track.size() >> shift));
+    out.insert(out.end(), track.begin(), track.end());
+    return out;
+}
+
 }  // namespace
 
 std::filesystem::path audio_folder(const std::string& name) {
@@ -74,6 +84,7 @@ bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& to
     }
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) return false;
+    if (!tone.title.empty()) sf_set_string(file, SF_STR_TITLE, tone.title.c_str());
     // In blocks: the Vorbis encoder takes no great write at once.
     constexpr std::size_t block = 4096;
     const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * tone.rate));
@@ -109,11 +120,35 @@ void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> with_id3_tag(std::span<const std::uint8_t> bytes, std::uint32_t size, std::uint32_t said) {
+    const std::uint32_t told = said != 0 ? said : size;
+    std::vector<std::uint8_t> out = {'I', 'D', '3', 3, 0, 0};
+    for (int shift = 21; shift >= 0; shift -= 7) out.push_back(static_cast<std::uint8_t>((told >> shift) & 0x7F));
+    out.resize(out.size() + size, 0);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
 std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> bytes(size);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     return bytes;
+}
+
+std::vector<std::uint8_t> with_mpeg_length(std::vector<std::uint8_t> mp3, std::uint32_t frames) {
+    constexpr std::size_t count_after_tag = 8;  // the tag, then its flags, then the count
+    const std::array<std::uint8_t, 4> tag = {'X', 'i', 'n', 'g'};
+    const auto at = std::search(mp3.begin(), mp3.end(), tag.begin(), tag.end());
+    if (at == mp3.end() || mp3.end() - at < static_cast<std::ptrdiff_t>(count_after_tag + 4)) return {};
+    for (std::size_t i = 0; i < 4; ++i)
+        at[static_cast<std::ptrdiff_t>(count_after_tag + i)] = static_cast<std::uint8_t>(frames >> (24 - 8 * i));
+    return mp3;
 }
 
 std::vector<std::uint8_t> mod_bytes(const ModSong& song) {
@@ -138,6 +173,10 @@ std::vector<std::uint8_t> mod_bytes(const ModSong& song) {
     };
     note(0, 0, song.period);
     if (song.right_period != 0) note(0, 1, song.right_period);
+    if (song.quiet_row != 0) {
+        const std::size_t at = pattern_at + static_cast<std::size_t>(song.quiet_row) * row_bytes;
+        out[at + 2] = 0x0C;  // set volume, to 0
+    }
     if (song.rows < 64) {
         const std::size_t at = pattern_at + static_cast<std::size_t>(song.rows - 1) * row_bytes + std::size_t{3} * 4;
         out[at + 2] = 0x0D;  // pattern break
@@ -198,7 +237,8 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     return out;
 }
 
-std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program) {
+std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program,
+                                     std::span<const MidiEvent> more) {
     std::vector<std::uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};  // 500000 us a quarter
     for (const MidiNote& n : notes) {
         track.insert(track.end(),
@@ -209,16 +249,37 @@ std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double sec
                      {0x00, static_cast<std::uint8_t>(0x90 | n.channel), static_cast<std::uint8_t>(n.key), 100});
     }
     constexpr int ticks_a_second = 960;  // 480 a quarter at 120 BPM
+    long tick = 0;
+    for (const MidiEvent& e : more) {
+        const long at = std::lround(e.at * ticks_a_second);
+        append_variable(track, static_cast<std::uint32_t>(at - tick));
+        track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+        tick = at;
+    }
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        append_variable(track, i == 0 ? static_cast<std::uint32_t>(std::lround(seconds * ticks_a_second)) : 0);
+        append_variable(track, i == 0 ? static_cast<std::uint32_t>(std::lround(seconds * ticks_a_second) - tick) : 0);
         track.insert(track.end(),
                      {static_cast<std::uint8_t>(0x80 | notes[i].channel), static_cast<std::uint8_t>(notes[i].key), 0});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(track.size() >> shift));
-    out.insert(out.end(), track.begin(), track.end());
-    return out;
+    return midi_file(track);
+}
+
+std::vector<std::uint8_t> midi_bytes(const TimedMidi& song) {
+    constexpr std::uint8_t key = 69;
+    std::vector<std::uint8_t> track = {0x00, 0xC0, 73, 0x00, 0x90, key, 100};
+    int tick = 0;
+    if (song.tempo != 0) {
+        append_variable(track, static_cast<std::uint32_t>(song.tempo_tick));
+        track.insert(track.end(), {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(song.tempo >> 16),
+                                   static_cast<std::uint8_t>(song.tempo >> 8), static_cast<std::uint8_t>(song.tempo)});
+        tick = song.tempo_tick;
+    }
+    append_variable(track, static_cast<std::uint32_t>(song.note_ticks - tick));
+    track.insert(track.end(), {0x80, key, 0});
+    append_variable(track, static_cast<std::uint32_t>(song.rest_ticks));
+    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    return midi_file(track);
 }
 
 std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<const DiscTrack> tracks) {
@@ -231,6 +292,7 @@ std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<
         std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n    INDEX 01 %02d:%02d:%02d\n", t + 1,
                       sector / sectors_a_second / 60, sector / sectors_a_second % 60, sector % sectors_a_second);
         cue += line;
+        if (!tracks[t].title.empty()) cue += "    TITLE \"" + tracks[t].title + "\"\n";
         const int frames = tracks[t].seconds * sectors_a_second * sector_bytes / 4;
         for (int f = 0; f < frames; ++f) {
             const auto v =

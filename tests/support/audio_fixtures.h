@@ -21,6 +21,7 @@ struct Tone {
     double amplitude = 0.5;
     int rate = 44100;
     int channels = 1;
+    std::string title;  // none when empty
 };
 
 enum class ToneFile : std::uint8_t { wav16, wav8, ogg, mp3 };
@@ -29,7 +30,14 @@ bool write_tone(const std::filesystem::path& path, ToneFile kind, const Tone& to
 // Unsigned 8-bit mono samples of a sine.
 void write_raw_tone(const std::filesystem::path& path, const Tone& tone);
 void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
+// The bytes behind an ID3v2 tag of `size` bytes of padding, as a tag with a picture takes room; its header says
+// `said` bytes when that is not 0.
+std::vector<std::uint8_t> with_id3_tag(std::span<const std::uint8_t> bytes, std::uint32_t size, std::uint32_t said = 0);
 std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed);
+// An MP3 file whose Xing header says that it has `frames` MPEG frames, as a forged length would; nothing when it
+// has no such header.
+std::vector<std::uint8_t> with_mpeg_length(std::vector<std::uint8_t> mp3, std::uint32_t frames);
 
 // A four-channel MOD: one sample, one cycle of a sine of `cycle` bytes, looped; every order plays pattern 0, whose
 // row 0 starts the sample at `period` on channel 0 (heard on the left) and, when `right_period` is not 0, on
@@ -39,7 +47,8 @@ struct ModSong {
     int right_period = 0;
     int cycle = 32;
     int orders = 2;
-    int rows = 64;  // the rows after the first that keep the notes (the pattern ends with a break after them)
+    int rows = 64;      // the rows after the first that keep the notes (the pattern ends with a break after them)
+    int quiet_row = 0;  // when not 0, the row at which channel 0 turns its volume to 0
 };
 std::vector<std::uint8_t> mod_bytes(const ModSong& song);
 
@@ -54,17 +63,35 @@ struct XmSong {
 std::vector<std::uint8_t> xm_bytes(const XmSong& song);
 
 // A MIDI file of type 0 at 480 ticks a quarter and 120 BPM: each note held for `seconds` from the start on channel c
-// of the table (program `program`).
+// of the table (program `program`), and between those the events of `more`, each the bytes of one message at its
+// time (before `seconds`, in order).
 struct MidiNote {
     int channel = 0;
     int key = 69;  // A4, 440 Hz
 };
-std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program = 73);
+struct MidiEvent {
+    double at = 0;
+    std::vector<std::uint8_t> bytes;
+};
+std::vector<std::uint8_t> midi_bytes(std::span<const MidiNote> notes, double seconds, int program = 73,
+                                     std::span<const MidiEvent> more = {});
+
+// A MIDI file of type 0 at 480 ticks a quarter with one note, A4 on channel 0, held for `note_ticks` from the start;
+// the track ends `rest_ticks` after it. The tempo (microseconds a quarter) changes at `tempo_tick`, or never when it
+// is 0: until then the song goes at the default of 120 BPM, 960 ticks a second.
+struct TimedMidi {
+    int note_ticks = 480;
+    int rest_ticks = 0;
+    int tempo = 0;
+    int tempo_tick = 0;  // at most note_ticks
+};
+std::vector<std::uint8_t> midi_bytes(const TimedMidi& song);
 
 // A disc image: a CUE sheet and its BIN of 16-bit stereo tracks, each a tone of its own of whole seconds.
 struct DiscTrack {
     double frequency = 441;
     int seconds = 1;
+    std::string title;  // the sheet names none when empty
 };
 std::filesystem::path write_disc(const std::filesystem::path& folder, std::span<const DiscTrack> tracks);
 

@@ -37,11 +37,12 @@ Check check_blend(const RenderRecord& r, BlendRequest& request) {
     const RenderEntity::Fx& fx = r.entity.fx;
     // A source of another depth would be read with the wrong pixel size, past its buffer when it is shallower.
     if (r.source->depth != destination.depth) return Check::refused;
+    // The blend modes and the blit alpha are the destination's: an 8-bit one has neither, whatever the screen's depth.
     const bool eight = destination.depth == 8;
-    if ((mode().depth == 8 || eight) && fx.mode > last_composite) return Check::refused;
+    if (eight && fx.mode > last_composite) return Check::refused;
     if (!known_mode(fx.mode)) return Check::refused;
     if (fx.mode == fx_advanced && !fx.fxref) return Check::refused;
-    if ((mode().depth > 8 || !eight) && fx.alpha <= 0) return Check::refused;
+    if (!eight && fx.alpha <= 0) return Check::refused;
     if (eight && transparency(r.entity.transform.set.flags) && ghost_table() == nullptr) return Check::refused;
     request.alpha = std::clamp(fx.alpha, 1, 255);
     if (eight || fx.mode <= last_blend) {

@@ -28,7 +28,7 @@
 // A 32-bit pixel's channels work as 16-bit lanes (its even and odd bytes) where each channel stands alone, and as
 // whole pixels where the colour masks or sums them; a 16-bit pixel is one lane, its fields taken apart. Every
 // quotient is exact: x / 255 is (x 0x8081) >> 23 for x below 65536, x / 31 and x / 63 are products shifted down, and
-// the over composite's quotient is lifted and cut in single precision.
+// the over composite's quotient is a product with a reciprocal from a table.
 #if defined(QZV_RENDERER_BLEND_VECTOR_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef QZV_RENDERER_BLEND_VECTOR_INL_H_
 #undef QZV_RENDERER_BLEND_VECTOR_INL_H_
@@ -46,6 +46,7 @@
 
 #include "blend_vector.h"
 #include "kernel.h"
+#include "reciprocals.h"
 #include "vector_row-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -496,25 +497,22 @@ struct KeepOntoAlpha : Weighed<W> {
 };
 
 // The quotients 255 x / n, truncated, of sums x no greater than a coverage n of 1 .. 255; every composite's sums
-// stay within its coverage, so div()'s 0 for a quotient above 255 never arises. Each is taken as x (255 / n) in
-// single precision, within 3e-5 of the true one, and lifted by 1/1024 before it is cut: a true quotient that is not
-// whole lies at least 1/255 from the wholes on either side, so the lift neither falls short of a whole nor passes
-// the next.
+// stay within its coverage, so div()'s 0 for a quotient above 255 never arises. Each is x times the reciprocal of
+// n, shifted down (reciprocals.h). The reciprocals are looked up once for the lanes' coverages: a vector whose
+// lanes share one coverage, as an opaque destination's do, takes one look-up for all of them.
 template <class D>
 struct Quotients {
-    hn::Rebind<float, D> real;
-    hn::RebindToSigned<D> signed_lanes;
-    hn::Vec<hn::Rebind<float, D>> scale;
+    Vec<D> reciprocal;
 
-    Quotients(D tag, Vec<D> n)
-        : scale(hn::Div(hn::Set(real, 255.0f),
-                        hn::ConvertTo(real, hn::BitCast(signed_lanes, hn::Max(n, hn::Set(tag, 1u)))))) {}
+    Quotients(D tag, Vec<D> n) : reciprocal(reciprocals_of(tag, n)) {}
 
-    HWY_INLINE Vec<D> of(D tag, Vec<D> x) const {
-        const auto quotient =
-            hn::Add(hn::Mul(hn::ConvertTo(real, hn::BitCast(signed_lanes, x)), scale), hn::Set(real, 1.0f / 1024));
-        return hn::BitCast(tag, hn::ConvertTo(signed_lanes, quotient));
+    static Vec<D> reciprocals_of(D tag, Vec<D> n) {
+        const std::uint32_t first = hn::GetLane(n);
+        if (hn::AllTrue(tag, hn::Eq(n, hn::Set(tag, first)))) return hn::Set(tag, reciprocals[first]);
+        return hn::GatherIndex(tag, reciprocals.data(), hn::BitCast(hn::RebindToSigned<D>(), n));
     }
+
+    HWY_INLINE Vec<D> of(D, Vec<D> x) const { return hn::ShiftRight<reciprocal_shift>(hn::Mul(x, reciprocal)); }
 };
 
 // The colour channels f(k.c, d.c), each a value 0 .. 255, under the alpha byte a.
@@ -531,7 +529,7 @@ Vec<D> channels_of(D tag, Vec<D> a, Vec<D> k, Vec<D> d, F f) {
 
 // The channels div(mul(mul(a.c, wa), ca) + mul(mul(b.c, wb), cb), n) of two pixels a and b under the alpha byte n,
 // the weights the same for every channel of a pixel: the products on 16-bit lanes, two channels a lane pair, and
-// the quotients in single precision.
+// the quotients by reciprocals on 32-bit lanes.
 template <class D>
 HWY_INLINE Vec<D> laid_channels(D tag, Vec<D> a, Vec<D> wa, Vec<D> ca, Vec<D> b, Vec<D> wb, Vec<D> cb, Vec<D> n) {
     const hn::Repartition<std::uint16_t, D> h;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "overlap.h"
+
 namespace qzv::graphics2d::renderer {
 namespace {
 
@@ -33,7 +35,7 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
     const Bitmap& s = *b.source;
     P* dst = row_of<P>(*b.destination, span.dst_y) + span.dst_x;
     std::int64_t x = span.x, y = span.y;
-    if (b.source == b.destination) {
+    if (pixels_overlap(s, *b.destination)) {
         for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
             b.kernel(dst + i, row_of<P>(s, held(y, s.height)) + held(x, s.width), 1, b.inputs);
         }
@@ -58,7 +60,7 @@ void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std
     const Bitmap& s = *b.source;
     const P* src = row_of<P>(s, source_row);
     P* dst = row_of<P>(*b.destination, dst_y) + dst_x;
-    if (b.source == b.destination) {
+    if (pixels_overlap(s, *b.destination)) {
         for (std::int32_t i = 0; i < count; ++i) b.kernel(dst + i, src + columns[i], 1, b.inputs);
         return;
     }

@@ -30,8 +30,8 @@ struct AffineSpan {
 };
 
 // Every source position is held inside the source: a walk that drifts past an edge reads the edge pixel there,
-// and the pixels it reaches inside are those it would read anyway. A bitmap drawn onto itself goes one pixel at a
-// time, each source pixel read when its step comes.
+// and the pixels it reaches inside are those it would read anyway. A blit whose source and destination pixels
+// overlap goes one pixel at a time, each source pixel read when its step comes.
 void draw_affine_span(const SpanBlit& blit, const AffineSpan& span);
 
 // The rows of a scaled blit, which all share their columns and their walk along a source row: `count` pixels

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "overlap.h"
+
 namespace qzv::graphics2d::renderer {
 namespace {
 
@@ -53,7 +55,7 @@ const std::byte* repeated(const std::byte* src, std::int32_t width, std::int32_t
 void walk_tiled(const TiledWalk& w, RowKernel kernel, const RowInputs& inputs) {
     const std::int32_t bytes = w.destination->depth / 8;
     const std::int32_t width = w.source->width;
-    const bool onto_itself = w.source == w.destination;
+    const bool onto_itself = pixels_overlap(*w.source, *w.destination);
     const bool narrow = !onto_itself && width < useful_run && w.width > width;
     const std::int32_t period = narrow ? width * ((useful_run + width - 1) / width) : width;
     const std::byte* scratch = nullptr;

@@ -22,7 +22,8 @@ struct TiledWalk {
 
 // Rows from top to bottom, each from left to right: a first segment from column src_x to the source's right edge,
 // then whole source rows. A narrow source row is repeated into a scratch row first, so that one kernel call covers
-// a useful run. A bitmap drawn onto itself goes one pixel at a time, each source pixel read when its step comes.
+// a useful run. A blit whose source and destination pixels overlap goes one pixel at a time, each source pixel read
+// when its step comes.
 void walk_tiled(const TiledWalk& walk, RowKernel kernel, const RowInputs& inputs);
 
 }  // namespace qzv::graphics2d::renderer

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "overlap.h"
+
 namespace qzv::graphics2d::renderer {
 namespace {
 
@@ -29,7 +31,7 @@ const void* reversed(const std::byte* last, std::int32_t count, std::int32_t byt
 
 void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
     const std::int32_t bytes = w.destination->depth / 8;
-    const bool onto_itself = w.source == w.destination;
+    const bool onto_itself = pixels_overlap(*w.source, *w.destination);
     for (std::int32_t i = 0; i < w.height; ++i) {
         const std::byte* src_row = row_of(*w.source, w.vmirror ? w.src_y - i : w.src_y + i);
         std::byte* dst = row_of(*w.destination, w.dst_y + i) + std::ptrdiff_t{w.dst_x} * bytes;
@@ -41,10 +43,12 @@ void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
             }
         } else {
             // The next destination row is fetched while this one is drawn: rows of a sprite lie a pitch apart,
-            // further than the processor looks ahead by itself.
-            const std::byte* next = dst + w.destination->pitch;
-            const std::ptrdiff_t row_bytes = std::ptrdiff_t{w.width} * bytes;
-            for (std::ptrdiff_t at = 0; at < row_bytes; at += cache_line) __builtin_prefetch(next + at, 1);
+            // further than the processor looks ahead by itself. The last row has no next one inside the bitmap.
+            if (i + 1 < w.height) {
+                const std::byte* next = dst + w.destination->pitch;
+                const std::ptrdiff_t row_bytes = std::ptrdiff_t{w.width} * bytes;
+                for (std::ptrdiff_t at = 0; at < row_bytes; at += cache_line) __builtin_prefetch(next + at, 1);
+            }
             kernel(dst, w.hmirror ? reversed(first, w.width, bytes) : first, w.width, inputs);
         }
     }

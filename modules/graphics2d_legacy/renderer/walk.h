@@ -20,8 +20,9 @@ struct RectWalk {
     bool vmirror = false;
 };
 
-// A mirrored row is gathered first, so the kernel reads it forwards. A bitmap drawn onto itself goes one pixel at a
-// time, each source pixel read when its step comes, so that the walk order decides what overlapping rows show.
+// A mirrored row is gathered first, so the kernel reads it forwards. A blit whose source and destination pixels
+// overlap (overlap.h) goes one pixel at a time, each source pixel read when its step comes, so that the walk order
+// decides what overlapping rows show.
 void walk_rect(const RectWalk& walk, RowKernel kernel, const RowInputs& inputs);
 
 }  // namespace qzv::graphics2d::renderer

@@ -34,6 +34,7 @@ struct Software {
 
     static bool allocate(Scroll<Software>& s, int plane);
     static void release(Ring& ring) { ring.release(); }
+    static bool made(const Ring& ring) { return ring.made(); }
     static std::int64_t cache_bytes(const Window& w);
     static void fill(const Scroll<Software>& s, Plane<Software>& p);
     static void shift(const Scroll<Software>& s, Plane<Software>& p, std::int32_t old_x, std::int32_t old_y);

@@ -1,5 +1,5 @@
 // The script functions through the host: their errors, the planes that a start chooses and the wrap bits it forces,
-// stopping, retargeting and refreshing.
+// stopping, restarting, retargeting and refreshing.
 #include <gmock/gmock.h>
 
 #include <climits>
@@ -147,6 +147,48 @@ TEST_F(ScrollFunctions, ARefreshWithAMissingLibraryGivesNoneAndKeepsTheFile) {
     host->frame();
     EXPECT_EQ(read_pixel(screen(), 5, 5), 0x123456u);
     EXPECT_TRUE(script_errors().empty());
+}
+
+// Only a start forces the repeat bits of a graphic narrower or shorter than the window: a refresh onto one keeps
+// the flags, so its axes stop at its edges, which hold the window's corner at size - window.
+TEST_F(ScrollFunctions, ARefreshForcesNoRepeatBits) {
+    const std::int32_t narrow = graphic(64, 32, [](std::int32_t x, std::int32_t) { return 1u + x; });
+    struct Case {
+        const char* what;
+        std::int32_t started_on;  // then refreshed onto the narrow graphic when it is another one
+        std::vector<std::int32_t> position;
+    };
+    const Case cases[] = {{"a start", narrow, {10, 5}}, {"a refresh", plane, {64 - 100, 32 - 50}}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(host->call("scroll_start", 0, 0, c.started_on, 0, 1, 0), 0);
+        element(0).graph1 = narrow;
+        ASSERT_EQ(host->call("scroll_refresh", 0), 1);
+        element(0).x0 = 10;
+        element(0).y0 = 5;
+        ASSERT_EQ(host->call("scroll_move", 0), 1);
+        EXPECT_EQ((std::vector{element(0).x0, element(0).y0}), c.position) << c.what;
+    }
+}
+
+// A start of a running scroll stops it first: the processes that only it showed go back to the host, and its
+// element keeps what the program wrote there but for what the start writes.
+TEST_F(ScrollFunctions, ARestartDetachesItsProcessesAndKeepsTheElement) {
+    ASSERT_EQ(host->call("scroll_start", 0, 0, plane, back, 1, 0), 0);
+    ASSERT_EQ(host->call("scroll_start", 1, 0, plane, 0, -1, 0), 1);
+    ProcessId shown[2] = {};
+    for (std::int32_t scroll = 0; scroll < 2; ++scroll) {
+        shown[scroll] = host->spawn(1);
+        RenderEntity& r = reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(shown[scroll]))->render;
+        r.visibility.ctype = 1;
+        r.visibility.cnumber = 1 << scroll;
+    }
+    element(0) = {0, 50, 0, plane, back, 1, 2, 3, 40, 30, 20, 10, 5, 100, 2};
+    ASSERT_EQ(host->call("scroll_start", 0, 0, back, 0, -1, 0), 0);
+    EXPECT_EQ(element(0), (Element{0, 50, 0, back, 0, 1, 2, 3, 0, 0, 0, 0, 5, 100, 2}));
+    std::vector<ProcessId> chain;
+    for (ProcessRecord* r = host->api().process_table->first_of_ctype(1); r != nullptr; r = r->next_of_ctype)
+        chain.push_back(static_cast<ProcessId>(script_ptr<std::uint8_t>::from(r->locals).address()));
+    EXPECT_EQ(chain, std::vector<ProcessId>{shown[1]});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qzv/graphics_services.h"
+#include "qzv/host_system.h"
 #include "qzv/render.h"
 #include "qzv/scroll_services.h"
 #include "tests/support/bitmap_pixels.h"
@@ -81,6 +82,20 @@ public:
 
     void clear_screen() { graphics().bitmap_clear(graphics().screen, 0, 0); }
 
+    // A frame in which the scroll is not visible.
+    void frame_hiding(std::int32_t scroll) {
+        element(scroll).visible = 0;
+        host->frame();
+        element(scroll).visible = 1;
+    }
+    // The frame hooks of a frame that the host skips, as it runs them to catch up.
+    void skipped_frame() {
+        std::uint8_t& skipped = *host->system().frame_skipped;
+        skipped = 1;
+        host->api().run_hooks(static_cast<std::int32_t>(HookKind::frame));
+        skipped = 0;
+    }
+
     std::vector<Reported> script_errors() {
         std::vector<Reported> out;
         for (const host::Report& r : host->reports()) {
@@ -91,6 +106,15 @@ public:
     }
 
     std::unique_ptr<host::Host> host;
+};
+
+// A host with one graphic of 256 x 256 pixels, each of a value of its own.
+class OnePlane : public ::testing::Test, protected ScrollHost {
+protected:
+    OnePlane() {
+        plane = graphic(256, 256, [](std::int32_t x, std::int32_t y) { return 0x10000u + x + 256u * y; });
+    }
+    std::int32_t plane = 0;
 };
 
 }  // namespace qzv::test::scroll2d

@@ -224,18 +224,21 @@ TEST(CdAudio, ADriveWithADiscOpenIsNamed) {
     EXPECT_EQ(s.text("cd_get_name", s.drive + 1), cue.substr(0, 256));
 }
 
-// The table holds 24 drives; a drive that the layer counts beyond them is not there.
-TEST(CdAudio, DrivesBeyondTheTable) {
+// The table names 24 drives, the last of them too, and no name is read past them however many the layer counts;
+// a drive beyond the table is not there.
+TEST(CdAudio, TheTableNamesTwentyFourDrives) {
     const auto folder = audio_folder("cd-limits");
     SoundHost s;
     const DiscTrack one[] = {{441, 1}};
-    for (int d = s.engine->drive_count(); d <= 24; ++d) {
+    constexpr int counted = 30;
+    for (int d = s.engine->drive_count(); d < counted; ++d) {
         ASSERT_EQ(s.engine->mount_image(disc_in(folder / std::to_string(d), one)), audio::Status::ok);
     }
-    EXPECT_EQ(s.call("audiolib_get_numcddrives"), 25);
-    EXPECT_EQ(s.call("cd_play", 24, 1, 0), INT_MIN);
+    EXPECT_EQ(s.call("audiolib_get_numcddrives"), counted);
     EXPECT_EQ(s.call("cd_play", 23, 1, 0), 0);
     EXPECT_EQ(s.text("cd_get_name", 23), (folder / "23" / "disc.cue").string());
+    EXPECT_EQ(s.call("cd_play", 24, 1, 0), INT_MIN);
+    EXPECT_EQ(s.text("cd_get_name", 24), "(null)");
 }
 
 }  // namespace

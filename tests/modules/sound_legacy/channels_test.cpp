@@ -70,16 +70,27 @@ TEST(SoundChannels, AFadeKeepsItsPaceWhenTheWallClockIsSet) {
     EXPECT_NEAR(s.level(), 0.78, 0.01);
 }
 
-// A volume above full, which the older functions store, ends a fade in at full.
-TEST(SoundChannels, AFadeInEndsAtFullOverAVolumeAboveIt) {
-    for (const char* change : {"change_sound", "change_channel"}) {
+// A fade ends at the channel's volume held to full: a fade in over a volume above full, which the older functions
+// store, at full; a fade out from a volume of 0, which has no step to take, at once in silence. Each starts from a
+// voice at full.
+TEST(SoundChannels, AFadeEndsAtTheVolumeHeldToFull) {
+    struct Case {
+        const char* change;
+        std::int32_t volume, other;
+        const char* fade;
+        double level;
+    };
+    for (const Case c : {Case{"change_sound", 512, 256, "soundchannel_fade_in", 1.0},
+                         Case{"change_channel", 512, 128, "soundchannel_fade_in", 1.0},
+                         Case{"change_sound", 0, 256, "soundchannel_fade_out", 0.0}}) {
         ChannelHost s;
         const std::int32_t ch = s.call("sound_play", s.id);
-        EXPECT_EQ(s.call(change, ch, 512, change == std::string("change_sound") ? 256 : 128), 1);
-        EXPECT_EQ(s.call("soundchannel_fade_in", ch), 1);
+        EXPECT_EQ(s.call(c.change, ch, c.volume, c.other), 1);
+        s.call("soundchannel_fade", ch, 1, 0);
+        EXPECT_EQ(s.call(c.fade, ch), 1);
         s.play(0.1);
-        EXPECT_EQ(s.call("soundchannel_is_fading", ch), 0) << change;
-        EXPECT_NEAR(s.level(), 1.0, 0.01) << change;
+        EXPECT_EQ(s.call("soundchannel_is_fading", ch), 0) << c.change << " " << c.volume;
+        EXPECT_NEAR(s.level(), c.level, 0.01) << c.change << " " << c.volume;
     }
 }
 

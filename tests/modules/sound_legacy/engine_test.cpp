@@ -50,6 +50,29 @@ TEST(SoundEngine, StartsWithTheDeclaredSettingsAndEveryChannelClear) {
 }
 
 // No output at all: the driver cannot be chosen, which is no error, and there are no channels.
+// A name fills the 256 bytes of the result buffer with 255 of its own and its end: a sound's and a song's title, a
+// disc track's and the driver's.
+TEST(SoundEngine, NamesAreCutToTheResultBuffer) {
+    SoundHost s;
+    const auto dir = audio_folder("names");
+    const std::string title(300, 't');
+    ASSERT_TRUE(write_tone(dir / "titled.wav", ToneFile::wav16, {.title = title}));
+    const DiscTrack track[] = {{.title = title}};
+    ASSERT_EQ(s.engine->mount_image(write_disc(dir, track)), audio::Status::ok);
+    s.memory().name = title;
+    const std::string file = (dir / "titled.wav").string();
+    EXPECT_EQ(s.call("cd_play", s.engine->drive_count() - 1, 1, 0), 0);
+    struct Case {
+        const char* getter;
+        std::int32_t argument;
+    };
+    for (const Case c : {Case{"sound_get_name", s.call("sound_load", file)},
+                         Case{"song_get_name", s.call("song_load", file)}, Case{"cdchannel_get_trackname", 0}}) {
+        EXPECT_EQ(s.text(c.getter, c.argument), title.substr(0, 255)) << c.getter;
+    }
+    EXPECT_EQ(s.text("audiolib_get_drivername"), title.substr(0, 255));
+}
+
 TEST(SoundEngine, WithoutAnOutputThereAreNoChannelsAndNoReport) {
     ToneHost s(audio::Backend::none);
     s.host->start();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "sound_host.h"
 
@@ -192,6 +193,58 @@ TEST(Songs, LoopCountsOfAStream) {
         ASSERT_EQ(s.host->call_with("song_play", c.play).int_value, 0);
         EXPECT_NEAR(heard_seconds(s.play(2.5)), c.seconds, 0.01) << c.seconds;
         EXPECT_EQ(s.call("songchannel_is_playing", 0), 0);
+    }
+}
+
+// A MIDI song lasts to the end of its track, the rest before it included, at 120 BPM until the file sets a tempo.
+TEST(Songs, AMidiSongLastsToTheEndOfItsTrackAtItsTempos) {
+    const Songs files;
+    SoundHost s;
+    struct Case {
+        const char* name;
+        TimedMidi song;
+        std::int32_t ms;
+    };
+    const Case cases[] = {
+        {"no tempo", {.note_ticks = 480}, 500},
+        {"a tempo at the start", {.note_ticks = 480, .tempo = 1000000}, 1000},
+        {"a tempo after a quarter", {.note_ticks = 960, .tempo = 1000000, .tempo_tick = 480}, 1500},
+        {"a rest before the end", {.note_ticks = 480, .rest_ticks = 960, .tempo = 500000}, 1500},
+    };
+    for (const Case& c : cases) {
+        const std::string file = files(c.name);
+        write_bytes(file, midi_bytes(c.song));
+        const std::int32_t id = s.call("song_load", file);
+        EXPECT_EQ(s.call("song_get_lengthms", id), c.ms) << c.name;
+        EXPECT_EQ(s.call("song_play", id), 0) << c.name;
+        EXPECT_NEAR(peak_frequency(channel_of(s.play(0.3), 2, 0), 44100, 400, 480, 1), 440, 2) << c.name;
+    }
+}
+
+// A looped song starts again after its whole length: a MIDI song of a note and a rest, and a MOD of one order whose
+// note turns quiet half way, each heard for the two passes that a count of 1 gives.
+TEST(Songs, ALoopedSongStartsAgainAfterItsWholeLength) {
+    const Songs files;
+    write_bytes(files.dir / "rest.mid", midi_bytes(TimedMidi{.note_ticks = 480, .rest_ticks = 960, .tempo = 500000}));
+    write_bytes(files.dir / "quiet.mod", mod_bytes({.period = 214, .orders = 1, .rows = 16, .quiet_row = 8}));
+    struct Case {
+        const char* file;
+        double note, length;
+    };
+    for (const Case c : {Case{"rest.mid", 0.5, 1.5}, Case{"quiet.mod", 0.96, 1.92}}) {
+        SoundHost s;
+        ASSERT_EQ(s.call("song_load", files(c.file), 1, 1), 0) << c.file;
+        ASSERT_EQ(s.call("song_play", 0), 0) << c.file;
+        const auto left = channel_of(s.play(2 * c.length + 0.5), 2, 0);
+        const auto level = [&left](double from, double to) {
+            const auto first = static_cast<std::size_t>(from * 44100);
+            return rms(std::span(left).subspan(first, static_cast<std::size_t>(to * 44100) - first));
+        };
+        const double note = level(0.1 * c.note, 0.9 * c.note);
+        ASSERT_GT(note, 0.01) << c.file;
+        EXPECT_LT(level(c.length - 0.2, c.length - 0.02) / note, 0.05) << c.file << ": the rest at the end";
+        EXPECT_GT(level(c.length + 0.1 * c.note, c.length + 0.9 * c.note) / note, 0.8) << c.file << ": the repeat";
+        EXPECT_LT(level(2 * c.length + 0.1, 2 * c.length + 0.4) / note, 0.05) << c.file << ": the count is done";
     }
 }
 

@@ -65,6 +65,27 @@ TEST(Sounds, EveryFormatLoadsWholeAndPlaysAtItsPitch) {
     EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 6);
 }
 
+// An MP3 behind an ID3 tag larger than the bytes first looked at, as a tag with a picture is, is an MP3 as a sound
+// and as a song; a tag that says it runs past the file's end makes the file raw data.
+TEST(Sounds, AnMp3BehindALargeTagIsAnMp3) {
+    SoundsHost s;
+    const std::vector<std::uint8_t> mp3 = read_bytes(s.tone("tone.mp3", 1, ToneFile::mp3));
+    write_bytes(s.dir / "tagged.mp3", with_id3_tag(mp3, 20000));
+    write_bytes(s.dir / "forged.mp3", with_id3_tag(mp3, 20000, 0x0FFFFFFF));
+    EXPECT_EQ(s.text("sound_get_format", s.call("sound_load", (s.dir / "forged.mp3").string())), "PCM");
+    const std::string tagged = (s.dir / "tagged.mp3").string();
+    const std::int32_t sound = s.call("sound_load", tagged);
+    EXPECT_EQ(s.text("sound_get_format", sound), "MP2/MP3");
+    EXPECT_NEAR(s.call("sound_get_lengthms", sound), 1000, 30);
+    const std::int32_t ch = s.call("sound_play", sound);
+    EXPECT_NEAR(crossing_frequency(channel_of(s.play(0.5), 2, 0), 44100), 441, 2);
+    s.call("soundchannel_stop", ch);
+    const std::int32_t song = s.call("song_load", tagged);
+    EXPECT_EQ(s.text("song_get_format", song), "MP2/MP3");
+    s.call("song_play", song);
+    EXPECT_NEAR(crossing_frequency(channel_of(s.play(0.5), 2, 0), 44100), 441, 2);
+}
+
 TEST(Sounds, ALoadThatFailsIsReportedUnderTheNameThatWasCalled) {
     SoundsHost s;
     write_bytes(s.dir / "cut.wav",
@@ -102,6 +123,35 @@ TEST(Sounds, ALoadThatFailsIsReportedUnderTheNameThatWasCalled) {
         EXPECT_EQ(r.text, c.value);
     }
     EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 0);
+}
+
+// A sound is decoded whole, so one longer than a sound may be fails as a broken file does, whatever says how long it
+// is: a MIDI file of 40 bytes with one note of thirteen hours, a MOD of sixteen minutes, an MP3 file whose header
+// says that it lasts thirteen hours. The host runs on.
+TEST(Sounds, ASoundTooLongToHoldFailsToLoad) {
+    SoundsHost s;
+    write_bytes(s.dir / "long.mid", midi_bytes(TimedMidi{.note_ticks = 13 * 3600 * 960}));
+    write_bytes(s.dir / "long.mod", mod_bytes({.orders = 128}));
+    const std::vector<std::uint8_t> mp3 = with_mpeg_length(read_bytes(s.tone("tone.mp3", 1, ToneFile::mp3)), 1800000);
+    ASSERT_FALSE(mp3.empty());
+    write_bytes(s.dir / "long.mp3", mp3);
+    struct Case {
+        const char* function;
+        const char* file;
+        const char* name;
+    };
+    for (const Case c : {Case{"sound_load", "long.mid", "SOUND_LOAD"}, Case{"load_wav", "long.mid", "LOAD_WAV"},
+                         Case{"load_pcm", "long.mid", "LOAD_PCM"}, Case{"sound_load", "long.mod", "SOUND_LOAD"},
+                         Case{"sound_load", "long.mp3", "SOUND_LOAD"}}) {
+        s.host->clear_reports();
+        const std::string file = (s.dir / c.file).string();
+        EXPECT_EQ(s.host->call_with(c.function, {file, 0}).int_value, INT_MIN) << c.function << " " << c.file;
+        ASSERT_EQ(s.host->reports().size(), 1u) << c.file;
+        EXPECT_EQ(s.host->reports()[0].code, 128) << c.file;
+        EXPECT_EQ(s.host->reports()[0].name, c.name) << c.file;
+    }
+    EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 0);
+    EXPECT_EQ(s.call("sound_load", s.tone("tone.wav", 1)), 0);
 }
 
 TEST(Sounds, EverySlotTakenRefusesTheNextLoadWithoutAReport) {

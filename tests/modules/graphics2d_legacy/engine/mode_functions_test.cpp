@@ -235,7 +235,8 @@ TEST_F(ModeFunctions, TheRendererTakesOnlyItsOwnValues) {
     EXPECT_EQ(call("mode_get_renderer", 0), 2);
     EXPECT_EQ(call("mode_get_renderer", 1), 1);
     EXPECT_EQ(call("mode_set_renderer", -1), 1);
-    EXPECT_EQ(call("mode_get_renderer", 0), services().current_simd == 1 ? 2 : 1);
+    EXPECT_EQ(call("mode_get_renderer", 0), 2);  // every x86-64 processor has MMX, so the test chooses its driver
+    EXPECT_EQ(call("mode_get_renderer", 1), 1);
     EXPECT_EQ(call("mode_get_renderer", 2), int_min);
 }
 

@@ -283,57 +283,6 @@ TEST_F(BlitRectTest, CompositeModesDrawInEveryClass) {
     }
 }
 
-// The blend modes above 12 through the script constants: each takes its own channel set, and the tint its record's
-// colour, read at the destination's depth, and its intensity, held to 0 .. 255. The pixels are the default
-// driver's: its 32-bit add sums the alpha bytes too, and its 16-bit tint moves by 256ths.
-TEST_F(BlitRectTest, BlendModesTakeTheirChannelSetAndTheTintRecord) {
-    constexpr std::int32_t fx_advanced = 0x3fffffff, nokey = 8;
-    struct Case {
-        const char* what;
-        std::int32_t depth, mode;
-        TintFx tint;
-        std::uint32_t s, d, want;
-    };
-    const Case cases[] = {
-        {"add 32", 32, 13, {}, 0x00808080, 0x55808080, 0x55FFFFFF},
-        {"blend_rb 16", 16, 22, {}, 0xFFFF, 0, 0x07E0},
-        {"blend_gb 32", 32, 23, {}, 0x40AABBCC, 0x80102030, 0x00AA2030},
-        {"invert 32", 32, 1001, {}, 0xFF123456, 0, 0x00EDCBA9},
-        {"invert_r 16", 16, 1002, {}, 0x1234, 0, 0xEA34},
-        {"invert_gb 32", 32, 1007, {}, 0x12345678, 0, 0x0034A987},
-        {"grayscale 16", 16, 1008, {}, 0xFFFF, 0, 0xFFDF},
-        {"scale_rb 32", 32, 1013, {}, 0x00FF0000, 0, 0x004C004C},
-        {"scale_g 16", 16, 1010, {}, 0xFFFF, 0, 62 << 5},
-        {"tint 16 toward red", 16, fx_advanced, {0, 0xF800, 128}, 0x07FF, 0, 0x7BEF},
-        {"tint 32 paints", 32, fx_advanced, {0, 0x00102030, 255}, 0x80010203, 0x40090909, 0x00102030},
-        {"tint 32 intensity above 255", 32, fx_advanced, {0, 0x00102030, 300}, 0x80010203, 0, 0x00102030},
-        {"tint 32 intensity below 0", 32, fx_advanced, {0, 0x00102030, -5}, 0x80010203, 0, 0x00010203},
-        {"tint 16 reads 5-6-5", 16, fx_advanced, {0, 0xFFFF0000, 255}, 0x1234, 0xFFFF, 0},
-    };
-    const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
-    auto* tint = reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address));
-    for (const Case& c : cases) {
-        ASSERT_EQ(host->call("mode_set", 320, 200, c.depth, mode_donotfade), 1);
-        const auto bytes = static_cast<std::size_t>(c.depth / 8);
-        Bitmap* source = services().bitmap_new(bitmap_type, 1, 1, c.depth, 1);
-        Bitmap* destination = services().bitmap_new(bitmap_type, 1, 1, c.depth, 1);
-        std::memcpy(source->pixels, &c.s, bytes);
-        std::memcpy(destination->pixels, &c.d, bytes);
-        *tint = c.tint;
-        RenderRecord r = record(source, 0, 0);
-        r.destination = destination;
-        r.entity.fx.mode = c.mode;
-        r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
-        r.entity.transform.set.flags = nokey;
-        EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
-        std::uint32_t got = 0;
-        std::memcpy(&got, destination->pixels, bytes);
-        EXPECT_EQ(got, c.want) << c.what;
-        services().bitmap_destroy(source);
-        services().bitmap_destroy(destination);
-    }
-}
-
 RenderRecord block(RenderRecord r, std::int32_t sx, std::int32_t sy, std::int32_t tx, std::int32_t ty, std::int32_t w,
                    std::int32_t h) {
     r.entity.transform.block = {1, {sx, sy}, {tx, ty}, w, h};
@@ -431,9 +380,9 @@ TEST_F(BlitRectTest, TheFlagsChooseTheKeyColumn) {
     }
 }
 
-// Graphics keep their depth across a mode change. An 8-bit pair under a deeper screen takes no mode above 12 and
-// no transparency (its GHOST table is gone); a deeper pair under an 8-bit screen takes no alpha of 0 or less.
-// Everything else that the pair's depth can draw still draws.
+// Graphics keep their depth across a mode change. An 8-bit pair takes no mode above 12 and, under a deeper
+// screen, no transparency (its GHOST table is gone); a deeper pair takes no alpha of 0 or less under an 8-bit
+// screen too. Everything else that the pair's depth can draw still draws.
 TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
     GraphicsServices& s = services();
     Bitmap* small = s.bitmap_new(bitmap_type, 2, 2, 8, 1);
@@ -474,23 +423,31 @@ TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
     EXPECT_EQ(static_cast<std::uint32_t*>(wide_target->pixels)[0], 0x102030u);
 }
 
-// The blend modes draw a pair by its own depth, whatever the screen's: a 16-bit pair under a 32-bit screen adds
-// 5-6-5 fields, and a 32-bit pair under a 16-bit screen reads its tint colour as bytes and, under the default
-// driver, sums the alpha bytes in its add.
+// The blend modes and the blit alpha are the pair's, whatever the screen's depth: a 16-bit pair under a 32-bit
+// screen adds 5-6-5 fields, a 32-bit pair under a 16-bit screen reads its tint colour as bytes and, under the
+// default driver, sums the alpha bytes in its add, a deeper pair under an 8-bit screen takes the blend modes, and an
+// 8-bit pair under a deeper screen draws at any alpha, 0 included.
 TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
-    constexpr std::int32_t fx_blend_add = 13, fx_invert_r = 1002, fx_advanced = 0x3fffffff;
+    constexpr std::int32_t fx_solid = 0, fx_blend_add = 13, fx_invert_r = 1002, fx_scale_g = 1010,
+                           fx_advanced = 0x3fffffff;
     const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
     *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)) = {0, 0x00102030, 255};
     struct Case {
         const char* what;
-        std::int32_t screen, depth, mode;
+        std::int32_t screen, depth, mode, alpha;
         std::uint32_t s, d, want;
     };
     const Case cases[] = {
-        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 0x8410, 0x8410, 0xFFFF},
-        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 0x1234, 0, 0xEA34},
-        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 0x00808080, 0x55808080, 0x55FFFFFF},
-        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 0x80010203, 0, 0x00102030},
+        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 255, 0x8410, 0x8410, 0xFFFF},
+        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 255, 0x1234, 0, 0xEA34},
+        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 255, 0x00808080, 0x55808080, 0x55FFFFFF},
+        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 255, 0x80010203, 0, 0x00102030},
+        {"16-bit add under 8 bits", 8, 16, fx_blend_add, 255, 0x8410, 0x8410, 0xFFFF},
+        {"16-bit scale_g at alpha 128 under 8 bits", 8, 16, fx_scale_g, 128, 0xFFFF, 0xFFFF, 0x7FCF},
+        {"32-bit tint under 8 bits", 8, 32, fx_advanced, 255, 0x80010203, 0, 0x00102030},
+        {"32-bit invert_r under 8 bits", 8, 32, fx_invert_r, 255, 0x00123456, 0, 0x00ED3456},
+        {"8-bit copy at alpha 0 under 16 bits", 16, 8, fx_solid, 0, 9, 7, 9},
+        {"8-bit copy at alpha -5 under 32 bits", 32, 8, fx_solid, -5, 9, 7, 9},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(host->call("mode_set", 320, 200, c.screen, mode_donotfade), 1);
@@ -504,6 +461,7 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
         RenderRecord r = record(source, 0, 0);
         r.destination = destination;
         r.entity.fx.mode = c.mode;
+        r.entity.fx.alpha = c.alpha;
         r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
         EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
         for (std::size_t i = 0; i < 2; ++i) {

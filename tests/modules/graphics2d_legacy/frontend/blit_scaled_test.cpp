@@ -225,14 +225,22 @@ TEST_F(BlitScaledTest, PositionsInTheWidestSourcesKeepTheirPixels) {
     for (std::int32_t x = 1; x <= 67; ++x) EXPECT_GT(at(*target, x, 0), at(*target, x - 1, 0)) << x;
 }
 
+// A graphic scaled onto itself, or onto a view of its own pixels, reads each source pixel when its step comes.
 TEST_F(BlitScaledTest, AGraphicScaledOntoItselfReadsEachPixelWhenItsStepComes) {
-    Bitmap* b = bitmap(8, 1);
-    for (std::int32_t x = 0; x < 8; ++x) put(*b, x, 0, static_cast<std::uint32_t>(x) + 1);
-    RenderRecord r = record(b, b, 8, 0);
-    r.entity.transform.scale = {-100, 100};  // mirrored over its own row
-    ASSERT_EQ(services().blit_scaled(&r), 1);
-    const std::uint32_t want[] = {8, 7, 6, 5, 5, 6, 7, 8};
-    for (std::int32_t x = 0; x < 8; ++x) EXPECT_EQ(at(*b, x, 0), want[x]) << x;
+    for (const bool view : {false, true}) {
+        Bitmap* b = bitmap(8, 1);
+        for (std::int32_t x = 0; x < 8; ++x) put(*b, x, 0, static_cast<std::uint32_t>(x) + 1);
+        Bitmap* onto = b;
+        if (view) {
+            onto = services().bitmap_new_view(8, 1, b->depth);
+            onto->pixels = b->pixels;
+        }
+        RenderRecord r = record(b, onto, 8, 0);
+        r.entity.transform.scale = {-100, 100};  // mirrored over its own row
+        ASSERT_EQ(services().blit_scaled(&r), 1);
+        const std::uint32_t want[] = {8, 7, 6, 5, 5, 6, 7, 8};
+        for (std::int32_t x = 0; x < 8; ++x) EXPECT_EQ(at(*b, x, 0), want[x]) << x << (view ? " onto a view" : "");
+    }
 }
 
 TEST_F(BlitScaledTest, AProcessOfAnotherSizeIsDrawnScaledWithTheFrame) {

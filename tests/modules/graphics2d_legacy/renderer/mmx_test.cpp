@@ -200,26 +200,53 @@ TEST(Mmx, InvertsGrayscaleAndScales) {
     for (const Case& c : cases) check(c);
 }
 
-// Where the driver has no member of its own, the plain member draws.
-TEST(Mmx, CellsWithoutAMemberOfItsOwnArePlain) {
-    const Tint to_red_half{0xFF0000, 128};
-    const Case cases[] = {
-        {"keyed fx_solid 16 alpha 128", mmx(solid, alpha16(128), key), 0x0800, white, rgb565(16, 31, 15)},
-        {"keyed srcover 16 alpha 128", mmx(srcover, alpha16(128), key), 0x0800, white, rgb565(16, 32, 16)},
-        {"tiled subtract 16 with key", tiled(subtract, c16, key), white, white, white},
-        {"tiled blend_rg 16 alpha 128", tiled(blend_rg, alpha16(128)), black, white, rgb565(31, 63, 16)},
-        {"blend_rg 16 alpha 128", mmx(blend_rg, alpha16(128)), black, white, rgb565(31, 63, 15)},
-        {"grayscale 16 at alpha 255", mmx(grayscale, c16), 0x00A0, black, rgb565(1, 2, 1)},
-        {"screen 16 at alpha 255", mmx(screen, c16), black, black, 0x0821},
-        {"scaled subtract 16", mmx(subtract, c16, nokey, Geometry::scaled), white, white, white},
-        {"affine multiply 16", mmx(multiply, c16, nokey, Geometry::affine), white, white, white},
-        {"add 32 alpha 128", mmx(add, alpha32(128)), 0x000000C8, 0x00000064, 0x000000B1},
-        {"add 32 source alpha", mmx(add, srcalpha()), 0xFFFF0000, 0x000A0000, 0x00FF0000},
-        {"tint 32", mmx(tint, c32), 0x0000FFC8, 0, 0x00807F64, to_red_half},
-        {"keyed copy 8", mmx(solid, c8, key), 0, 5, 5},
-        {"copy 8", mmx(solid, c8), 0, 5, 0},
+// Which cells the MMX driver serves with a member of its own, and which it leaves to the plain member: each cell
+// with a pixel that the two arithmetics make differently, so that a cell moved into or out of the driver's tables
+// shows. Among those left plain are the holes of its tables: a keyed srcover, keyed 16-bit tiles, translucent tiles
+// of blend_rg, blend_rb and blend_gb, and luma at alpha 255; and spans, and 32-bit blits of a source with coverage.
+TEST(Mmx, TheCellsWithAMemberOfItsOwnAndThoseLeftPlain) {
+    struct Row {
+        const char* what;
+        Cell cell;  // under the MMX driver
+        std::uint32_t s, d;
+        std::uint32_t plain, mmx;  // the pixel in each arithmetic
+        bool own;                  // whether the driver has a member of its own there
+        Tint tint = {};
     };
-    for (const Case& c : cases) check(c);
+    const Tint to_white{white, 255};
+    const Row table[] = {
+        {"subtract 16 key", mmx(subtract, c16, key), white, white, white, 0xF7DE, true},
+        {"subtract 16", mmx(subtract, c16), white, white, white, 0xF7DE, true},
+        {"multiply 16", mmx(multiply, c16), white, white, white, 0xF7DE, true},
+        {"tint 16 key", mmx(tint, c16, key), 0x0001, 0x1234, white, 0xF7DE, true, to_white},
+        {"keyed fx_solid 16 alpha 128", mmx(solid, alpha16(128), key), 0x0001, white, 0x8410, 0x7BF0, true},
+        {"srcover 16 alpha 128", mmx(srcover, alpha16(128)), black, white, 0x8410, 0x7BEF, true},
+        {"blend_rg 16 alpha 128", mmx(blend_rg, alpha16(128)), black, white, 0xFFF0, 0xFFEF, true},
+        {"grayscale 16 alpha 254", mmx(grayscale, alpha16(254)), 0x00A0, black, 0x0020, 0x0040, true},
+        {"tint 16 alpha 254", mmx(tint, alpha16(254)), black, black, 0xF7DE, 0xEFBD, true, to_white},
+        {"tiled subtract 16", tiled(subtract, c16), white, white, white, 0xF7DE, true},
+        {"tiled fx_solid 16 alpha 128", tiled(solid, alpha16(128)), black, white, 0x8410, 0x7BEF, true},
+        {"tiled blend_b 16 alpha 128", tiled(blend_b, alpha16(128)), black, white, 0x841F, 0x7BFF, true},
+        {"add 32", mmx(add, c32), 0x80808080, 0x80808080, 0x00FFFFFF, 0xFFFFFFFF, true},
+        {"tiled add 32 key", tiled(add, c32, key), 0x01000000, 0x55123456, 0x00123456, 0x56123456, true},
+        {"keyed srcover 16 alpha 128", mmx(srcover, alpha16(128), key), 0x0001, white, 0x8410, 0x7BF0, false},
+        {"tiled subtract 16 key", tiled(subtract, c16, key), white, white, white, 0xF7DE, false},
+        {"tiled tint 16 key", tiled(tint, c16, key), 0x0001, 0x1234, white, 0xF7DE, false, to_white},
+        {"tiled blend_rg 16 alpha 128", tiled(blend_rg, alpha16(128)), black, white, 0xFFF0, 0xFFEF, false},
+        {"tiled blend_gb 16 alpha 128", tiled(blend_gb, alpha16(128)), black, white, 0x87FF, 0x7FFF, false},
+        {"grayscale 16", mmx(grayscale, c16), 0x00A0, black, 0x0841, 0x0861, false},
+        {"tiled grayscale 16", tiled(grayscale, c16), 0x00A0, black, 0x0841, 0x0861, false},
+        {"scaled subtract 16", mmx(subtract, c16, nokey, Geometry::scaled), white, white, white, 0xF7DE, false},
+        {"affine multiply 16", mmx(multiply, c16, nokey, Geometry::affine), white, white, white, 0xF7DE, false},
+        {"add 32 source alpha", mmx(add, srcalpha()), 0xFFFF0000, 0x000A0000, 0x00FF0000, 0xFFFF0000, false},
+    };
+    for (const Row& r : table) {
+        ASSERT_NE(r.plain, r.mmx) << r.what << ": the row cannot tell the drivers apart";
+        Cell plain = r.cell;
+        plain.driver = Driver::plain;
+        EXPECT_EQ(draw(plain, r.s, r.d, nullptr, r.tint), r.plain) << r.what << ", plain driver";
+        EXPECT_EQ(draw(r.cell, r.s, r.d, nullptr, r.tint), r.own ? r.mmx : r.plain) << r.what << ", MMX driver";
+    }
 }
 
 }  // namespace
