@@ -64,9 +64,8 @@ Result<std::int32_t> mode7_start(std::int32_t plane, std::int32_t file, std::int
     p.file = file;
     p.region = region;
     refresh_view(p);
-    if (p.view.width == 0 || p.view.height == 0 || target_of(p) == nullptr) {
-        return ScriptError{ErrorCode::empty_mode7_view, 5, region};
-    }
+    // A target that has gone leaves no view either.
+    if (p.view.width == 0 || p.view.height == 0) return ScriptError{ErrorCode::empty_mode7_view, 5, region};
     p.graph = world_graph;
     p.exterior_graph = exterior != nullptr ? exterior_graph : 0;
     p.has_exterior = exterior != nullptr && power_of_two_side(exterior->width) && power_of_two_side(exterior->height);
