@@ -1,9 +1,12 @@
 // The showcase: each module at work, as a game program would use it.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "qzv/gl_graphics.h"
 #include "qzv/host_system.h"
 #include "qzv_host/host.h"
 
@@ -72,17 +75,101 @@ void graphics(qzv::host::Host& host) {
     std::printf("a fade to black at speed 16 took %d frames\n", frames);
 }
 
+// A track over the OpenGL ES graphics module: a ground with cubic fog under a ceiling of clouds, both seen from
+// one camera that drives along the road, with posts standing on the ground as sprites. The graphics module has no
+// script functions, so the pictures are made through its own support slots, as its tests make them.
+constexpr std::int32_t track_side = 512, ground_graph = 100, post_graph = 101, sky_graph = 102;
+constexpr double pi = 3.14159265358979;
+constexpr double track_centre = track_side / 2.0;
+constexpr double road_inner = 150, road_outer = 190, drive_radius = 170, post_radius = 200;
+constexpr int posts = 12;
+constexpr int element_fields = 13;  // of each element of m7
+
+void track_pictures(qzv::GlSupport& support) {
+    constexpr std::int32_t cell = 32;
+    constexpr auto side = static_cast<std::size_t>(track_side);
+    std::vector<std::uint32_t> ground(side * side), clouds(side * side), pole(std::size_t{8} * 48, 0xffe0c020u);
+    for (std::size_t i = 0; i < ground.size(); ++i) {
+        const std::size_t column = i % side, row = i / side;
+        const auto x = static_cast<double>(column), y = static_cast<double>(row);
+        const double r = std::hypot(x - track_centre, y - track_centre);
+        const bool tile = (column / cell + row / cell) % 2 == 0;
+        ground[i] = r > road_inner && r < road_outer ? 0xff505058u : tile ? 0xff30a040u : 0xff208030u;
+        clouds[i] = std::sin(x / 23) * std::sin(y / 17) + std::sin((x + y) / 41) > 0.9 ? 0xffe8ecf4u : 0xff5078c0u;
+    }
+    support.graphic_add(0, ground_graph, track_side, track_side, ground.data(), 0);
+    support.graphic_add(0, sky_graph, track_side, track_side, clouds.data(), 0);
+    support.graphic_add(0, post_graph, 8, 48, pole.data(), 0);
+}
+
+qzv::GlRenderEntity& render_of(qzv::ProcessId p) {
+    return qzv::script_ptr<qzv::GlGraphicsLocals>::from_address(static_cast<std::uint32_t>(p)).get()->render;
+}
+
+void mode7(qzv::host::Host& host) {
+    auto& g = *static_cast<qzv::GlGraphicsServices*>(host.api().graphics_services);
+    if (g.gl_interface == nullptr) {
+        std::printf("no OpenGL ES here: the mode-7 scene is left out\n");
+        return;
+    }
+    g.gl_interface->support->mode_set(640, 400);
+    track_pictures(*g.gl_interface->support);
+    // Plane 0 the ground, plane 1 the ceiling, drawn first.
+    host.call<int>("mode7_start", 0, 0, ground_graph, 0, -1, 60);
+    host.call<int>("mode7_start", 1, 0, sky_graph, 0, -1, 60);
+    const qzv::ProcessId camera = host.spawn(1);
+    std::int32_t* m7 = &host.global<std::int32_t>("m7");
+    for (std::int32_t* e : {m7, m7 + element_fields}) {
+        e[0] = camera;
+        e[6] = 0x5078c0;  // color: the sky's, outside the pictures
+    }
+    m7[9] = host.constant("m7fog_cubic");
+    m7[10] = 0xc0d0e0;
+    m7[element_fields + 1] = -96;  // height: a ceiling
+    m7[element_fields + 5] = 512;  // z: behind the ground
+    for (int i = 0; i < posts; ++i) {
+        qzv::GlRenderEntity& r = render_of(host.spawn(2));
+        r.visibility = {host.constant("c_m7"), 1, 0, 1};  // on the ground's plane alone
+        r.asset.source = {-1, 0, post_graph};
+        const double a = 2 * pi * i / posts;
+        r.transform.position = {static_cast<float>(track_centre + post_radius * std::cos(a)),
+                                static_cast<float>(track_centre + post_radius * std::sin(a)), 0.0f};
+        r.transform.scale = {100.0f, 100.0f};
+    }
+    host.system().host_set_fps(frames_per_second, 0);
+    auto& t = render_of(camera).transform;
+    for (int frame = 0; frame < frames_per_second * seconds_shown * 2; ++frame) {
+        const double a = frame * 0.05;
+        t.position = {static_cast<float>(track_centre + drive_radius * std::cos(a)),
+                      static_cast<float>(track_centre + drive_radius * std::sin(a)), 0.0f};
+        t.rotation.z = -static_cast<float>((a + pi / 2) * 180000 / pi);  // along the road
+        host.frame();
+    }
+    const std::uint32_t out = host.allocate(8);
+    host.call<int>("screen_to_mode7", 0, 320, 300, qzv::host::Pointer{"IP", out}, qzv::host::Pointer{"IP", out + 4});
+    const std::int32_t* at = qzv::script_ptr<std::int32_t>::from_address(out).get();
+    std::printf("driving round a mode-7 track: the ground at screen (320, 300) is world (%d, %d)\n", at[0], at[1]);
+}
+
 }  // namespace
 
 int main() {
     try {
+        {
+            qzv::host::Host host({.paced = true});
+            host.load("QZV_mod_timers");
+            host.load("QZV_mod_math");
+            host.load("QZV_mod_voruzari2Vizi");
+            timers(host);
+            math(host);
+            graphics(host);
+        }
+        // The OpenGL ES graphics module is never loaded beside the legacy engine: a host of its own.
         qzv::host::Host host({.paced = true});
-        host.load("QZV_mod_timers");
-        host.load("QZV_mod_math");
-        host.load("QZV_mod_voruzari2Vizi");
-        timers(host);
-        math(host);
-        graphics(host);
+        host.load("QZV_mod_graphics2D");
+        host.load("QZV_mod_mode7");
+        host.start();
+        mode7(host);
     } catch (const qzv::host::Error& e) {
         std::fprintf(stderr, "showcase: %s\n", e.what());
         return 1;
