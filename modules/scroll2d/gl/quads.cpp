@@ -9,14 +9,12 @@
 #include <array>
 
 #include "common/gl/texture_parameters.h"
+#include "common/gl/textured_quad.h"
 
 namespace qzv::scroll2d::opengl {
 namespace {
 
 using gl::GLint;
-
-constexpr gl::GLuint position_attribute = 0;
-constexpr gl::GLuint texcoord_attribute = 1;
 
 // Edges of a rectangle, in target pixels or in texture coordinates.
 struct Edges {
@@ -25,15 +23,8 @@ struct Edges {
 
 // The bound texture's part `from` over the target's rectangle `to`.
 void draw_quad(const gl::Functions& gl, const Edges& to, const Edges& from) {
-    const std::array<float, 8> positions{to.x0, to.y0, to.x1, to.y0, to.x0, to.y1, to.x1, to.y1};
-    const std::array<float, 8> coords{from.x0, from.y0, from.x1, from.y0, from.x0, from.y1, from.x1, from.y1};
-    gl.glVertexAttribPointer(position_attribute, 2, gl::float_, gl::false_, 0, positions.data());
-    gl.glEnableVertexAttribArray(position_attribute);
-    gl.glVertexAttribPointer(texcoord_attribute, 2, gl::float_, gl::false_, 0, coords.data());
-    gl.glEnableVertexAttribArray(texcoord_attribute);
-    gl.glDrawArrays(gl::triangle_strip, 0, 4);
-    gl.glDisableVertexAttribArray(texcoord_attribute);
-    gl.glDisableVertexAttribArray(position_attribute);
+    gl::draw_textured_quad(gl, {to.x0, to.y0, to.x1, to.y0, to.x0, to.y1, to.x1, to.y1},
+                           {from.x0, from.y0, from.x1, from.y0, from.x0, from.y1, from.x1, from.y1});
 }
 
 // Binds a texture with its wraps, sampled at the nearest texel; each parameter reaches GL only when its cache
