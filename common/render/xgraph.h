@@ -27,15 +27,18 @@ struct BasicXgraphChoice {
 };
 using XgraphChoice = BasicXgraphChoice<std::int32_t>;
 
+// Half the arc that each of `count` entries covers, in whole thousandths of a degree.
+constexpr std::int32_t half_arc(std::int32_t count) { return full_turn / (2 * count); }
+
 // The entry that an angle in one turn points at, `count` entries each covering an equal arc; at most `count`.
 constexpr std::int32_t xgraph_index(std::int32_t angle, std::int32_t count) {
     // At most (180000 + 359999) x 256: the products stay well inside an int.
-    return ((full_turn / (2 * count) + angle) * count) / full_turn;
+    return ((half_arc(count) + angle) * count) / full_turn;
 }
 // The same worked in single precision, the half arc still a whole number.
 inline std::int32_t xgraph_index(float angle, std::int32_t count) {
-    return saturate_to_int((static_cast<float>(full_turn / (2 * count)) + angle) * static_cast<float>(count) /
-                           static_cast<float>(full_turn));
+    const auto half = static_cast<float>(half_arc(count));
+    return saturate_to_int((half + angle) * static_cast<float>(count) / static_cast<float>(full_turn));
 }
 
 // The entry of `table` for `angle`: each entry covers an equal arc, the first one centred on angle 0. Nothing

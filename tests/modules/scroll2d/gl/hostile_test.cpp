@@ -85,6 +85,7 @@ TEST(GlScrollHostile, HostileCallsAtRandom) {
     };
     const auto side = [&] { return 1 + static_cast<std::int32_t>(random() % 300); };
     std::vector<std::int32_t> codes;
+    codes.reserve(4);
     for (std::int32_t i = 0; i < 4; ++i) codes.push_back(h.graphic(first_loose_code + i, side(), side(), numbered));
     const ProcessId camera = h.host().spawn(1);
     const ProcessId sprite = h.host().spawn(1);
