@@ -22,11 +22,15 @@ public:
 
     // Set, start fails as an output that will not open does.
     bool refuse_start = false;
-    // The name of its one driver.
+    // The name of its one driver, and what it tells of itself.
     std::string name = "Memory output";
+    DriverCaps caps;
 
     int driver_count() override { return 1; }
     std::string driver_name(int driver) override { return driver == 0 ? name : ""; }
+    std::optional<DriverCaps> driver_caps(int driver) override {
+        return driver == 0 ? std::optional(caps) : std::nullopt;
+    }
 
     // Mixes out.size() / channels frames, interleaved, at the settings' rate; silence while not started. Any one
     // thread at a time, beside the host's.
