@@ -222,8 +222,8 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     append_le(out, 0x0104, 2);
     append_le(out, 276, 4);  // the header from this field on
     append_le(out, static_cast<std::uint32_t>(song.orders), 2);
-    append_le(out, 0, 2);    // restart
-    append_le(out, 2, 2);    // channels
+    append_le(out, 0, 2);  // restart
+    append_le(out, static_cast<std::uint32_t>(song.channels), 2);
     append_le(out, 1, 2);    // patterns
     append_le(out, 1, 2);    // instruments
     append_le(out, 1, 2);    // linear frequencies
@@ -231,8 +231,9 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     append_le(out, 125, 2);  // BPM
     append_text(out, "", 256);
     // Pattern 0: a note on channel 0 at row 0, every other cell empty.
-    std::vector<std::uint8_t> cells = {0x83, static_cast<std::uint8_t>(song.note), 1, 0x80};
-    for (int row = 1; row < 64; ++row) cells.insert(cells.end(), {0x80, 0x80});
+    constexpr std::uint8_t empty = 0x80;
+    std::vector<std::uint8_t> cells = {0x83, static_cast<std::uint8_t>(song.note), 1};
+    cells.resize(cells.size() + static_cast<std::size_t>(64 * song.channels - 1), empty);
     append_le(out, 9, 4);
     out.push_back(0);
     append_le(out, 64, 2);

@@ -53,12 +53,14 @@ struct ModSong {
 std::vector<std::uint8_t> mod_bytes(const ModSong& song);
 
 // The XM of the same kind: one instrument of one looped 8-bit sample of a sine cycle, note `note` (1 = C-0) on
-// channel 0 at row 0 of pattern 0 of every order; linear frequencies, speed 6, 125 BPM, 64 rows.
+// channel 0 at row 0 of pattern 0 of every order, the other channels empty; linear frequencies, speed 6, 125 BPM,
+// 64 rows.
 struct XmSong {
     int note = 49;  // C-4
     int cycle = 32;
     int orders = 2;
     int relative_note = 0;
+    int channels = 2;
 };
 std::vector<std::uint8_t> xm_bytes(const XmSong& song);
 
