@@ -1,0 +1,72 @@
+#include "showcase.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace showcase {
+
+Showcase::Showcase(Host& h, bool plays_itself, std::filesystem::path pictures, qzv::audio::MemoryAudio* heard)
+    : host(h), autoplay(plays_itself), pictures_(std::move(pictures)), heard_(heard) {}
+
+void Showcase::frame() {
+    listen();
+    host.frame();
+    check();
+}
+
+// A frame's time of the mix, as an output device would take it.
+void Showcase::listen() {
+    if (heard_ == nullptr || !heard_->started()) return;
+    const qzv::audio::Settings settings = heard_->settings();
+    slice_.resize(static_cast<std::size_t>(settings.rate / frames_per_second * settings.channels));
+    heard_->render(slice_);
+    for (const float s : slice_) peak_ = std::max(peak_, std::abs(s));
+}
+
+void Showcase::check() {
+    if (host.reports().empty()) return;
+    const std::string first = host.reports().front().describe();
+    host.clear_reports();
+    throw qzv::host::Error("a module reported: " + first);
+}
+
+bool Showcase::quit_asked() { return !autoplay && host.call("key", host.constant("_esc")) != 0; }
+
+// As a game takes a screenshot: the screen copied into a graphic of its size, saved, and let go.
+std::filesystem::path Showcase::picture(const std::string& scene) {
+    std::filesystem::create_directories(pictures_);
+    const std::filesystem::path path = std::filesystem::absolute(pictures_ / (scene + ".png"));
+    const std::int32_t shot = must(host.call("map_new", screen_width, screen_height), "map_new");
+    must(host.call("screen_get", 0, shot), "screen_get");
+    must(host.call("image_save", 0, shot, path.string(), host.constant("img_format_png")), "image_save");
+    host.call("map_unload", shot);
+    check();
+    return path;
+}
+
+std::int32_t Showcase::write(std::int32_t font, std::int32_t x, std::int32_t y, const char* anchor,
+                             const std::string& text, bool large) {
+    const std::int32_t id = must(host.call("write", font, x, y, host.constant(anchor), host.string(text)), "write");
+    if (large) {
+        const std::int32_t doubled = 200;  // percent
+        host.call("text_lock", id);
+        host.call("text_set_scale", id, doubled, doubled);
+    }
+    return id;
+}
+
+std::int32_t Showcase::font(std::uint32_t rgb) {
+    const std::uint32_t system_ink = 0xFFFFFF;
+    const std::int32_t id = must(host.call("fnt_clone", 0), "fnt_clone");
+    must(host.call("fnt_set_color", id, system_ink, rgb, 0), "fnt_set_color");
+    return id;
+}
+
+std::int32_t must(std::int32_t result, const char* what) {
+    if (result == INT_MIN) throw qzv::host::Error(std::string(what) + " failed");
+    return result;
+}
+
+}  // namespace showcase
