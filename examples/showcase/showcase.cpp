@@ -57,6 +57,15 @@ std::int32_t Showcase::write(std::int32_t font, std::int32_t x, std::int32_t y, 
     return id;
 }
 
+// Angles count anticlockwise in thousandths of a degree.
+void Showcase::turn(RenderEntity& entity, double dx, double dy) {
+    const std::int32_t full_turn = 360000, half_turn = 180000, most = 8000;
+    auto& angle = entity.transform.rotation.z;
+    const auto wanted = static_cast<std::int32_t>(host.call<double>("atan2", -dy, dx));
+    const std::int32_t off = ((wanted - angle) % full_turn + full_turn + half_turn) % full_turn - half_turn;
+    angle += std::clamp(off, -most, most);
+}
+
 std::int32_t Showcase::font(std::uint32_t rgb) {
     const std::uint32_t system_ink = 0xFFFFFF;
     const std::int32_t id = must(host.call("fnt_clone", 0), "fnt_clone");

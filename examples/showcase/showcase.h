@@ -66,6 +66,8 @@ public:
     // host string of its own, which the text follows as a game's string constant. Twice as large when `large`.
     std::int32_t write(std::int32_t font, std::int32_t x, std::int32_t y, const char* anchor, const std::string& text,
                        bool large = false);
+    // Turns an entity a step towards the heading (dx, dy) of the screen, whose y grows downwards.
+    void turn(RenderEntity& entity, double dx, double dy);
     // A copy of the system font whose ink is `rgb`.
     std::int32_t font(std::uint32_t rgb);
 
