@@ -54,15 +54,17 @@ public:
 }  // namespace
 
 void pair(const std::string& name, const std::string& yardstick, const Body& ours, const Body& theirs,
-          const std::vector<std::int64_t>& sizes) {
+          const std::vector<std::int64_t>& sizes, Clock clock) {
     cases()[name].yardstick = yardstick;
     const std::string our_name = name + "/ours";
     const std::string their_name = name + "/" + yardstick;
     // Each size's two sides run one after the other, so that a machine that changes its pace during the run
     // slows both alike.
     for (std::int64_t size : sizes) {
-        benchmark::RegisterBenchmark(our_name.c_str(), ours)->Arg(size);
-        benchmark::RegisterBenchmark(their_name.c_str(), theirs)->Arg(size);
+        for (const auto& [side, body] : {std::pair{&our_name, &ours}, {&their_name, &theirs}}) {
+            benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(side->c_str(), *body)->Arg(size);
+            if (clock == Clock::wall) b->UseRealTime();
+        }
     }
 }
 

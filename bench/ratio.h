@@ -17,8 +17,12 @@ namespace qzv::bench {
 
 using Body = std::function<void(benchmark::State&)>;
 
+// What decides how long a side runs: the process's time, or the wall clock's for work that other threads do, as a
+// software GL driver's does.
+enum class Clock { process, wall };
+
 void pair(const std::string& name, const std::string& yardstick, const Body& ours, const Body& theirs,
-          const std::vector<std::int64_t>& sizes = {0});
+          const std::vector<std::int64_t>& sizes = {0}, Clock clock = Clock::process);
 
 // Runs the benchmarks that the command line selects and prints the ratio lines; returns the exit status.
 int run(int argc, char** argv);

@@ -35,6 +35,8 @@ enum class ErrorCode : std::int32_t {
     bad_joystick_button = 134,        // a joystick button outside 0 .. 31
     bad_joystick_axis = 135,          // a joystick axis outside 0 .. 7
     bad_target_scroll = 131,          // a scroll number outside -1 .. 9, given with a target
+    bad_mode7_plane = 131,            // a mode-7 plane number outside 0 .. 9 (or -1 for all, where a function takes it)
+    no_mode7_graphic = 132,           // neither the world nor the exterior graph of a mode-7 plane names a graphic
     sound_not_opened = 128,           // a sound file that the audio layer cannot read
     song_not_opened = 167,            // a song file that the audio layer cannot read
     song_format_refused = 184,        // a file that the audio layer reads, of a kind that is no song
@@ -45,6 +47,7 @@ enum class ErrorCode : std::int32_t {
     mode7_collision = 139,            // a process of a mode-7 plane asking for a collision or an overlap
     file_not_found = 143,             // a picture file that cannot be opened
     empty_scroll_window = 146,        // a scroll window that its region leaves without a pixel of the target
+    empty_mode7_view = 146,           // a mode-7 view that its region leaves without a row or column of the target
     unknown_file_format = 144,        // a file of no format that the loader knows, or one it refuses
     bad_cell_size = 151,              // a path-finding cell size outside 1 .. 256
     map_too_large = 152,              // a path-finding map wider or higher than 2048

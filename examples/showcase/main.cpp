@@ -1,9 +1,10 @@
 // The showcase: the modules at work as a game program uses them, one scene after another.
 //
-// The legacy 2D engine's host plays the garden, a small game, and then shows the sheet of the blend modes. With a
-// display a person plays in the host's window; without one (or with --autoplay) the program plays itself for a
-// few seconds. Either way each scene leaves a PNG picture of itself, and the showcase fails at the first call
-// that a module refuses.
+// The legacy 2D engine's host plays the garden, a small game, and then shows the sheet of the blend modes; a host
+// of the OpenGL ES graphics module, which is never loaded beside the legacy engine, then drives round a mode-7
+// track. With a display a person plays in the host's window; without one (or with --autoplay) the program plays
+// itself for a few seconds. Either way each scene leaves a PNG picture of itself, and the showcase fails at the
+// first call that a module refuses.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "blend_sheet.h"
 #include "garden.h"
+#include "mode7_track.h"
 #include "platform/audio/audio.h"
 #include "qzv_host/host.h"
 #include "showcase.h"
@@ -81,12 +83,24 @@ void legacy_scenes(bool autoplay, const std::filesystem::path& output) {
     qzv::audio::install(nullptr);
 }
 
+// The OpenGL ES graphics module's host, in the machine's window as the legacy one; its scene drives itself.
+void mode7_scenes(bool autoplay, const std::filesystem::path& output) {
+    qzv::host::Options options{.paced = true, .title = "QZV showcase"};
+    if (autoplay) options.display = qzv::display::Backend::memory;
+    Host host(options);
+    for (const char* m : {"QZV_mod_graphics2D", "QZV_mod_mode7"}) host.load(m);
+    host.start();
+    check(host);
+    drive_mode7_track(host, output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool autoplay = (argc > 1 && std::strcmp(argv[1], "--autoplay") == 0) || !window_opens();
     try {
         legacy_scenes(autoplay, output_folder());
+        mode7_scenes(autoplay, output_folder());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "showcase: %s\n", e.what());
         return 1;

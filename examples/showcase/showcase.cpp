@@ -25,12 +25,7 @@ void Showcase::listen() {
     for (const float s : slice_) peak_ = std::max(peak_, std::abs(s));
 }
 
-void Showcase::check() {
-    if (host.reports().empty()) return;
-    const std::string first = host.reports().front().describe();
-    host.clear_reports();
-    throw qzv::host::Error("a module reported: " + first);
-}
+void Showcase::check() { showcase::check(host); }
 
 bool Showcase::quit_asked() { return !autoplay && host.call("key", host.constant("_esc")) != 0; }
 
@@ -71,6 +66,13 @@ std::int32_t Showcase::font(std::uint32_t rgb) {
     const std::int32_t id = must(host.call("fnt_clone", 0), "fnt_clone");
     must(host.call("fnt_set_color", id, system_ink, rgb, 0), "fnt_set_color");
     return id;
+}
+
+void check(Host& host) {
+    if (host.reports().empty()) return;
+    const std::string first = host.reports().front().describe();
+    host.clear_reports();
+    throw qzv::host::Error("a module reported: " + first);
 }
 
 std::int32_t must(std::int32_t result, const char* what) {

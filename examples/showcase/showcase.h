@@ -83,6 +83,9 @@ private:
     float peak_ = 0;
 };
 
+// Throws when a module reported anything since the last look.
+void check(Host& host);
+
 // A script call whose result is INT_MIN failed: the showcase ends with its name.
 std::int32_t must(std::int32_t result, const char* what);
 

@@ -21,11 +21,7 @@ inline Range range_of(std::int32_t number) {
 }
 inline bool valid_or_all(std::int32_t number) { return number == all_scrolls || valid_index(number); }
 
-// A region of the target: -1, or a defined region of the list.
-inline bool valid_region(std::int32_t region) {
-    if (region == -1) return true;
-    return region >= 0 && region < call(graphics()->region_capacity_get) && region_defined(region);
-}
+inline bool valid_region(std::int32_t region) { return planes::valid_region(*graphics(), region); }
 
 // Makes the plane's cache and sets it at its start, its axes forced to repeat where the window is wider or taller
 // than its graphic. The error reports a cache that cannot be made.
@@ -67,16 +63,8 @@ std::optional<Choice<B>> choose_planes(std::int32_t file, std::int32_t graph, st
 template <class B>
 std::optional<ScriptError> start_checks(std::int32_t number, std::int32_t file, std::int32_t graph,
                                         std::int32_t backgraph, std::int32_t region) {
-    const GraphicsServices* g = graphics();
     if (!valid_index(number)) return ScriptError{ErrorCode::bad_scroll, 1, number};
-    if (file < 0 || file >= call(g->fpg_capacity_get)) return ScriptError{ErrorCode::bad_library, 2, file};
-    const std::int32_t limit = graph_limit(file);
-    if (graph < 0 || graph >= limit) return ScriptError{ErrorCode::bad_graph, 3, graph};
-    if (backgraph < 0 || backgraph >= limit) return ScriptError{ErrorCode::bad_graph, 4, backgraph};
-    const FpgRecord* library = call(g->fpg_record_get, file);
-    if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 2, file};
-    if (!valid_region(region)) return ScriptError{ErrorCode::bad_region, 5, region};
-    return std::nullopt;
+    return planes::start_checks(*graphics(), file, graph, backgraph, region);
 }
 
 template <class B>
@@ -226,11 +214,7 @@ template <class B>
 std::optional<ScriptError> target_checks(std::int32_t number, std::int32_t file, std::int32_t graph,
                                          std::int32_t region) {
     if (!valid_or_all(number)) return ScriptError{ErrorCode::bad_target_scroll, 1, number};
-    if (file < 0 || file >= call(graphics()->fpg_capacity_get)) return ScriptError{ErrorCode::bad_library, 2, file};
-    if (graph < 0 || graph >= call(graphics()->primary_capacity_get))
-        return ScriptError{ErrorCode::bad_graph, 3, graph};
-    if (!valid_region(region)) return ScriptError{ErrorCode::bad_region, 4, region};
-    return std::nullopt;
+    return planes::target_checks(*graphics(), file, graph, region);
 }
 
 template <class B>

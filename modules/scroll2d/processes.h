@@ -18,7 +18,6 @@
 namespace qzv::scroll2d {
 
 inline constexpr std::int32_t c_scroll = 1;
-inline constexpr std::int32_t detach_from_planes = 2;
 
 enum class Role : std::uint8_t { single, front, back, both };
 
@@ -129,14 +128,13 @@ void scroll_list_draw(const State<B>& st, Scroll<B>& s, const RenderRecord& scro
 // Every process of the scroll planes that no running scroll shows goes back to the host.
 template <class B>
 void scroll_process_walk(const State<B>& st) {
-    ProcessRecord* p = host_api->process_table->first_of_ctype(c_scroll);
-    while (p != nullptr) {
-        const std::int32_t cnumber = reinterpret_cast<const typename B::Locals*>(p->locals)->render.visibility.cnumber;
-        bool shown_somewhere = false;
-        for (const Scroll<B>& s : st.scrolls)
-            shown_somewhere = shown_somewhere || (s.active && mask_takes(cnumber, s.index));
-        p = shown_somewhere ? p->next_of_ctype : host_api->process_detach(p->locals, detach_from_planes);
-    }
+    planes::detach_walk(c_scroll, [&](const std::uint8_t* locals) {
+        const std::int32_t cnumber = reinterpret_cast<const typename B::Locals*>(locals)->render.visibility.cnumber;
+        for (const Scroll<B>& s : st.scrolls) {
+            if (s.active && mask_takes(cnumber, s.index)) return true;
+        }
+        return false;
+    });
 }
 
 }  // namespace qzv::scroll2d

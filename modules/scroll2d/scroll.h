@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/planes/plane_rules.h"
 #include "common/script/arith.h"
 #include "qzv/render.h"
 #include "qzv/scroll_services.h"
@@ -74,10 +75,7 @@ struct Scroll {
     bool keyed() const { return mode == Mode::normal_key || mode == Mode::layers_key; }
 };
 
-// A mask selects every scroll when it is 0, else the scrolls whose bits it has.
-constexpr bool mask_takes(std::int32_t mask, std::int32_t scroll) {
-    return mask == 0 || ((static_cast<std::uint32_t>(mask) >> scroll) & 1u) != 0;
-}
+using planes::mask_takes;
 constexpr bool valid_index(std::int32_t scroll) {
     return static_cast<std::uint32_t>(scroll) < static_cast<std::uint32_t>(scroll_count);
 }

@@ -1,0 +1,27 @@
+// A plane's camera: the live process that its element names, and the eye that it gives.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "projection.h"
+#include "qzv/gl_graphics.h"
+#include "state.h"
+
+namespace qzv::mode7 {
+
+// The camera's local block, or null when the element names no live process.
+inline GlGraphicsLocals* camera_of(const Element& e) {
+    if (host_api->process_table->process_exists(e.camera) == 0) return nullptr;
+    return script_ptr<GlGraphicsLocals>::from_address(static_cast<std::uint32_t>(e.camera)).get();
+}
+
+// The camera with its rotation normalised; written back into the process when `keep` says so.
+inline Camera camera_view(GlGraphicsLocals& camera, bool keep) {
+    auto& t = camera.render.transform;
+    const float rotation = normalised_rotation(t.rotation.z);
+    if (keep) t.rotation.z = rotation;
+    return {t.position.x, t.position.y, t.set.resolution, rotation};
+}
+
+}  // namespace qzv::mode7
