@@ -90,7 +90,6 @@ void mode7_scenes(bool autoplay, const std::filesystem::path& output) {
     Host host(options);
     for (const char* m : {"QZV_mod_graphics2D", "QZV_mod_mode7"}) host.load(m);
     host.start();
-    check(host);
     drive_mode7_track(host, output);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "png_picture.h"
@@ -76,9 +77,13 @@ void stand_posts(Host& host) {
 void drive_mode7_track(Host& host, const std::filesystem::path& pictures) {
     auto& g = *static_cast<qzv::GlGraphicsServices*>(host.api().graphics_services);
     if (g.gl_interface == nullptr) {
-        std::printf("mode 7: no OpenGL ES here, so the track is left out\n");
+        // The module has said why; the machine lacks it, and the showcase goes on without the scene.
+        const std::string why = host.reports().empty() ? "no OpenGL ES" : host.reports().front().describe();
+        host.clear_reports();
+        std::printf("mode 7: the track is left out (%s)\n", why.c_str());
         return;
     }
+    check(host);
     qzv::GlSupport& support = *g.gl_interface->support;
     support.mode_set(track_width, track_height);
     track_pictures(support);
