@@ -6,22 +6,20 @@
 namespace showcase {
 namespace {
 
-constexpr std::int32_t capacity = 32;  // waypoints, of two ints each
+constexpr std::int32_t capacity = 32;  // waypoints
+constexpr std::int32_t ints_per_waypoint = 2;
 
 }  // namespace
 
 Route::Route(Host& host, std::int32_t obstacle_map)
-    : host_(host),
-      map_(obstacle_map),
-      array_{"VP", host.allocate(2 * capacity * sizeof(std::int32_t)), sizeof(std::int32_t)} {}
+    : host_(host), map_(obstacle_map), array_{"VP", host.allocate(sizeof(Point) * capacity), sizeof(std::int32_t)} {}
 
 std::vector<Point> Route::find(const char* mode, Point from, Point to) {
-    const std::int32_t found =
-        host_.call("path_find", host_.constant(mode), 0, map_, cell, from.x, from.y, to.x, to.y, array_, 2 * capacity);
-    const auto* words = qzv::script_ptr<std::int32_t>::from_address(array_.address).get();
-    std::vector<Point> waypoints;
-    for (std::int32_t i = 0; i < found; ++i) waypoints.push_back({words[2 * i], words[2 * i + 1]});
-    return waypoints;
+    const std::int32_t found = host_.call("path_find", host_.constant(mode), 0, map_, cell, from.x, from.y, to.x, to.y,
+                                          array_, ints_per_waypoint * capacity);
+    if (found <= 0) return {};
+    const Point* written = qzv::script_ptr<Point>::from_address(array_.address).get();
+    return {written, written + found};
 }
 
 }  // namespace showcase

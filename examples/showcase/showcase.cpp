@@ -20,7 +20,8 @@ void Showcase::frame() {
 void Showcase::listen() {
     if (heard_ == nullptr || !heard_->started()) return;
     const qzv::audio::Settings settings = heard_->settings();
-    slice_.resize(static_cast<std::size_t>(settings.rate / frames_per_second * settings.channels));
+    slice_.resize(static_cast<std::size_t>(settings.rate / frames_per_second) *
+                  static_cast<std::size_t>(settings.channels));
     heard_->render(slice_);
     for (const float s : slice_) peak_ = std::max(peak_, std::abs(s));
 }
@@ -32,7 +33,7 @@ bool Showcase::quit_asked() { return !autoplay && host.call("key", host.constant
 // As a game takes a screenshot: the screen copied into a graphic of its size, saved, and let go.
 std::filesystem::path Showcase::picture(const std::string& scene) {
     std::filesystem::create_directories(pictures_);
-    const std::filesystem::path path = std::filesystem::absolute(pictures_ / (scene + ".png"));
+    std::filesystem::path path = std::filesystem::absolute(pictures_ / (scene + ".png"));
     const std::int32_t shot = must(host.call("map_new", screen_width, screen_height), "map_new");
     must(host.call("screen_get", 0, shot), "screen_get");
     must(host.call("image_save", 0, shot, path.string(), host.constant("img_format_png")), "image_save");

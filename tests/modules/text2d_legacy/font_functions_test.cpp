@@ -136,8 +136,8 @@ TEST(FontFunctionsAtStart, ACloneAfterAModeSetBeforeTheFirstFrameHasTheNewDepth)
     ASSERT_EQ(host->call("write", copy, 0, 0, 0, host->string("A")), 1);
     host->frame();
     // The bar of the A: five pixels of ink and its shadow.
-    std::vector<std::uint32_t> bar;
-    for (std::int32_t x = 0; x < 6; ++x) bar.push_back(pixel_at(*services.screen, x, 3) & 0xFFFFFFu);
+    std::vector<std::uint32_t> bar(6);
+    for (std::int32_t x = 0; x < 6; ++x) bar[x] = pixel_at(*services.screen, x, 3) & 0xFFFFFFu;
     EXPECT_EQ(bar, (std::vector<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x040404}));
 }
 
