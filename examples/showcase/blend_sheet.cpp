@@ -128,7 +128,9 @@ void Sheet::run() {
     show.write(0, screen_width - 14, 21, "transform_anchor_right", "an orb with an alpha channel over a swatch");
 
     const std::int32_t seconds = show.autoplay ? 1 : 30;
-    for (int f = 0; f < seconds * frames_per_second && !show.quit_asked(); ++f) show.frame();
+    for (int f = 0; f < seconds * frames_per_second && !show.pressed("_esc") && !show.pressed("_enter"); ++f) {
+        show.frame();
+    }
     std::printf("blend modes: %zu modes; the picture is %s\n", modes.size(), show.picture("blend_modes").c_str());
 }
 

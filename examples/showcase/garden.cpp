@@ -148,7 +148,7 @@ std::int32_t Garden::play() {
     const std::int32_t night_length = 100 * (show.autoplay ? night_seconds_alone : night_seconds);
     timer(night) = timer(routes) = 0;
     timer(grace) = spared_for;
-    while (!show.quit_asked() && timer(night) < night_length && !lanterns.empty()) {
+    while (!show.pressed("_esc") && timer(night) < night_length && !lanterns.empty()) {
         if (pilot) pilot->steer(show.render(firefly->process), lanterns, corner());
         firefly->fly(corner());
         if (timer(night) >= hunt_after) moth->hunt(show.render(firefly->process));
@@ -214,7 +214,7 @@ void Garden::linger() {
     for (int f = 0; f < seconds * frames_per_second; ++f) {
         shine();
         show.frame();
-        if (!show.autoplay && host.call("key", host.constant("_enter")) != 0) break;
+        if (show.pressed("_enter")) break;
     }
 }
 

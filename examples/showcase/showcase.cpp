@@ -28,7 +28,12 @@ void Showcase::listen() {
 
 void Showcase::check() { showcase::check(host); }
 
-bool Showcase::quit_asked() { return !autoplay && host.call("key", host.constant("_esc")) != 0; }
+bool Showcase::pressed(const std::string& key) {
+    if (autoplay) return false;
+    const bool down = host.call("key", host.constant(key)) != 0;
+    const bool was_down = std::exchange(held_[key], down);
+    return down && !was_down;
+}
 
 // As a game takes a screenshot: the screen copied into a graphic of its size, saved, and let go.
 std::filesystem::path Showcase::picture(const std::string& scene) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,9 @@ public:
     void frame();
     // Throws when a module reported anything since the last look.
     void check();
-    // Whether the window was closed or Escape pressed.
-    bool quit_asked();
+    // Whether the person has pressed the key of that `_` constant since it was last asked about: a key held down
+    // counts once, as it goes down. Never while the program plays itself.
+    bool pressed(const std::string& key);
     // The screen as it stands, saved as a PNG picture named for the scene; where it went.
     std::filesystem::path picture(const std::string& scene);
 
@@ -80,6 +82,7 @@ private:
     std::filesystem::path pictures_;
     qzv::audio::MemoryAudio* heard_;
     std::vector<float> slice_;
+    std::map<std::string, bool> held_;
     float peak_ = 0;
 };
 
