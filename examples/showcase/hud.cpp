@@ -22,7 +22,7 @@ Hud::Hud(Showcase& show, std::uint32_t score, std::uint32_t lanterns, std::uint3
     follow(380, top_bar / 2, "LANTERNS", lanterns);
     follow(530, top_bar / 2, "TIME", seconds);
     show.write(ink_, screen_width / 2, screen_height - bottom_bar / 2, "transform_anchor_center",
-               show.autoplay ? "no display: the firefly flies itself, by keys and by clicks"
+               show.autoplay ? "the showcase plays itself: the firefly flies by keys and by clicks"
                              : "arrows: fly     click: fly to the pointer     esc: end the night");
 }
 
