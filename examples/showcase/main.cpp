@@ -1,176 +1,106 @@
-// The showcase: each module at work, as a game program would use it.
-#include <array>
+// The showcase: the modules at work as a game program uses them, one scene after another.
+//
+// The legacy 2D engine's host plays the garden, a small game, and then shows the sheet of the blend modes; a host
+// of the OpenGL ES graphics module, which is never loaded beside the legacy engine, then drives round a mode-7
+// track. With a display a person plays in the host's window; without one (or with --autoplay) the program plays
+// itself for a few seconds. Either way each scene leaves a PNG picture of itself, and the showcase fails at the
+// first call that a module refuses.
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
 
-#include "qzv/gl_graphics.h"
-#include "qzv/host_system.h"
+#include "blend_sheet.h"
+#include "garden.h"
+#include "mode7_track.h"
+#include "platform/audio/audio.h"
 #include "qzv_host/host.h"
+#include "showcase.h"
+#include "tones.h"
 
 namespace {
 
-constexpr int frames_per_second = 20;
-constexpr int seconds_shown = 2;
+using namespace showcase;
 
-void timers(qzv::host::Host& host) {
-    std::printf("today is %s, %s\n",
-                host.call<std::string>("get_date", host.constant("date_fullweekdaymonthname")).c_str(),
-                host.call<std::string>("get_time").c_str());
-    host.system().host_set_fps(frames_per_second, 0);
-    auto& timer = host.global<std::array<std::int32_t, 10>>("timer");
-    for (int frame = 1; frame <= frames_per_second * seconds_shown; ++frame) {
-        host.frame();
-        if (frame % (frames_per_second / 2) == 0) {
-            std::printf("  frame %3d  timer[0] = %4d hundredths  clock() = %5d ms\n", frame, timer[0],
-                        host.call<int>("clock"));
-        }
-    }
-}
-
-struct Vec2 {
-    float x, y;
+// The modules of the legacy 2D engine's host; each brings the modules it depends on.
+constexpr const char* legacy_modules[] = {
+    "QZV_mod_voruzari2Vizi", "QZV_mod_inputlgy",      "QZV_mod_soundlgy", "QZV_mod_text2Dlgy",
+    "QZV_mod_scroll2Dlgy",   "QZV_mod_pathfind2Dlgy", "QZV_mod_timers",   "QZV_mod_socket",
 };
 
-// A thrown object's path: angles in thousandths of a degree, a vector step, a matrix product.
-void math(qzv::host::Host& host) {
-    using qzv::host::Struct;
-    const int angle = 30000;
-    std::printf("sin(30 degrees) = %d / 1000, atan2(1, 1) = %.0f thousandths, sqrt(2) = %.6f\n",
-                host.call<int>("sin", angle), host.call<double>("atan2", 1.0, 1.0), host.call<double>("sqrt", 2.0));
-    Vec2 position{0, 0};
-    const Vec2 velocity{3, 4};
-    for (int step = 0; step < 3; ++step) {
-        position = host.call<Vec2>("vec_add", Struct::of("vec2", position), Struct::of("vec2", velocity));
-    }
-    std::printf("after three steps of (3, 4): (%.0f, %.0f), %.0f from the start\n", position.x, position.y,
-                host.call<float>("distance", Struct::of("vec2", position), Struct::of("vec2", Vec2{0, 0})));
-    host.call<int>("rand_seed", 42);
-    std::printf("rand(1, 6) seeded with 42: %d %d %d\n", host.call<int>("rand", 1, 6), host.call<int>("rand", 1, 6),
-                host.call<int>("rand", 1, 6));
+// Whether a window opens here: without one the display falls back on memory, which has no window.
+bool window_opens() {
+    const qzv::display::Opened opened = qzv::display::open({});
+    return opened.display != nullptr && opened.display->native_window() != nullptr;
 }
 
-// A screen set up, a region and a fade: the legacy 2D engine's core, with nothing drawn yet.
-void graphics(qzv::host::Host& host) {
-    std::printf("the engine starts at %dx%d, %d bits; the display lists %d modes at 8 bits\n",
-                host.call<int>("mode_get_width"), host.call<int>("mode_get_height"), host.call<int>("mode_get_bpp"),
-                host.global<std::int32_t>("num_video_modes"));
-    host.call<int>("mode_set", 640, 480, 32);
-    host.call<int>("mode_set_filter", host.constant("filter_scale_scale2x"));
-    std::printf("now %dx%d at %d bits, Scale2x: %dx%d reach the display\n", host.call<int>("mode_get_width"),
-                host.call<int>("mode_get_height"), host.call<int>("mode_get_bpp"), 2 * host.call<int>("mode_get_width"),
-                2 * host.call<int>("mode_get_height"));
-    host.call<int>("region_define", 1, 600, 400, 100, 100);
-    std::printf("region 1 spans %d..%d x %d..%d, past the screen: only region 0 is cut to it\n",
-                host.call<int>("region_get_x0", 1), host.call<int>("region_get_x1", 1),
-                host.call<int>("region_get_y0", 1), host.call<int>("region_get_y1", 1));
-    host.call<int>("fade", 0, 0, 0, 16);
-    int frames = 0;
-    while (host.global<std::int32_t>("fading") != 0) {
-        host.frame();
-        ++frames;
-    }
-    std::printf("a fade to black at speed 16 took %d frames\n", frames);
+// Beside the build's modules: build/<preset>/showcase.
+std::filesystem::path output_folder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("showcase") : exe.parent_path().parent_path() / "showcase";
 }
 
-// A track over the OpenGL ES graphics module: a ground with cubic fog under a ceiling of clouds, both seen from
-// one camera that drives along the road, with posts standing on the ground as sprites. The graphics module has no
-// script functions, so the pictures are made through its own support slots, as its tests make them.
-constexpr std::int32_t track_side = 512, ground_graph = 100, post_graph = 101, sky_graph = 102;
-constexpr double pi = 3.14159265358979;
-constexpr double track_centre = track_side / 2.0;
-constexpr double road_inner = 150, road_outer = 190, drive_radius = 170, post_radius = 200;
-constexpr int posts = 12;
-constexpr int element_fields = 13;  // of each element of m7
-
-void track_pictures(qzv::GlSupport& support) {
-    constexpr std::int32_t cell = 32;
-    constexpr auto side = static_cast<std::size_t>(track_side);
-    std::vector<std::uint32_t> ground(side * side), clouds(side * side), pole(std::size_t{8} * 48, 0xffe0c020u);
-    for (std::size_t i = 0; i < ground.size(); ++i) {
-        const std::size_t column = i % side, row = i / side;
-        const auto x = static_cast<double>(column), y = static_cast<double>(row);
-        const double r = std::hypot(x - track_centre, y - track_centre);
-        const bool tile = (column / cell + row / cell) % 2 == 0;
-        ground[i] = r > road_inner && r < road_outer ? 0xff505058u : tile ? 0xff30a040u : 0xff208030u;
-        clouds[i] = std::sin(x / 23) * std::sin(y / 17) + std::sin((x + y) / 41) > 0.9 ? 0xffe8ecf4u : 0xff5078c0u;
+// The machine's sound output for a person; the mix in memory, measured, for the program playing itself or where the
+// machine has no output.
+std::unique_ptr<qzv::audio::Engine> sound_output(bool autoplay) {
+    if (!autoplay) {
+        std::unique_ptr<qzv::audio::Engine> machine = qzv::audio::open({.backend = qzv::audio::Backend::automatic});
+        if (machine->driver_count() > 0) return machine;
     }
-    support.graphic_add(0, ground_graph, track_side, track_side, ground.data(), 0);
-    support.graphic_add(0, sky_graph, track_side, track_side, clouds.data(), 0);
-    support.graphic_add(0, post_graph, 8, 48, pole.data(), 0);
+    return qzv::audio::open({.backend = qzv::audio::Backend::memory});
 }
 
-qzv::GlRenderEntity& render_of(qzv::ProcessId p) {
-    return qzv::script_ptr<qzv::GlGraphicsLocals>::from_address(static_cast<std::uint32_t>(p)).get()->render;
+void legacy_scenes(bool autoplay, const std::filesystem::path& output) {
+    const std::unique_ptr<qzv::audio::Engine> engine = sound_output(autoplay);
+    auto* const heard = dynamic_cast<qzv::audio::MemoryAudio*>(engine.get());
+    qzv::audio::install(engine.get());
+    {
+        qzv::host::Options options{.paced = true, .title = "QZV showcase"};
+        if (autoplay) {
+            options.display = qzv::display::Backend::memory;
+            options.input = qzv::input::Backend::memory;
+        }
+        Host host(options);
+        for (const char* m : legacy_modules) host.load(m);
+        Showcase show(host, autoplay, output, heard);
+        must(host.call("mode_set", screen_width, screen_height, screen_depth), "mode_set");
+        must(host.call("set_fps", frames_per_second, 0), "set_fps");
+        host.global<std::int32_t>("mouse_status") = 1;
+        const Tones tones = load_tones(host, output / "tones");
+        show.check();
+
+        play_garden(show, tones);
+        show_blend_sheet(show);
+        if (heard != nullptr) {
+            std::printf("sound: the mix of the tones peaked at %.1f dB below full scale\n",
+                        -20 * std::log10(std::max(show.peak(), 1e-9f)));
+            if (show.peak() == 0) throw qzv::host::Error("no tone was heard");
+        }
+    }
+    qzv::audio::install(nullptr);
 }
 
-void mode7(qzv::host::Host& host) {
-    auto& g = *static_cast<qzv::GlGraphicsServices*>(host.api().graphics_services);
-    if (g.gl_interface == nullptr) {
-        std::printf("no OpenGL ES here: the mode-7 scene is left out\n");
-        return;
-    }
-    g.gl_interface->support->mode_set(640, 400);
-    track_pictures(*g.gl_interface->support);
-    // Plane 0 the ground, plane 1 the ceiling, drawn first.
-    host.call<int>("mode7_start", 0, 0, ground_graph, 0, -1, 60);
-    host.call<int>("mode7_start", 1, 0, sky_graph, 0, -1, 60);
-    const qzv::ProcessId camera = host.spawn(1);
-    std::int32_t* m7 = &host.global<std::int32_t>("m7");
-    for (std::int32_t* e : {m7, m7 + element_fields}) {
-        e[0] = camera;
-        e[6] = 0x5078c0;  // color: the sky's, outside the pictures
-    }
-    m7[9] = host.constant("m7fog_cubic");
-    m7[10] = 0xc0d0e0;
-    m7[element_fields + 1] = -96;  // height: a ceiling
-    m7[element_fields + 5] = 512;  // z: behind the ground
-    for (int i = 0; i < posts; ++i) {
-        qzv::GlRenderEntity& r = render_of(host.spawn(2));
-        r.visibility = {host.constant("c_m7"), 1, 0, 1};  // on the ground's plane alone
-        r.asset.source = {-1, 0, post_graph};
-        const double a = 2 * pi * i / posts;
-        r.transform.position = {static_cast<float>(track_centre + post_radius * std::cos(a)),
-                                static_cast<float>(track_centre + post_radius * std::sin(a)), 0.0f};
-        r.transform.scale = {100.0f, 100.0f};
-    }
-    host.system().host_set_fps(frames_per_second, 0);
-    auto& t = render_of(camera).transform;
-    for (int frame = 0; frame < frames_per_second * seconds_shown * 2; ++frame) {
-        const double a = frame * 0.05;
-        t.position = {static_cast<float>(track_centre + drive_radius * std::cos(a)),
-                      static_cast<float>(track_centre + drive_radius * std::sin(a)), 0.0f};
-        t.rotation.z = -static_cast<float>((a + pi / 2) * 180000 / pi);  // along the road
-        host.frame();
-    }
-    const std::uint32_t out = host.allocate(8);
-    host.call<int>("screen_to_mode7", 0, 320, 300, qzv::host::Pointer{"IP", out}, qzv::host::Pointer{"IP", out + 4});
-    const std::int32_t* at = qzv::script_ptr<std::int32_t>::from_address(out).get();
-    std::printf("driving round a mode-7 track: the ground at screen (320, 300) is world (%d, %d)\n", at[0], at[1]);
+// The OpenGL ES graphics module's host, in the machine's window as the legacy one; its scene drives itself.
+void mode7_scenes(bool autoplay, const std::filesystem::path& output) {
+    qzv::host::Options options{.paced = true, .title = "QZV showcase"};
+    if (autoplay) options.display = qzv::display::Backend::memory;
+    Host host(options);
+    for (const char* m : {"QZV_mod_graphics2D", "QZV_mod_mode7"}) host.load(m);
+    host.start();
+    drive_mode7_track(host, output);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool autoplay = (argc > 1 && std::strcmp(argv[1], "--autoplay") == 0) || !window_opens();
     try {
-        {
-            qzv::host::Host host({.paced = true});
-            host.load("QZV_mod_timers");
-            host.load("QZV_mod_math");
-            host.load("QZV_mod_voruzari2Vizi");
-            timers(host);
-            math(host);
-            graphics(host);
-        }
-        // The OpenGL ES graphics module is never loaded beside the legacy engine: a host of its own.
-        qzv::host::Host host({.paced = true});
-        host.load("QZV_mod_graphics2D");
-        host.load("QZV_mod_mode7");
-        host.start();
-        mode7(host);
-    } catch (const qzv::host::Error& e) {
+        legacy_scenes(autoplay, output_folder());
+        mode7_scenes(autoplay, output_folder());
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "showcase: %s\n", e.what());
         return 1;
     }

@@ -129,6 +129,17 @@ void apply_group(State& s, Group group, std::int32_t volume) {
     s.engine->set_group_volume(group, static_cast<float>(volume) / full_volume);
 }
 
+// An emulated mixer keeps up with blocks of 1024 frames, four queued, whatever the script asks: those are written
+// back into the script's settings and into those applied, while what later builds hand over stays as asked. The
+// first output's capabilities decide, whichever output is chosen.
+constexpr std::int32_t emulated_buffer = 1024;
+constexpr std::int32_t emulated_latency = 4;
+
+bool emulated_mixing(State& s) {
+    const std::optional<audio::DriverCaps> caps = s.engine->driver_caps(0);
+    return caps && caps->emulated_mixing;
+}
+
 // Starts the engine with the settings to build; false, with the engine closed, when it will not start.
 bool build(State& s) {
     const BuildConfig& c = s.built.config;
@@ -140,14 +151,21 @@ bool build(State& s) {
         return false;
     }
     built.driver_in_force = c.driver;
+    std::int32_t buffer = c.mixerbuffer;
+    std::int32_t latency = c.mixerlatency;
+    if (emulated_mixing(s)) {
+        AudioSetup& script = *s.globals.audio_setup;
+        buffer = built.applied.mixerbuffer = script.mixerbuffer = emulated_buffer;
+        latency = built.applied.mixerlatency = script.mixerlatency = emulated_latency;
+    }
     const audio::Settings settings{
         .driver = c.driver,
         .rate = c.rate,
         .format = format_of(c.bits),
         .channels = speakers_of(c.speaker),
         .resampler = resampler_of(c.mixer),
-        .buffer_frames = c.mixerbuffer,
-        .buffer_count = c.mixerlatency,
+        .buffer_frames = buffer,
+        .buffer_count = latency,
         .stream_bytes = c.streambuffer,
         .voices = built.applied.sound_channels + built.applied.song_channels + built.applied.cd_channels,
     };

@@ -55,6 +55,8 @@ Result<std::int32_t> fnt_unload(std::int32_t id) {
 }
 
 Result<std::int32_t> fnt_clone(std::int32_t id) {
+    // The system font is copied as the screen's depth has it.
+    follow_screen_depth();
     State& s = *state();
     if (s.fonts.find(id) == nullptr) return bad_font(id);
     const std::int32_t copy_id = s.fonts.free_record();

@@ -68,6 +68,13 @@ inline constexpr int group_count = 4;
 
 inline constexpr int max_voices = 256 + 24 + 24;
 
+// What an output tells of itself.
+struct DriverCaps {
+    // The machine emulates the mixer behind the output, which answers late: blocks too short for it break up.
+    bool emulated_mixing = false;
+    friend bool operator==(const DriverCaps&, const DriverCaps&) = default;
+};
+
 struct Settings {
     int driver = 0;  // 0 .. driver_count() - 1
     int rate = 44100;
@@ -203,6 +210,8 @@ public:
     // The outputs that the machine offers; start takes one by number.
     virtual int driver_count() = 0;
     virtual std::string driver_name(int driver) = 0;
+    // Nothing for a driver that is not there.
+    virtual std::optional<DriverCaps> driver_caps(int driver) = 0;
 
     // Opens the output with the settings and starts the mixer. no_device when the driver is not one of
     // driver_count(); failed, with the machine's words in `detail`, when the output will not open. A started

@@ -22,11 +22,21 @@ public:
 
     // Set, start fails as an output that will not open does.
     bool refuse_start = false;
-    // The name of its one driver.
+    // Set, every query of a voice's position fails, so that a test sees what a caller does without one.
+    bool refuse_positions = false;
+    // The name of its one driver, and what it tells of itself.
     std::string name = "Memory output";
+    DriverCaps caps;
 
     int driver_count() override { return 1; }
     std::string driver_name(int driver) override { return driver == 0 ? name : ""; }
+    std::optional<DriverCaps> driver_caps(int driver) override {
+        return driver == 0 ? std::optional(caps) : std::nullopt;
+    }
+
+    std::optional<std::int64_t> position(Voice voice, Unit unit) override {
+        return refuse_positions ? std::nullopt : MixerEngine::position(voice, unit);
+    }
 
     // Mixes out.size() / channels frames, interleaved, at the settings' rate; silence while not started. Any one
     // thread at a time, beside the host's.

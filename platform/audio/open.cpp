@@ -12,6 +12,7 @@ public:
     NoAudio() : MixerEngine(/*threaded=*/false) {}
     int driver_count() override { return 0; }
     std::string driver_name(int) override { return {}; }
+    std::optional<DriverCaps> driver_caps(int) override { return std::nullopt; }
 
 private:
     Status open_output(Settings&, std::string*) override { return Status::no_device; }

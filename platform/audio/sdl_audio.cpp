@@ -52,6 +52,12 @@ public:
         const char* name = SDL_GetAudioDeviceName(driver, 0);
         return name != nullptr ? name : (driver == 0 && driver_count() == 1 ? "Default output" : "");
     }
+    // SDL hands each output one stream that our own mixer filled, and tells nothing of what mixes behind it; its
+    // back ends queue blocks as they see fit, so no output is reported as emulated.
+    std::optional<DriverCaps> driver_caps(int driver) override {
+        if (driver < 0 || driver >= driver_count()) return std::nullopt;
+        return DriverCaps{};
+    }
 
 private:
     Status open_output(Settings& settings, std::string* detail) override {

@@ -32,6 +32,9 @@ TEST(AudioFormats, TellsFormatsApartByContentAndRefusesNoise) {
     auto midi = test::midi_bytes({&a4, 1}, 1);
     midi.resize(midi.size() - 5);
     test::write_bytes(dir / "k.bin", midi);
+    test::write_bytes(dir / "l.bin", test::s3m_bytes({}));
+    test::write_bytes(dir / "m.bin", test::it_bytes({}));
+    test::write_bytes(dir / "n.bin", test::mp2_bytes({}));
     test::write_bytes(dir / "empty.bin", {});
     struct Case {
         const char* file;
@@ -50,6 +53,9 @@ TEST(AudioFormats, TellsFormatsApartByContentAndRefusesNoise) {
              Case{"i.bin", Status::broken, Format::wav},
              Case{"j.bin", Status::broken, Format::xm},
              Case{"k.bin", Status::broken, Format::midi},
+             Case{"l.bin", Status::ok, Format::s3m},
+             Case{"m.bin", Status::ok, Format::it},
+             Case{"n.bin", Status::ok, Format::mpeg},
              Case{"empty.bin", Status::unrecognised, Format::raw_pcm8},
              Case{"missing.bin", Status::not_found, Format::raw_pcm8},
          }) {
@@ -67,27 +73,36 @@ TEST(AudioFormats, TellsFormatsApartByContentAndRefusesNoise) {
 
 struct Pitched {
     const char* name;
-    test::ToneFile kind;
     bool stream;
+    double pitch = 441;
+    float rate = 22050;
+    std::int64_t ms = 1000;
 };
 
+// Tones of amplitude 0.5: a second of 441 Hz at 22.05 kHz through libsndfile's writers, and 50 frames of MPEG layer
+// II whose second subband carries 1125 Hz.
 TEST(AudioFormats, EveryFileFormatPlaysAtItsPitchWholeOrStreamed) {
     const auto dir = audio_folder("pitch");
+    for (const auto& [name, kind] :
+         {std::pair{"tone.wav", test::ToneFile::wav16}, std::pair{"tone8.wav", test::ToneFile::wav8},
+          std::pair{"tone.ogg", test::ToneFile::ogg}, std::pair{"tone.mp3", test::ToneFile::mp3}}) {
+        ASSERT_TRUE(
+            test::write_tone(dir / name, kind, {.frequency = 441, .seconds = 1, .amplitude = 0.5, .rate = 22050}));
+    }
+    test::write_bytes(dir / "tone.mp2", test::mp2_bytes({.subband = 1, .amplitude = 0.5, .seconds = 1.2}));
     test::Rig rig;
     for (const Pitched c :
-         {Pitched{"tone.wav", test::ToneFile::wav16, false}, Pitched{"tone8.wav", test::ToneFile::wav8, false},
-          Pitched{"tone.ogg", test::ToneFile::ogg, false}, Pitched{"tone.mp3", test::ToneFile::mp3, false},
-          Pitched{"tone.wav", test::ToneFile::wav16, true}, Pitched{"tone.ogg", test::ToneFile::ogg, true},
-          Pitched{"tone.mp3", test::ToneFile::mp3, true}}) {
-        ASSERT_TRUE(
-            test::write_tone(dir / c.name, c.kind, {.frequency = 441, .seconds = 1, .amplitude = 0.5, .rate = 22050}));
+         {Pitched{"tone.wav", false}, Pitched{"tone8.wav", false}, Pitched{"tone.ogg", false},
+          Pitched{"tone.mp3", false}, Pitched{"tone.mp2", false, 1125, 48000, 1200}, Pitched{"tone.wav", true},
+          Pitched{"tone.ogg", true}, Pitched{"tone.mp3", true}, Pitched{"tone.mp2", true, 1125, 48000, 1200}}) {
         Loaded loaded = rig.engine.load(dir / c.name, {.stream = c.stream});
         ASSERT_EQ(loaded.status, Status::ok) << c.name;
-        EXPECT_EQ(loaded.sound->frequency(), 22050.0f);
-        EXPECT_EQ(loaded.sound->length(Unit::ms), 1000) << c.name;
+        EXPECT_EQ(loaded.sound->frequency(), c.rate) << c.name;
+        EXPECT_EQ(loaded.sound->length(Unit::ms), c.ms) << c.name;
         ASSERT_TRUE(rig.engine.play(*loaded.sound, {}));
+        rig.render(0.1);  // past the start of MPEG's synthesis filter, which is no tone yet
         const auto left = test::channel_of(rig.render(0.5), 2, 0);
-        EXPECT_NEAR(test::crossing_frequency(left, test::rate), 441, 1) << c.name << (c.stream ? " streamed" : "");
+        EXPECT_NEAR(test::crossing_frequency(left, test::rate), c.pitch, 1) << c.name << (c.stream ? " streamed" : "");
         EXPECT_NEAR(test::rms(left), 0.354, 0.02) << c.name;
     }
 }
@@ -115,13 +130,16 @@ TEST(AudioFormats, TrackerModulesPlayAtTheirNotesAndTellTheirPlace) {
     const auto dir = audio_folder("tracker");
     test::write_bytes(dir / "song.mod", test::mod_bytes({.period = 214, .cycle = 32, .orders = 3, .rows = 16}));
     test::write_bytes(dir / "song.xm", test::xm_bytes({.note = 61, .cycle = 32}));  // C-5: 16726 Hz over 32 bytes
+    test::write_bytes(dir / "song.s3m", test::s3m_bytes({.rate = 11025, .cycle = 32, .orders = 4}));
+    test::write_bytes(dir / "song.it", test::it_bytes({.rate = 22050, .cycle = 32, .orders = 3, .rows = 32}));
     test::Rig rig;
     struct Case {
         const char* file;
         double frequency;
         std::int64_t orders, rows;
     };
-    for (const Case c : {Case{"song.mod", mod_frequency(214, 32), 3, 64}, Case{"song.xm", 16726.0 / 32, 2, 64}}) {
+    for (const Case c : {Case{"song.mod", mod_frequency(214, 32), 3, 64}, Case{"song.xm", 16726.0 / 32, 2, 64},
+                         Case{"song.s3m", 11025.0 / 32, 4, 64}, Case{"song.it", 22050.0 / 32, 3, 32}}) {
         Loaded song = rig.engine.load(dir / c.file, {.stream = true});
         ASSERT_EQ(song.status, Status::ok) << c.file;
         EXPECT_EQ(song.sound->length(Unit::order), c.orders) << c.file;
@@ -202,6 +220,31 @@ TEST(AudioFormats, MusicChannelVolumesOfTrackerAndMidiSongs) {
     EXPECT_GT(test::dft_amplitude(both, test::rate, 659.26), 0.001);
     EXPECT_LT(test::dft_amplitude(lower, test::rate, 659.26), 0.1 * test::dft_amplitude(both, test::rate, 659.26));
     EXPECT_NEAR(test::dft_amplitude(lower, test::rate, 440) / test::dft_amplitude(both, test::rate, 440), 1.0, 0.02);
+}
+
+// An S3M and an IT whose note falls to half its volume at row 8, 0.96 s in: the pattern's volume is heard, and the
+// music channel's volume over it.
+TEST(AudioFormats, S3mAndItSongsAreHeardAtThePatternsAndTheMusicChannelsVolume) {
+    const auto dir = audio_folder("tracker-volumes");
+    test::write_bytes(dir / "half.s3m", test::s3m_bytes({.half_row = 8}));
+    test::write_bytes(dir / "half.it", test::it_bytes({.half_row = 8}));
+    struct Case {
+        const char* file;
+        std::vector<float> volumes;
+        double from, level;
+    };
+    const Case cases[] = {
+        {"half.s3m", {1, 1}, 1.2, 0.5},   {"half.s3m", {0.5f, 1}, 0.2, 0.5}, {"half.s3m", {0.5f, 1}, 1.2, 0.25},
+        {"half.s3m", {1, 0}, 0.2, 1},     {"half.it", {1}, 1.2, 0.5},        {"half.it", {0.5f}, 0.2, 0.5},
+        {"half.it", {0.25f}, 1.2, 0.125},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> whole(c.volumes.size(), 1.0f);
+        const auto full = test::channel_of(with_channel_volumes(dir / c.file, whole, 0.2), 2, 0);
+        const auto heard = test::channel_of(with_channel_volumes(dir / c.file, c.volumes, c.from), 2, 0);
+        EXPECT_NEAR(test::crossing_frequency(heard, test::rate), 441, 1.5) << c.file;
+        EXPECT_NEAR(test::rms(heard) / test::rms(full), c.level, 0.01) << c.file << " from " << c.from;
+    }
 }
 
 // The MIDI songs below: channel 0 plays A4 and channel 1 E5, both on the flute.

@@ -278,6 +278,7 @@ TEST(AudioMixer, EngineStartsOnlyOnAnOutputAndStopsEverything) {
     EXPECT_EQ(open({.backend = Backend::memory})->version(), layer_version);
     auto none = open({.backend = Backend::none});
     EXPECT_EQ(none->driver_count(), 0);
+    EXPECT_EQ(none->driver_caps(0), std::nullopt);
     EXPECT_EQ(none->start({}), Status::no_device) << "no device: the output is not opened, quietly";
     EXPECT_FALSE(none->started());
 

@@ -77,6 +77,8 @@ void churn(Engine& engine, const Files& files, const std::function<void()>& betw
 TEST(AudioThreads, TheMachinesOutputMixesWhileTheHostChangesVoices) {
     auto engine = open({.backend = Backend::sdl});
     ASSERT_GE(engine->driver_count(), 1) << "SDL's dummy output is asked for by the test's environment";
+    EXPECT_EQ(engine->driver_caps(0), DriverCaps{}) << "no emulated mixer";
+    EXPECT_EQ(engine->driver_caps(engine->driver_count()), std::nullopt);
     ASSERT_EQ(engine->start({.buffer_frames = 512}), Status::ok);
     const Files files;
     churn(*engine, files, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
@@ -117,6 +119,7 @@ public:
 
     int driver_count() override { return 1; }
     std::string driver_name(int) override { return "bare"; }
+    std::optional<DriverCaps> driver_caps(int) override { return DriverCaps{}; }
     void mix_block() {
         std::vector<float> out(std::size_t{2} * 256);
         mix(out.data(), 256);

@@ -47,6 +47,34 @@ void append_variable(std::vector<std::uint8_t>& out, std::uint32_t v) {
     while (n > 0) out.push_back(bytes[--n]);
 }
 
+void put_le(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Pads to the next paragraph of 16 bytes, where an S3M's pointers point; the paragraph's number.
+std::uint32_t next_paragraph(std::vector<std::uint8_t>& out) {
+    constexpr std::size_t paragraph = 16;
+    out.resize((out.size() + paragraph - 1) / paragraph * paragraph, 0);
+    return static_cast<std::uint32_t>(out.size() / paragraph);
+}
+
+// Bits written from the most significant down, as MPEG audio frames hold them.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    void put(std::uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            if (used_ % 8 == 0) out_.push_back(0);
+            if (((value >> i) & 1) != 0) out_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
+            ++used_;
+        }
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    std::size_t used_ = 0;
+};
+
 // A type 0 file at 480 ticks a quarter around one track.
 std::vector<std::uint8_t> midi_file(const std::vector<std::uint8_t>& track) {
     std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
@@ -194,8 +222,8 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     append_le(out, 0x0104, 2);
     append_le(out, 276, 4);  // the header from this field on
     append_le(out, static_cast<std::uint32_t>(song.orders), 2);
-    append_le(out, 0, 2);    // restart
-    append_le(out, 2, 2);    // channels
+    append_le(out, 0, 2);  // restart
+    append_le(out, static_cast<std::uint32_t>(song.channels), 2);
     append_le(out, 1, 2);    // patterns
     append_le(out, 1, 2);    // instruments
     append_le(out, 1, 2);    // linear frequencies
@@ -203,8 +231,9 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     append_le(out, 125, 2);  // BPM
     append_text(out, "", 256);
     // Pattern 0: a note on channel 0 at row 0, every other cell empty.
-    std::vector<std::uint8_t> cells = {0x83, static_cast<std::uint8_t>(song.note), 1, 0x80};
-    for (int row = 1; row < 64; ++row) cells.insert(cells.end(), {0x80, 0x80});
+    constexpr std::uint8_t empty = 0x80;
+    std::vector<std::uint8_t> cells = {0x83, static_cast<std::uint8_t>(song.note), 1};
+    cells.resize(cells.size() + static_cast<std::size_t>(64 * song.channels - 1), empty);
     append_le(out, 9, 4);
     out.push_back(0);
     append_le(out, 64, 2);
@@ -233,6 +262,160 @@ std::vector<std::uint8_t> xm_bytes(const XmSong& song) {
     for (std::int8_t s : sine_cycle(song.cycle)) {
         out.push_back(static_cast<std::uint8_t>(s - before));  // samples are stored as differences
         before = s;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> s3m_bytes(const TrackerSong& song) {
+    constexpr std::size_t channel_settings = 64, orders_at = 96;
+    constexpr std::uint8_t middle_c = 0x40;  // octave 4, C
+    constexpr std::uint8_t note_and_sample = 0x20, volume = 0x40, command = 0x80, pattern_break = 3, half_volume = 32;
+    std::vector<std::uint8_t> out;
+    append_text(out, "tone", 28);
+    out.insert(out.end(), {0x1A, 16, 0, 0});  // a module
+    append_le(out, static_cast<std::uint32_t>(song.orders), 2);
+    append_le(out, 1, 2);       // samples
+    append_le(out, 1, 2);       // patterns
+    append_le(out, 0, 2);       // flags
+    append_le(out, 0x1320, 2);  // made by version 3.20
+    append_le(out, 2, 2);       // unsigned samples
+    append_text(out, "SCRM", 4);
+    out.insert(out.end(), {64, 6, 125, 0xB0});  // global volume, speed, tempo, stereo at a master volume of 48
+    out.resize(channel_settings, 0);
+    out.insert(out.end(), {0, 8});  // channel 0 the first left, channel 1 the first right
+    out.resize(orders_at, 255);     // no other channel
+    out.insert(out.end(), static_cast<std::size_t>(song.orders), 0);
+    const std::size_t pointers = out.size();
+    append_le(out, 0, 4);  // the sample's and the pattern's paragraphs, set below
+
+    const std::uint32_t sample = next_paragraph(out);
+    out.push_back(1);  // a sample
+    append_text(out, "sine.raw", 12);
+    const std::size_t data_pointer = out.size();
+    out.insert(out.end(), 3, 0);
+    append_le(out, static_cast<std::uint32_t>(song.cycle), 4);  // length
+    append_le(out, 0, 4);                                       // loop start
+    append_le(out, static_cast<std::uint32_t>(song.cycle), 4);  // loop end
+    out.insert(out.end(), {64, 0, 0, 1});                       // volume, unpacked, looped 8-bit mono
+    append_le(out, static_cast<std::uint32_t>(song.rate), 4);
+    append_text(out, "", 12);
+    append_text(out, "sine", 28);
+    append_text(out, "SCRS", 4);
+
+    const std::uint32_t pattern = next_paragraph(out);
+    const std::size_t pattern_at = out.size();
+    append_le(out, 0, 2);  // its packed length, set below
+    constexpr int pattern_rows = 64;
+    for (int row = 0; row < pattern_rows; ++row) {
+        if (row == 0) out.insert(out.end(), {note_and_sample, middle_c, 1});
+        if (row == song.half_row && row != 0) out.insert(out.end(), {volume, half_volume});
+        if (row == song.rows - 1 && song.rows < pattern_rows) out.insert(out.end(), {command | 1, pattern_break, 0});
+        out.push_back(0);
+    }
+    put_le(out, pattern_at, static_cast<std::uint32_t>(out.size() - pattern_at), 2);
+
+    const std::uint32_t data = next_paragraph(out);
+    out[data_pointer] = static_cast<std::uint8_t>(data >> 16);
+    put_le(out, data_pointer + 1, data, 2);
+    for (std::int8_t s : sine_cycle(song.cycle)) out.push_back(static_cast<std::uint8_t>(s + 128));
+    put_le(out, pointers, sample, 2);
+    put_le(out, pointers + 2, pattern, 2);
+    return out;
+}
+
+std::vector<std::uint8_t> it_bytes(const TrackerSong& song) {
+    constexpr int channels = 64, used_channels = 2;
+    constexpr std::uint8_t centre = 32, off = 128, full = 64, half_volume = 32, middle_c = 60;  // C-5
+    constexpr std::uint8_t end_of_orders = 255, channel_0_with_mask = 0x81, note_and_sample = 3, volume = 4;
+    std::vector<std::uint8_t> out;
+    append_text(out, "IMPM", 4);
+    append_text(out, "tone", 26);
+    append_le(out, 0x1004, 2);  // row highlights
+    append_le(out, static_cast<std::uint32_t>(song.orders) + 1, 2);
+    append_le(out, 0, 2);       // no instruments: notes play samples
+    append_le(out, 1, 2);       // samples
+    append_le(out, 1, 2);       // patterns
+    append_le(out, 0x0214, 2);  // made by version 2.14
+    append_le(out, 0x0214, 2);  // and read by it
+    append_le(out, 9, 2);       // stereo, linear slides
+    append_le(out, 0, 2);
+    out.insert(out.end(), {128, 48, 6, 125, 128, 0});  // global and mix volume, speed, tempo, separation
+    append_le(out, 0, 2);                              // no message
+    append_le(out, 0, 4);
+    append_le(out, 0, 4);
+    for (int c = 0; c < channels; ++c) out.push_back(c < used_channels ? centre : centre | off);
+    out.insert(out.end(), channels, full);
+    out.insert(out.end(), static_cast<std::size_t>(song.orders), 0);
+    out.push_back(end_of_orders);
+    const std::size_t pointers = out.size();
+    out.insert(out.end(), 8, 0);  // the sample's and the pattern's offsets, set below
+
+    const auto sample = static_cast<std::uint32_t>(out.size());
+    append_text(out, "IMPS", 4);
+    append_text(out, "sine.raw", 12);
+    out.insert(out.end(), {0, full, 0x11, full});  // global volume, data there and looped 8-bit mono, volume
+    append_text(out, "sine", 26);
+    out.insert(out.end(), {1, centre});                         // signed samples, no pan of its own
+    append_le(out, static_cast<std::uint32_t>(song.cycle), 4);  // length
+    append_le(out, 0, 4);                                       // loop start
+    append_le(out, static_cast<std::uint32_t>(song.cycle), 4);  // loop end
+    append_le(out, static_cast<std::uint32_t>(song.rate), 4);
+    out.insert(out.end(), 8, 0);  // no sustain loop
+    const std::size_t data_pointer = out.size();
+    append_le(out, 0, 4);
+    append_le(out, 0, 4);  // no vibrato
+
+    const auto pattern = static_cast<std::uint32_t>(out.size());
+    constexpr std::size_t pattern_header = 8;
+    append_le(out, 0, 2);  // its packed length, set below
+    append_le(out, static_cast<std::uint32_t>(song.rows), 2);
+    append_le(out, 0, 4);
+    for (int row = 0; row < song.rows; ++row) {
+        if (row == 0) out.insert(out.end(), {channel_0_with_mask, note_and_sample, middle_c, 1});
+        if (row == song.half_row && row != 0) out.insert(out.end(), {channel_0_with_mask, volume, half_volume});
+        out.push_back(0);
+    }
+    put_le(out, pattern, static_cast<std::uint32_t>(out.size() - pattern - pattern_header), 2);
+
+    put_le(out, data_pointer, static_cast<std::uint32_t>(out.size()), 4);
+    for (std::int8_t s : sine_cycle(song.cycle)) out.push_back(static_cast<std::uint8_t>(s));
+    put_le(out, pointers, sample, 4);
+    put_le(out, pointers + 4, pattern, 4);
+    return out;
+}
+
+std::vector<std::uint8_t> mp2_bytes(const Mp2Tone& tone) {
+    constexpr int rate = 48000, frame_samples = 1152, frame_bytes = 144, subbands = 8, granules = 12;
+    // 48 kbit/s mono at 48 kHz takes the table of eight subbands: the first two allocate by four bits, where 8
+    // asks for 255 steps, the others by three, where 7 asks for 127.
+    constexpr int allocation_bits[subbands] = {4, 4, 3, 3, 3, 3, 3, 3};
+    const int allocation = tone.subband < 2 ? 8 : 7;
+    const int sample_bits = allocation;
+    const int middle = (1 << (sample_bits - 1)) - 1;  // the code of 0; a code c stands for 2 (c - middle) / steps
+    const int steps = 2 * middle + 1;
+    constexpr int one_scale_factor = 2, scale_of_one = 3;
+    const auto frames = static_cast<int>(std::ceil(tone.seconds * rate / frame_samples));
+    std::vector<std::uint8_t> out;
+    std::int64_t sample = 0;
+    for (int f = 0; f < frames; ++f) {
+        const std::size_t start = out.size();
+        BitWriter bits(out);
+        bits.put(0xFFF, 12);  // sync
+        bits.put(0b1101, 4);  // MPEG-1, layer II, no CRC
+        bits.put(2, 4);       // 48 kbit/s
+        bits.put(1, 2);       // 48 kHz
+        bits.put(0, 2);       // no padding, not private
+        bits.put(0b11, 2);    // one channel
+        bits.put(0, 6);       // no mode extension, copyright, original or emphasis
+        for (int sb = 0; sb < subbands; ++sb) bits.put(sb == tone.subband ? allocation : 0, allocation_bits[sb]);
+        bits.put(one_scale_factor, 2);  // for the frame's three parts
+        bits.put(scale_of_one, 6);
+        // The middle of the subband: a quarter of a turn each subband sample, which come at 1/32 of the rate.
+        for (int n = 0; n < granules * 3; ++n, ++sample) {
+            const double v = tone.amplitude * std::cos(two_pi * static_cast<double>(sample) / 4 + two_pi / 8);
+            bits.put(static_cast<std::uint32_t>(std::lround(v * steps / 2 + middle)), sample_bits);
+        }
+        out.resize(start + frame_bytes, 0);
     }
     return out;
 }

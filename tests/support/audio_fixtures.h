@@ -1,7 +1,7 @@
 // Small sound files that the audio tests make for themselves, and the measures that they take of what was rendered.
 //
-// Tones are sines at a known frequency and level: WAV, Ogg and MP3 through libsndfile; raw 8-bit PCM, a MOD, an XM,
-// a MIDI file and a BIN/CUE disc image are written byte by byte.
+// Tones are sines at a known frequency and level: WAV, Ogg and MP3 through libsndfile; raw 8-bit PCM, MPEG layer II,
+// a MOD, an S3M, an XM, an IT, a MIDI file and a BIN/CUE disc image are written byte by byte.
 #pragma once
 
 #include <cstdint>
@@ -53,14 +53,41 @@ struct ModSong {
 std::vector<std::uint8_t> mod_bytes(const ModSong& song);
 
 // The XM of the same kind: one instrument of one looped 8-bit sample of a sine cycle, note `note` (1 = C-0) on
-// channel 0 at row 0 of pattern 0 of every order; linear frequencies, speed 6, 125 BPM, 64 rows.
+// channel 0 at row 0 of pattern 0 of every order, the other channels empty; linear frequencies, speed 6, 125 BPM,
+// 64 rows.
 struct XmSong {
     int note = 49;  // C-4
     int cycle = 32;
     int orders = 2;
     int relative_note = 0;
+    int channels = 2;
 };
 std::vector<std::uint8_t> xm_bytes(const XmSong& song);
+
+// An S3M or an IT of the same kind: one sample of a sine cycle of `cycle` bytes, looped, that the middle C plays at
+// `rate` Hz; every order plays pattern 0, whose row 0 starts the middle C on channel 0 and whose row `half_row`,
+// when not 0, turns it to half its volume. The pattern has `rows` rows (an S3M's patterns have 64, so it breaks
+// after them, on its second channel; an IT's channels are those that its pattern uses, one). Speed 6, 125 BPM: a
+// row lasts 0.12 s.
+struct TrackerSong {
+    int rate = 14112;  // a tone of 441 Hz over 32 bytes
+    int cycle = 32;
+    int orders = 2;
+    int rows = 64;
+    int half_row = 0;
+};
+std::vector<std::uint8_t> s3m_bytes(const TrackerSong& song);
+std::vector<std::uint8_t> it_bytes(const TrackerSong& song);
+
+// MPEG-1 layer II, mono at 48 kHz and 48 kbit/s: frames of 1152 samples, as many as `seconds` needs, whose one
+// subband `subband` (0 .. 7) carries a tone at its middle, (2 subband + 1) x 375 Hz, of amplitude `amplitude`
+// (below 1), and every other subband silence.
+struct Mp2Tone {
+    int subband = 0;
+    double amplitude = 0.5;
+    double seconds = 1.2;
+};
+std::vector<std::uint8_t> mp2_bytes(const Mp2Tone& tone);
 
 // A MIDI file of type 0 at 480 ticks a quarter and 120 BPM: each note held for `seconds` from the start on channel c
 // of the table (program `program`), and between those the events of `more`, each the bytes of one message at its

@@ -184,6 +184,56 @@ TEST(CdAudio, TheChannelsSettingsChangeThePlay) {
     EXPECT_EQ(s.call("cdchannel_get_tracktimems", 0), 0);
 }
 
+// The track playing follows the play by its position in the track list. While the position cannot be had the track
+// stays as it was, and a play that ends is let go all the same.
+TEST(CdAudio, TheTrackStaysWhileThePositionCannotBeHad) {
+    CdHost s;
+    EXPECT_EQ(s.call("cd_play", s.drive, 1, s.host->constant("cd_playcontinuous")), 0);
+    s.play(1.2);
+    EXPECT_EQ(s.call("cdchannel_get_trackplaying", 0), 2);
+    s.memory().refuse_positions = true;
+    s.play(1.0);
+    EXPECT_EQ(s.call("cdchannel_get_trackplaying", 0), 2);
+    EXPECT_EQ(s.call("cdchannel_get_tracktimems", 0), -1);
+    EXPECT_NEAR(s.heard().first, 1323, 1) << "the third track plays on";
+    s.memory().refuse_positions = false;
+    s.play(0.02);
+    EXPECT_EQ(s.call("cdchannel_get_trackplaying", 0), 3);
+    s.memory().refuse_positions = true;
+    s.play(1.0);
+    EXPECT_EQ(s.call("cdchannel_is_playing", 0), 0);
+    EXPECT_EQ(s.call("audiolib_get_cdsplaying"), 0);
+    EXPECT_EQ(s.call("audiolib_get_cdsloaded"), 0);
+}
+
+// A disc has at most 99 tracks, and a sheet that names more is no disc; a play runs to the last of them.
+TEST(CdAudio, TheLargestDiscPlaysToItsLastTrack) {
+    CdHost s;
+    std::vector<DiscTrack> tracks(99, DiscTrack{441, 1});
+    tracks[97].frequency = 882;
+    tracks[98].frequency = 1323;
+    ASSERT_EQ(s.engine->mount_image(disc_in(s.folder / "largest", tracks)), audio::Status::ok);
+    tracks.push_back({});
+    ASSERT_EQ(s.engine->mount_image(disc_in(s.folder / "over", tracks)), audio::Status::ok);
+    const std::int32_t largest = s.drive + 1, over = s.drive + 2;
+    struct Case {
+        std::int32_t drive, track, result, tracks;
+    };
+    for (const Case c : {Case{largest, 100, INT_MIN, 99}, Case{largest, 101, INT_MIN, 99}, Case{over, 1, INT_MIN, -1},
+                         Case{over, 100, INT_MIN, -1}, Case{largest, 98, 0, 99}}) {
+        EXPECT_EQ(s.call("cd_play", c.drive, c.track, s.host->constant("cd_playcontinuous")), c.result) << c.track;
+        EXPECT_EQ(s.call("cd_get_numtracks", c.drive), c.tracks) << c.track;
+    }
+    EXPECT_EQ(s.call("cd_get_lengthms", largest), 99000);
+    for (const auto& [pitch, track] : {std::pair{882.0, 98}, std::pair{1323.0, 99}}) {
+        EXPECT_NEAR(s.heard().first, pitch, 1);
+        EXPECT_EQ(s.call("cdchannel_get_trackplaying", 0), track);
+        s.play(0.8);
+    }
+    s.play(0.1);
+    EXPECT_EQ(s.call("cdchannel_is_playing", 0), 0);
+}
+
 // Another track starts as the channel stood, paused or muted, and is the play that the next start displaces.
 TEST(CdAudio, AnotherTrackOnAChannelKeepsItsState) {
     CdHost s;

@@ -129,6 +129,28 @@ TEST(SoundEngine, AnOutputThatWillNotOpenIsReported) {
     EXPECT_EQ(s.call("sound_play", s.call("sound_load", s.file)), 0);
 }
 
+// An output whose mixing is emulated plays blocks of 1024 frames, four queued, whatever the script asks, and the
+// script is told so; another plays the blocks asked for.
+TEST(SoundEngine, AnEmulatedMixerTakesBlocksOfItsOwn) {
+    struct Case {
+        bool emulated;
+        std::int32_t frames, blocks;
+    };
+    for (const Case c : {Case{false, 4096, 8}, Case{true, 1024, 4}}) {
+        SoundHost s;
+        s.memory().caps.emulated_mixing = c.emulated;
+        s.host->start();
+        s.global("audio_setup.mixerbuffer") = 4096;
+        s.global("audio_setup.mixerlatency") = 8;
+        EXPECT_EQ(s.call("reset_sound"), 1);
+        EXPECT_EQ(s.global("audio_setup.mixerbuffer"), c.frames) << c.emulated;
+        EXPECT_EQ(s.global("audio_setup.mixerlatency"), c.blocks) << c.emulated;
+        EXPECT_EQ(s.engine->settings().buffer_frames, c.frames) << c.emulated;
+        EXPECT_EQ(s.engine->settings().buffer_count, c.blocks) << c.emulated;
+        EXPECT_EQ(s.call("reset_sound"), 0) << c.emulated << ": what the script says is in force";
+    }
+}
+
 TEST(SoundEngine, ARebuildTakesTheNewerSettingUnlessOnlyTheOlderOneChanged) {
     ToneHost s;
     const std::int32_t id = s.call("sound_load", s.file);

@@ -24,6 +24,9 @@ struct Songs {
         write_bytes(dir / "song.mod", mod_bytes({.period = 214, .cycle = 32, .orders = 3, .rows = 16}));
         write_bytes(dir / "two.mod", mod_bytes({.period = 214, .right_period = 428}));
         write_bytes(dir / "song.xm", xm_bytes({.note = 61, .cycle = 32}));
+        write_bytes(dir / "song.s3m", s3m_bytes({.orders = 4}));
+        write_bytes(dir / "song.it", it_bytes({.rate = 22050, .orders = 3}));
+        write_bytes(dir / "tone.mp2", mp2_bytes({}));
         const MidiNote a4;
         write_bytes(dir / "song.mid", midi_bytes({&a4, 1}, 2));
         write_bytes(dir / "noise.dat", noise(3000, 3));
@@ -41,15 +44,18 @@ TEST(Songs, EachKindLoadsAndTellsWhatItHas) {
         const char* file;
         const char* format;
         const char* type;
-        std::int32_t channels, orders, patterns, pansep;
+        std::int32_t channels, orders, patterns, pansep, frequency;
         double pitch;
     };
     const Case cases[] = {
-        {"tone.wav", "WAV", "Microsoft WAV", -1, -1, -1, -1, 441},
-        {"tone.ogg", "OGG", "Ogg vorbis", -1, -1, -1, -1, 441},
-        {"song.mod", "MOD", "Protracker / Fasttracker", 4, 3, 1, 256, mod_frequency(214, 32)},
-        {"song.xm", "XM", "FastTracker 2", 2, 2, 1, 256, 16726.0 / 32},
-        {"song.mid", "MID", "MIDI", 16, -1, -1, 256, 0},
+        {"tone.wav", "WAV", "Microsoft WAV", -1, -1, -1, -1, 44100, 441},
+        {"tone.ogg", "OGG", "Ogg vorbis", -1, -1, -1, -1, 44100, 441},
+        {"tone.mp2", "MP2/MP3", "MPEG Layer 2/3", -1, -1, -1, -1, 48000, 375},
+        {"song.mod", "MOD", "Protracker / Fasttracker", 4, 3, 1, 256, 44100, mod_frequency(214, 32)},
+        {"song.s3m", "S3M", "ScreamTracker 3", 2, 4, 1, 256, 44100, 441},
+        {"song.xm", "XM", "FastTracker 2", 2, 2, 1, 256, 44100, 16726.0 / 32},
+        {"song.it", "IT", "Impulse Tracker", 1, 3, 1, 256, 44100, 22050.0 / 32},
+        {"song.mid", "MID", "MIDI", 16, -1, -1, 256, 44100, 0},
     };
     for (const Case& c : cases) {
         const std::int32_t id = s.call("song_load", files(c.file));
@@ -61,8 +67,9 @@ TEST(Songs, EachKindLoadsAndTellsWhatItHas) {
         EXPECT_EQ(s.call("song_get_numpatterns", id), c.patterns) << c.file;
         EXPECT_EQ(s.call("song_get_pansep", id), c.pansep) << c.file;
         EXPECT_EQ(s.call("song_get_volume", id), 256) << c.file;
-        EXPECT_EQ(s.call("song_get_frequency", id), 44100) << c.file;
+        EXPECT_EQ(s.call("song_get_frequency", id), c.frequency) << c.file;
         EXPECT_EQ(s.call("song_play", id), 0) << c.file;
+        s.play(0.1);
         const auto left = channel_of(s.play(0.5), 2, 0);
         if (c.pitch > 0) {
             EXPECT_NEAR(crossing_frequency(left, 44100), c.pitch, 1.5) << c.file;
@@ -74,7 +81,7 @@ TEST(Songs, EachKindLoadsAndTellsWhatItHas) {
     EXPECT_EQ(s.call("song_get_lengthms", 0), 4000);
     EXPECT_EQ(s.call("song_get_length", 0), 4);
     EXPECT_EQ(s.call("song_get_size", 0), 4 * 88200);
-    EXPECT_EQ(s.call("audiolib_get_songsloaded"), 5);
+    EXPECT_EQ(s.call("audiolib_get_songsloaded"), 8);
     EXPECT_EQ(s.call("audiolib_get_songsplaying"), 1);
 }
 

@@ -122,6 +122,25 @@ TEST_F(FontFunctions, ACloneOfTheSystemFontKeepsItsColoursAndDepth) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A mode set before the first frame raises no mode hook: the system font follows the new depth when it is next
+// used, a clone of it included, so that the clone is drawn at the screen's depth.
+TEST(FontFunctionsAtStart, ACloneAfterAModeSetBeforeTheFirstFrameHasTheNewDepth) {
+    const auto host = host_with({"QZV_mod_text2Dlgy"});
+    host->start();
+    ASSERT_EQ(host->call("mode_set", 320, 200, 32, mode_donotfade), 1);
+    const std::int32_t copy = host->call("fnt_clone", 0);
+    ASSERT_GT(copy, 0);
+    GraphicsServices& services = *static_cast<GraphicsServices*>(host->api().graphics_services);
+    EXPECT_EQ(services.glyph_get(copy, 'A')->depth, 32);
+    EXPECT_EQ(services.glyph_get(0, 'A')->depth, 32);
+    ASSERT_EQ(host->call("write", copy, 0, 0, 0, host->string("A")), 1);
+    host->frame();
+    // The bar of the A: five pixels of ink and its shadow.
+    std::vector<std::uint32_t> bar(6);
+    for (std::int32_t x = 0; x < 6; ++x) bar[x] = pixel_at(*services.screen, x, 3) & 0xFFFFFFu;
+    EXPECT_EQ(bar, (std::vector<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x040404}));
+}
+
 TEST_F(FontFunctions, SetColourReplacesOneColourInEveryGlyph) {
     mode(32);
     const std::int32_t font = load_font();

@@ -6,8 +6,12 @@
 
 namespace qzv::test {
 
-// The next allocation of exactly `bytes` bytes throws std::bad_alloc; later ones succeed again.
-void fail_allocation_of(std::size_t bytes);
+// The allocation of exactly `bytes` bytes that comes after `passed` others of that size throws std::bad_alloc; later
+// ones succeed again.
+void fail_allocation_of(std::size_t bytes, std::size_t passed = 0);
+// Counts the allocations of exactly `bytes` bytes from now on, and fails none of them.
+void count_allocations_of(std::size_t bytes);
+std::size_t allocations_counted();
 // True once the allocation that was asked to fail has failed.
 bool allocation_failed();
 // Allocations made so far, of every form.
