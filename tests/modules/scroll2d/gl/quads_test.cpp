@@ -31,10 +31,8 @@ public:
         };
         table.glVertexAttribPointer = [](gl::GLuint index, GLint size, GLenum type, gl::GLboolean normalised,
                                          gl::GLsizei stride, const void* pointer) {
-            if (index == 0) {
-                const auto* f = static_cast<const float*>(pointer);
-                current->quads.push_back({f[0], f[1], f[6], f[7]});
-            }
+            const auto* f = static_cast<const float*>(pointer);
+            (index == 0 ? current->quads : current->coords).push_back({f[0], f[1], f[6], f[7]});
             current->passed_.glVertexAttribPointer(index, size, type, normalised, stride, pointer);
         };
     }
@@ -48,10 +46,12 @@ public:
     void clear() {
         parameters.clear();
         quads.clear();
+        coords.clear();
     }
 
     std::vector<std::pair<GLenum, GLint>> parameters;
-    std::vector<std::array<float, 4>> quads;  // x0, y0, x1, y1 in target pixels
+    std::vector<std::array<float, 4>> quads;   // x0, y0, x1, y1 in target pixels
+    std::vector<std::array<float, 4>> coords;  // s0, t0, s1, t1 of each quad
 
 private:
     static inline Watched* current = nullptr;
@@ -112,6 +112,23 @@ TEST(GlScrollTextures, TakeTheirParametersThroughTheirCachesOnlyWhenTheyDiffer) 
         h.host().frame();
         EXPECT_TRUE(watched.parameters.empty());
     }
+}
+
+// A plane of one texture 256 x 256 at x = -32 that repeats across: the window of 320 x 200 spans s from -0.125 to
+// 1.125, which GL_REPEAT takes round the texture.
+TEST(GlScrollTextures, OneTextureIsOneQuadRepeatedByGl) {
+    GlScrollHost h;
+    const std::int32_t plane = h.graphic(first_loose_code, 256, 256, numbered);
+    ASSERT_EQ(h.host().call("scroll_start", 0, 0, plane, 0, -1, 1), 0);
+    h.element(0).x0 = -32;
+    h.element(0).y0 = 16;
+    Watched watched(table(h));
+    h.host().frame();
+    EXPECT_EQ(watched.quads, (std::vector<std::array<float, 4>>{{0, 0, 320, 200}}));
+    EXPECT_EQ(watched.coords, (std::vector<std::array<float, 4>>{{-0.125f, 0.0625f, 1.125f, 0.84375f}}));
+    EXPECT_EQ(h.rgb(0, 0), numbered(224, 16));
+    EXPECT_EQ(h.rgb(32, 0), numbered(0, 16));
+    EXPECT_EQ(h.rgb(319, 199), numbered(31, 215));
 }
 
 // A grid of 256-pixel tiles 1024 wide from column 200 in a window 300 wide: segments of 56 and 244 in each band,
