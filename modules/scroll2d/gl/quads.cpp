@@ -16,6 +16,8 @@ namespace {
 
 using gl::GLint;
 
+constexpr std::int32_t nearest_filter = 0;  // a texture's filter cache: the nearest texel
+
 // Edges of a rectangle, in target pixels or in texture coordinates.
 struct Edges {
     float x0, y0, x1, y1;
@@ -32,7 +34,7 @@ void draw_quad(const gl::Functions& gl, const Edges& to, const Edges& from) {
 void bind(const gl::Functions& gl, GlTexture& t, GLint wrap_s, GLint wrap_t) {
     gl.glBindTexture(gl::texture_2d, t.name);
     gl::set_wraps(gl, t, wrap_s, wrap_t);
-    gl::set_filter(gl, t, 0);
+    gl::set_filter(gl, t, nearest_filter);
 }
 
 GLint wrap_for(bool repeats) { return static_cast<GLint>(repeats ? gl::repeat : gl::clamp_to_edge); }
