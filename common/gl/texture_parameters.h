@@ -10,17 +10,20 @@
 
 namespace qzv::gl {
 
-// Both axes of the texture bound to GL_TEXTURE_2D of the active unit: GL_REPEAT or GL_CLAMP_TO_EDGE.
-inline void set_wrap(const Functions& gl, GlTexture& texture, GLint wrap) {
-    if (texture.wrap_s != wrap) {
-        gl.glTexParameteri(texture_2d, texture_wrap_s, wrap);
-        texture.wrap_s = wrap;
+// Each axis of the texture bound to GL_TEXTURE_2D of the active unit, s then t: GL_REPEAT or GL_CLAMP_TO_EDGE.
+inline void set_wraps(const Functions& gl, GlTexture& texture, GLint wrap_s, GLint wrap_t) {
+    if (texture.wrap_s != wrap_s) {
+        gl.glTexParameteri(texture_2d, texture_wrap_s, wrap_s);
+        texture.wrap_s = wrap_s;
     }
-    if (texture.wrap_t != wrap) {
-        gl.glTexParameteri(texture_2d, texture_wrap_t, wrap);
-        texture.wrap_t = wrap;
+    if (texture.wrap_t != wrap_t) {
+        gl.glTexParameteri(texture_2d, texture_wrap_t, wrap_t);
+        texture.wrap_t = wrap_t;
     }
 }
+
+// Both axes alike.
+inline void set_wrap(const Functions& gl, GlTexture& texture, GLint wrap) { set_wraps(gl, texture, wrap, wrap); }
 
 // A filter of 0 samples the nearest texel, any other value blends the four nearest; the cache keeps the value
 // given, and only a change of meaning reaches GL.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/render/units.h"
+#include "qzv/gl_graphics.h"
 #include "qzv/graphics_services.h"
 
 namespace qzv {
@@ -11,5 +12,8 @@ namespace qzv {
 // for a tiled or block entity; with angle_counts false the graphic is drawn as if unrotated. The callback is the
 // table's slot, which may be null.
 DrawCallback choose_blit(const GraphicsServices& services, RenderEntity& entity, bool angle_counts);
+
+// The same for an entity of the OpenGL ES module: a rotation about any axis that is not 0 counts, as it stands.
+GlDrawCallback choose_blit(const GlGraphicsServices& services, const GlRenderEntity& entity, bool angle_counts);
 
 }  // namespace qzv

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "common/gl/textured_quad.h"
 #include "common/render/units.h"
 #include "common/script/script_types.h"
 #include "drawing.h"
@@ -118,13 +119,7 @@ void draw_part(State& s, const GlBitmap& source, const Box& from, const Affine& 
         const GLint wrap = repeat ? GL_REPEAT : t.wrap_s;
         gl.glTexParameteri(gl::texture_2d, gl::texture_wrap_s, wrap);
         gl.glTexParameteri(gl::texture_2d, gl::texture_wrap_t, repeat ? GL_REPEAT : t.wrap_t);
-        gl.glVertexAttribPointer(position_attribute, 2, gl::float_, gl::false_, 0, positions.data());
-        gl.glEnableVertexAttribArray(position_attribute);
-        gl.glVertexAttribPointer(texcoord_attribute, 2, gl::float_, gl::false_, 0, coords.data());
-        gl.glEnableVertexAttribArray(texcoord_attribute);
-        gl.glDrawArrays(gl::triangle_strip, 0, 4);
-        gl.glDisableVertexAttribArray(texcoord_attribute);
-        gl.glDisableVertexAttribArray(position_attribute);
+        gl::draw_textured_quad(gl, positions, coords);
         // The texture's parameters stay as its caches say.
         gl.glTexParameteri(gl::texture_2d, gl::texture_wrap_s, t.wrap_s);
         gl.glTexParameteri(gl::texture_2d, gl::texture_wrap_t, t.wrap_t);

@@ -8,9 +8,6 @@
 
 namespace qzv::gl_host {
 
-inline constexpr GLuint position_attribute = 0;
-inline constexpr GLuint texcoord_attribute = 1;
-
 struct QuadProgram {
     GLuint program = 0;
     GLint rect = -1;     // vec4: the viewport's rectangle of the target, {x, y, width, height}

@@ -1,18 +1,20 @@
 // The camera step of a scroll: the planes follow the script's positions, or a camera process through the
 // scroll's two camera regions, and the background follows the foreground by the ratio.
 //
-// The back end gives Wide, the type in which the camera's window position and the steps are worked (64-bit ints
-// here, so no script value overflows), camera_point(process), the camera's position in whole pixels, and
-// step(wide), a step as a whole number of pixels.
+// The back end gives Wide, the type in which the camera's window position, the regions' tests and the steps are
+// worked (64-bit ints, so that no script value overflows, or the floats of a render entity that counts in them),
+// and step(wide), a step as a whole number of pixels, toward zero.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "element.h"
 #include "graphics.h"
 #include "planes.h"
+#include "qzv/script_ptr.h"
 #include "scroll.h"
 
 namespace qzv::scroll2d {
@@ -28,10 +30,10 @@ struct Extent {
 
 // The region's box cut to the target, for a region number of the list; an undefined region's box is used as
 // it stands.
-template <class W>
+template <class B, class W = typename B::Wide>
 std::optional<std::array<Extent<W>, 2>> camera_region(std::int32_t region, std::int32_t target_width,
                                                       std::int32_t target_height) {
-    const std::optional<RegionBox> box = region_box(region);
+    const std::optional<RegionBox> box = region_box<B>(region);
     if (!box) return std::nullopt;
     return std::array<Extent<W>, 2>{Extent<W>{W(std::max(box->x0, 0)), W(std::min(box->x1, target_width - 1))},
                                     Extent<W>{W(std::max(box->y0, 0)), W(std::min(box->y1, target_height - 1))}};
@@ -57,16 +59,28 @@ W axis_step(W at, W centre_gap, const std::optional<Extent<W>>& inner, const std
     return d;
 }
 
+// Where the camera process stands, in whole pixels: its position divided by its resolution when that is above 0.
+template <class B>
+std::array<typename B::Wide, 2> camera_point(ProcessId camera) {
+    using W = typename B::Wide;
+    const auto& t = script_ptr<typename B::Locals>::from_address(static_cast<std::uint32_t>(camera))->render.transform;
+    std::array<W, 2> at{W(t.position.x), W(t.position.y)};
+    if (t.set.resolution > 0) {
+        for (W& v : at) v /= W(t.set.resolution);
+    }
+    return at;
+}
+
 template <class B>
 void follow_camera(Scroll<B>& s, ScrollElement& e, std::int32_t target_width, std::int32_t target_height) {
     using W = typename B::Wide;
     if (host_api->process_table->process_exists(e.camera) == 0) return;
-    const auto camera = B::camera_point(e.camera);
+    const auto camera = camera_point<B>(e.camera);
     Plane<B>& f = s.planes[foreground];
     const W at[2] = {W(s.window.x0) + camera[0] - W(f.x), W(s.window.y0) + camera[1] - W(f.y)};
     const W gap[2] = {camera[0] - (W(f.x) + W(s.window.width >> 1)), camera[1] - (W(f.y) + W(s.window.height >> 1))};
-    const auto inner = camera_region<W>(e.region1, target_width, target_height);
-    const auto outer = camera_region<W>(e.region2, target_width, target_height);
+    const auto inner = camera_region<B>(e.region1, target_width, target_height);
+    const auto outer = camera_region<B>(e.region2, target_width, target_height);
     std::int64_t d[2];
     for (int axis = 0; axis < 2; ++axis) {
         const std::optional<Extent<W>> in = inner ? std::optional((*inner)[axis]) : std::nullopt;
@@ -76,8 +90,10 @@ void follow_camera(Scroll<B>& s, ScrollElement& e, std::int32_t target_width, st
     const std::int32_t old_x = f.x, old_y = f.y;
     plane_move(s, foreground, d[0], d[1], e);
     if (s.plane_count == 2 && e.ratio != 0) {
-        plane_move(s, background, (std::int64_t{f.x} - old_x) * percent / e.ratio,
-                   (std::int64_t{f.y} - old_y) * percent / e.ratio, e);
+        const auto follow = [&](std::int32_t now, std::int32_t before) {
+            return B::step(W(std::int64_t{now} - before) * W(percent) / W(e.ratio));
+        };
+        plane_move(s, background, follow(f.x, old_x), follow(f.y, old_y), e);
     }
 }
 

@@ -66,7 +66,7 @@ void scroll_compose(Scroll<B>& s, ScrollElement& e, typename B::Bitmap& target) 
 // the rule; what it costs is two caches freed and made and two whole windows read, every frame.
 template <class B>
 bool update_window(Scroll<B>& s, const typename B::Bitmap& target) {
-    const std::optional<Window> w = region_window(s.region, target.width, target.height);
+    const std::optional<Window> w = region_window<B>(s.region, target.width, target.height);
     if (!w || empty(*w)) return false;
     const bool same_size = w->width == s.window.width && w->height == s.window.height;
     if (same_size && fits(*w, target.width, target.height)) {
@@ -84,7 +84,7 @@ bool update_window(Scroll<B>& s, const typename B::Bitmap& target) {
 }
 
 template <class B>
-bool draw_scroll(State<B>& st, Scroll<B>& s, const RenderRecord& record) {
+bool draw_scroll(State<B>& st, Scroll<B>& s, const typename B::Record& record) {
     if (!s.active || !refresh_planes(s)) return false;
     typename B::Bitmap* target = target_of(s);
     if (target == nullptr || !update_window(s, *target) || !cached(s)) return false;
@@ -98,7 +98,7 @@ bool draw_scroll(State<B>& st, Scroll<B>& s, const RenderRecord& record) {
 // The draw callback of a scroll's record; what waits in the list of a scroll that is not drawn is dropped. A
 // record of the scroll's own list that names the scroll draws nothing, and leaves the list being drawn as it is.
 template <class B>
-std::int32_t scroll_draw(RenderRecord* record) {
+std::int32_t scroll_draw(typename B::Record* record) {
     State<B>* st = state<B>();
     if (st == nullptr || record == nullptr || !valid_index(record->owner_word)) return 0;
     Scroll<B>& s = st->scrolls[record->owner_word];
@@ -111,17 +111,17 @@ std::int32_t scroll_draw(RenderRecord* record) {
     return 1;
 }
 
-// The record takes the scroll's number, depth, box and callback and nothing else; its drawn flag is the
-// callback's to set.
+// The record takes the scroll's number, depth (in the graphics module's own number type), box and callback and
+// nothing else; its drawn flag is the callback's to set.
 template <class B>
 bool queue_scroll(State<B>& st, const Scroll<B>& s) {
     const ScrollElement& e = element(st, s.index);
     if (e.visible <= 0 || !s.active || target_of(s) == nullptr) return false;
-    RenderRecord* r = call(graphics()->render_list_next_entry, frame_list);
+    typename B::Record* r = call(graphics<B>()->render_list_next_entry, frame_list);
     if (r == nullptr) return false;
     r->owner_word = s.index;
     r->owner_process = 0;
-    r->entity.transform.position.z = e.z;
+    r->entity.transform.position.z = static_cast<decltype(r->entity.transform.position.z)>(e.z);
     r->drawn_box = s.window.box();
     r->own_clip = 0;
     r->draw = scroll_draw<B>;
@@ -132,7 +132,7 @@ bool queue_scroll(State<B>& st, const Scroll<B>& s) {
 // its list, as the frame's own list does.
 template <class B>
 void scroll_queue_all(State<B>& st, bool frame_skipped) {
-    const bool drawing = !frame_skipped && call(graphics()->render_list_valid, frame_list) != 0;
+    const bool drawing = !frame_skipped && call(graphics<B>()->render_list_valid, frame_list) != 0;
     for (std::int32_t i = scroll_count - 1; i >= 0; --i) {
         if (!drawing || !queue_scroll(st, st.scrolls[i])) reset_list(st, i);
     }

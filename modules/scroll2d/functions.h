@@ -2,6 +2,7 @@
 // takes -1, for all ten.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -21,7 +22,12 @@ inline Range range_of(std::int32_t number) {
 }
 inline bool valid_or_all(std::int32_t number) { return number == all_scrolls || valid_index(number); }
 
-inline bool valid_region(std::int32_t region) { return planes::valid_region(*graphics(), region); }
+// Where a plane starts: its graphic's control point 0 when it has control points, else its corner.
+template <class Bitmap>
+std::array<std::int32_t, 2> start_point(const Bitmap& g) {
+    if (g.control_point_count > 0 && g.control_points != nullptr) return {g.control_points[0].x, g.control_points[0].y};
+    return {0, 0};
+}
 
 // Makes the plane's cache and sets it at its start, its axes forced to repeat where the window is wider or taller
 // than its graphic. The error reports a cache that cannot be made.
@@ -33,7 +39,7 @@ std::optional<ScriptError> start_plane(Scroll<B>& s, int plane, ScrollElement& e
     }
     if (s.window.width > p.graphic.width) s.wrap |= wrap_bits[plane][0];
     if (s.window.height > p.graphic.height) s.wrap |= wrap_bits[plane][1];
-    const auto [x, y] = B::start_point(*p.graphic.bitmap);
+    const auto [x, y] = start_point(*p.graphic.bitmap);
     plane_place(s, plane, x, y, e);
     return std::nullopt;
 }
@@ -47,8 +53,8 @@ struct Choice {
 };
 template <class B>
 std::optional<Choice<B>> choose_planes(std::int32_t file, std::int32_t graph, std::int32_t backgraph) {
-    const auto front = B::plane_graphic(map_slot(file, graph));
-    const auto back = B::plane_graphic(map_slot(file, backgraph));
+    const auto front = plane_graphic<B>(file, graph);
+    const auto back = plane_graphic<B>(file, backgraph);
     Choice<B> c;
     if (front) {
         c = {{graph, back ? backgraph : 0}, {*front, back ? *back : PlaneGraphic<typename B::Bitmap>{}}};
@@ -64,7 +70,7 @@ template <class B>
 std::optional<ScriptError> start_checks(std::int32_t number, std::int32_t file, std::int32_t graph,
                                         std::int32_t backgraph, std::int32_t region) {
     if (!valid_index(number)) return ScriptError{ErrorCode::bad_scroll, 1, number};
-    return planes::start_checks(*graphics(), file, graph, backgraph, region);
+    return planes::start_checks(*graphics<B>(), file, graph, backgraph, region);
 }
 
 template <class B>
@@ -87,7 +93,8 @@ Result<std::int32_t> start(std::int32_t number, std::int32_t file, std::int32_t 
     s.region = region;
     s.mode = static_cast<Mode>(mode);
     const typename B::Bitmap* target = target_of(s);
-    std::optional<Window> w = target != nullptr ? region_window(region, target->width, target->height) : std::nullopt;
+    std::optional<Window> w =
+        target != nullptr ? region_window<B>(region, target->width, target->height) : std::nullopt;
     if (w) {
         w->width = std::max(w->width, 1);
         w->height = std::max(w->height, 1);
@@ -200,7 +207,7 @@ template <class B>
 Result<std::int32_t> scroll_refresh(std::int32_t number) {
     return over_running<B>(number, [](Scroll<B>& s, ScrollElement& e) {
         if (e.file != s.file) {
-            if (e.file < 0 || call(graphics()->fpg_record_get, e.file) == nullptr) return false;
+            if (e.file < 0 || call(graphics<B>()->fpg_record_get, e.file) == nullptr) return false;
             s.file = e.file;
         }
         for (int plane = 0; plane < s.plane_count; ++plane) {
@@ -214,7 +221,7 @@ template <class B>
 std::optional<ScriptError> target_checks(std::int32_t number, std::int32_t file, std::int32_t graph,
                                          std::int32_t region) {
     if (!valid_or_all(number)) return ScriptError{ErrorCode::bad_target_scroll, 1, number};
-    return planes::target_checks(*graphics(), file, graph, region);
+    return planes::target_checks(*graphics<B>(), file, graph, region);
 }
 
 template <class B>
@@ -224,13 +231,13 @@ Result<std::int32_t> scroll_set_target(std::int32_t number, std::int32_t file, s
     if (st == nullptr) return 0;
     if (auto error = target_checks<B>(number, file, graph, region)) return *error;
     if (graph == 0 && file != 0) return 0;
-    typename B::Bitmap* target = graph == 0 ? B::screen() : B::slot_bitmap(map_slot(file, graph));
+    typename B::Bitmap* target = planes::target_at(*graphics<B>(), file, graph);
     if (!B::drawable(target)) return 0;
     std::int32_t retargeted = 0;
     const Range r = range_of(number);
     for (std::int32_t i = r.first; i <= r.last; ++i) {
         Scroll<B>& s = st->scrolls[i];
-        const std::optional<Window> w = region_window(region, target->width, target->height);
+        const std::optional<Window> w = region_window<B>(region, target->width, target->height);
         const Window cut = w ? cut_to(*w, target->width, target->height) : Window{};
         if (empty(cut)) continue;
         s.target_file = file;

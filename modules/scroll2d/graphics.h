@@ -1,34 +1,42 @@
-// What the scroll modules ask of their graphics module, through its service table, found again at every use.
+// What the scroll modules ask of their graphics module, through its service table, found again at every use. The
+// back end B names the table's type, B::Services: the legacy 2D engine's or the OpenGL ES module's, whose slots
+// mean the same over their own pictures and records.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 
 #include "common/planes/plane_rules.h"
 #include "common/script/script_types.h"
-#include "qzv/graphics_services.h"
 #include "qzv/library.h"
 
 namespace qzv::scroll2d {
 
-inline GraphicsServices* graphics() { return static_cast<GraphicsServices*>(host_api->graphics_services); }
+template <class B>
+typename B::Services* graphics() {
+    return static_cast<typename B::Services*>(host_api->graphics_services);
+}
 
 using planes::call;
 
-inline std::int32_t screen_depth() {
-    const GraphicsServices* g = graphics();
-    return g != nullptr && g->video_mode != nullptr ? g->video_mode->depth : 0;
+template <class B>
+std::int32_t graph_limit(std::int32_t file) {
+    return planes::graph_limit(*graphics<B>(), file);
 }
 
-inline std::int32_t graph_limit(std::int32_t file) { return planes::graph_limit(*graphics(), file); }
-
-inline const MapSlot* map_slot(std::int32_t file, std::int32_t graph) {
-    return call(graphics()->map_slot_get, file, graph);
+template <class B>
+const typename B::Services::MapSlot* map_slot(std::int32_t file, std::int32_t graph) {
+    return call(graphics<B>()->map_slot_get, file, graph);
 }
 
-inline std::optional<RegionBox> region_box(std::int32_t region) { return planes::region_box(*graphics(), region); }
+template <class B>
+std::optional<RegionBox> region_box(std::int32_t region) {
+    return planes::region_box(*graphics<B>(), region);
+}
 
-inline bool region_defined(std::int32_t region) { return call(graphics()->region_defined_get, region) == 1; }
+template <class B>
+bool region_defined(std::int32_t region) {
+    return call(graphics<B>()->region_defined_get, region) == 1;
+}
 
 }  // namespace qzv::scroll2d

@@ -4,22 +4,13 @@
 
 #include "common/script/binding.h"
 #include "element.h"
-#include "lifecycle.h"
+#include "registration.h"
 #include "software/software.h"
 
 namespace qzv::scroll2d {
 namespace {
 
 using software::Software;
-
-constexpr IntConstantRecord constants[] = {
-    {"c_scroll", c_scroll},
-    {"all_scroll", all_scrolls},
-    {"scroll_normal", static_cast<std::int32_t>(Mode::normal)},
-    {"scroll_layers", static_cast<std::int32_t>(Mode::layers)},
-    {"scroll_normal_key", static_cast<std::int32_t>(Mode::normal_key)},
-    {"scroll_layers_key", static_cast<std::int32_t>(Mode::layers_key)},
-};
 
 // The older names first; they share the natives of the current ones.
 constexpr auto functions = std::array{
@@ -36,13 +27,6 @@ constexpr auto functions = std::array{
     script<scroll_stop<Software>>("scroll_stop"),
 };
 
-constexpr auto hooks = std::array{
-    hook(HookKind::init, scroll_init_hook<Software>),
-    hook(HookKind::frame, scroll_frame_hook<Software>),
-    hook(HookKind::mode_change, scroll_mode_hook<Software>),
-    hook(HookKind::shutdown, scroll_shutdown_hook<Software>),
-};
-
 }  // namespace
 }  // namespace qzv::scroll2d
 
@@ -55,5 +39,6 @@ QZV_MODULE_EXPORT std::int32_t QZV_mod_scroll2Dlgy_MainLibraryProperties(const q
 QZV_MODULE_EXPORT std::int32_t QZV_mod_scroll2Dlgy_MainLibraryExports(const qzv::RegistrationTable* table) {
     using namespace qzv::scroll2d;
     return qzv::register_module(
-        table, {.int_constants = constants, .globals = globals_declaration, .functions = functions, .hooks = hooks});
+        table,
+        {.int_constants = constants, .globals = globals_declaration, .functions = functions, .hooks = hooks<Software>});
 }

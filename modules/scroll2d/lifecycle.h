@@ -12,18 +12,20 @@ namespace qzv::scroll2d {
 inline constexpr std::uint32_t list_capacity = 64;
 inline constexpr std::uint32_t list_step = 64;
 
-// Publishes the service table, makes each scroll's list and binds the script global.
+// Publishes the service table, makes each scroll's list, binds the script global and takes what the back end keeps
+// of the graphics module.
 template <class B>
 void scroll_init_hook() {
     current<B> = std::make_unique<State<B>>();
     State<B>& st = *current<B>;
-    GraphicsServices* g = graphics();
+    typename B::Services* g = graphics<B>();
     if (g != nullptr) g->scroll_services = &scroll_services<B>;
     for (std::int32_t i = 0; i < scroll_count; ++i) {
         st.scrolls[i].index = i;
         st.lists[i] = g != nullptr ? call(g->render_list_create, "SCROLL2D", list_capacity, list_step) : -1;
     }
     st.element_offset = host_api->find_variable(static_cast<std::int32_t>(VariableScope::global), "scroll");
+    if (g != nullptr) st.tables = B::tables(*g);
 }
 
 template <class B>
@@ -39,7 +41,7 @@ void scroll_frame_hook() {
 // depth and the driver at each drawing, so a change of renderer alone needs nothing here.
 template <class B>
 void scroll_mode_hook() {
-    const GraphicsServices* g = graphics();
+    const typename B::Services* g = graphics<B>();
     if (state<B>() == nullptr || g == nullptr) return;
     if (g->video_mode != nullptr && g->video_mode->mode_change != 0 && g->scroll_services != nullptr) {
         call(g->scroll_services->stop_all);

@@ -19,13 +19,13 @@ const Scroll<B>* selected(std::int32_t scroll, std::int32_t mask) {
 
 // No record joins a list while it is drawn: it would be dropped with the list unseen.
 template <class B>
-RenderRecord* service_list_next_entry(std::int32_t scroll) {
+typename B::Record* service_list_next_entry(std::int32_t scroll) {
     State<B>* st = state<B>();
     if (st == nullptr || !valid_index(scroll) || !st->scrolls[scroll].active) return nullptr;
     if (st->scrolls[scroll].drawing_list) return nullptr;
     const std::int32_t list = st->lists[scroll];
-    if (call(graphics()->render_list_valid, list) == 0) return nullptr;
-    return graphics()->render_list_next_entry(list);
+    if (call(graphics<B>()->render_list_valid, list) == 0) return nullptr;
+    return graphics<B>()->render_list_next_entry(list);
 }
 
 template <class B>
@@ -64,7 +64,7 @@ std::int32_t service_positions_get(std::int32_t scroll, std::int32_t mask, std::
 
 template <class B>
 std::int32_t service_region_clip(std::int32_t scroll, std::int32_t mask, std::int32_t region, RegionBox* box) {
-    if (box == nullptr || region < 0 || region >= call(graphics()->region_capacity_get)) return 0;
+    if (box == nullptr || region < 0 || region >= call(graphics<B>()->region_capacity_get)) return 0;
     const Scroll<B>* s = selected<B>(scroll, mask);
     if (s == nullptr) return 0;
     *box = process_clip(*s, region);
@@ -99,7 +99,7 @@ void service_stop_all() {
 }
 
 template <class B>
-inline ScrollServices scroll_services = {
+inline BasicScrollServices<typename B::Record> scroll_services = {
     .draw = scroll_draw<B>,
     .list_next_entry = service_list_next_entry<B>,
     .rect_to_screen = service_rect_to_screen<B>,

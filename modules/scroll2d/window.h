@@ -12,9 +12,10 @@ namespace qzv::scroll2d {
 
 // Before it is cut to the target: region -1 is the whole target; any other region starts at its box's corner,
 // held at 0, and reaches its far edges. Nothing for a region outside the list.
-inline std::optional<Window> region_window(std::int32_t region, std::int32_t target_width, std::int32_t target_height) {
+template <class B>
+std::optional<Window> region_window(std::int32_t region, std::int32_t target_width, std::int32_t target_height) {
     if (region == -1) return Window{0, 0, target_width, target_height};
-    const std::optional<RegionBox> box = region_box(region);
+    const std::optional<RegionBox> box = region_box<B>(region);
     if (!box) return std::nullopt;
     const std::int32_t x0 = std::max(box->x0, 0), y0 = std::max(box->y0, 0);
     return Window{x0, y0, saturate(std::int64_t{box->x1} - x0 + 1), saturate(std::int64_t{box->y1} - y0 + 1)};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/gl/textured_quad.h"
 #include "picture_output.h"
 #include "test_host.h"
 
@@ -78,13 +79,7 @@ void GlHost::draw_quad(const GlBitmap& source, std::array<float, 4> at, std::arr
     const std::array<float, 8> texels{coords[0], coords[1], coords[2], coords[1],
                                       coords[0], coords[3], coords[2], coords[3]};
     g.glBindTexture(gl::texture_2d, source.textures->textures[0].name);
-    g.glVertexAttribPointer(0, 2, gl::float_, gl::false_, 0, positions.data());
-    g.glEnableVertexAttribArray(0);
-    g.glVertexAttribPointer(1, 2, gl::float_, gl::false_, 0, texels.data());
-    g.glEnableVertexAttribArray(1);
-    g.glDrawArrays(gl::triangle_strip, 0, 4);
-    g.glDisableVertexAttribArray(1);
-    g.glDisableVertexAttribArray(0);
+    gl::draw_textured_quad(g, positions, texels);
     g.glBindTexture(gl::texture_2d, 0);
 }
 

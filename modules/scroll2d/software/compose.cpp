@@ -197,7 +197,7 @@ bool composable(Role role, const Scroll<Software>& s, const Bitmap& target, std:
 void Software::compose(Role role, const Scroll<Software>& s, Bitmap& target) {
     const std::int32_t pixel_size = pixel_size_of(screen_depth());
     if (!composable(role, s, target, pixel_size)) return;
-    const bool simd = call(graphics()->current_driver_get) == static_cast<std::int32_t>(RendererDriver::simd);
+    const bool simd = call(graphics<Software>()->current_driver_get) == static_cast<std::int32_t>(RendererDriver::simd);
     switch (pixel_size) {
         case 2:
             return Composer<std::uint16_t>{s, target, simd}.role(role);

@@ -1,35 +1,18 @@
-// The software back end's rules of graphics, caches, cameras and process records.
+// The software back end's rules of graphics, caches and process records.
 #include "software.h"
 
 #include "common/render/draw_callback.h"
-#include "common/render/xgraph.h"
 #include "modules/scroll2d/graphics.h"
-#include "platform/script_memory/script_memory.h"
 
 namespace qzv::scroll2d::software {
-namespace {
 
-bool in_script_memory(const void* p, std::size_t n) { return script_memory::owns(p, n); }
-
-}  // namespace
-
-Bitmap* Software::screen() { return graphics() != nullptr ? graphics()->screen : nullptr; }
-
-Bitmap* Software::slot_bitmap(const MapSlot* slot) { return slot != nullptr ? slot->bitmap : nullptr; }
+std::int32_t Software::screen_depth() {
+    const GraphicsServices* g = graphics<Software>();
+    return g != nullptr && g->video_mode != nullptr ? g->video_mode->depth : 0;
+}
 
 bool Software::drawable(const Bitmap* b) {
     return b != nullptr && b->pixels != nullptr && b->width > 0 && b->height > 0 && b->depth == screen_depth();
-}
-
-std::optional<PlaneGraphic<Bitmap>> Software::plane_graphic(const MapSlot* slot) {
-    Bitmap* b = slot_bitmap(slot);
-    if (!drawable(b)) return std::nullopt;
-    return PlaneGraphic<Bitmap>{b, b->width, b->height, b->has_alpha != 0};
-}
-
-std::array<std::int32_t, 2> Software::start_point(const Bitmap& g) {
-    if (g.control_point_count > 0 && g.control_points != nullptr) return {g.control_points[0].x, g.control_points[0].y};
-    return {0, 0};
 }
 
 std::int64_t Software::cache_bytes(const Window& w) {
@@ -48,19 +31,6 @@ void Software::shift(const Scroll<Software>&, Plane<Software>& p, std::int32_t o
     if (p.graphic.bitmap != nullptr) p.cache.shift(*p.graphic.bitmap, old_x, old_y, p.x, p.y);
 }
 
-std::array<std::int64_t, 2> Software::camera_point(ProcessId camera) {
-    const auto& l = *script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(camera)).get();
-    const RenderEntity::Transform& t = l.render.transform;
-    std::int64_t x = t.position.x, y = t.position.y;
-    if (t.set.resolution > 0) {
-        x /= t.set.resolution;
-        y /= t.set.resolution;
-    }
-    return {x, y};
-}
-
-bool Software::apply_xgraph(GraphicsLocals& locals) { return qzv::apply_xgraph(locals, in_script_memory); }
-
 // The process as the frame would queue it, its angle and size locals over its entity's, its position in whole
 // pixels and then in the target's coordinates.
 void Software::fill_process_record(RenderRecord& record, const GraphicsLocals& l, bool angle_counts, Offset o) {
@@ -75,7 +45,7 @@ void Software::fill_process_record(RenderRecord& record, const GraphicsLocals& l
         t.position.y /= res;
     }
     move_record(record, o);
-    record.draw = choose_blit(*graphics(), record.entity, angle_counts);
+    record.draw = choose_blit(*graphics<Software>(), record.entity, angle_counts);
 }
 
 void Software::move_record(RenderRecord& record, Offset o) {

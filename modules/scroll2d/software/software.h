@@ -2,13 +2,12 @@
 // bitmap, for the legacy graphics module.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 
 #include "modules/scroll2d/processes.h"
 #include "modules/scroll2d/scroll.h"
 #include "qzv/bitmap.h"
+#include "qzv/graphics_services.h"
 #include "qzv/library.h"
 #include "qzv/render.h"
 #include "ring.h"
@@ -19,18 +18,20 @@ namespace qzv::scroll2d::software {
 inline std::int32_t pixel_size_of(std::int32_t depth) { return depth == 16 ? 2 : depth == 32 ? 4 : 1; }
 
 struct Software {
+    using Services = GraphicsServices;
     using Bitmap = qzv::Bitmap;
-    using Cache = Ring;
+    using Record = RenderRecord;
     using Locals = GraphicsLocals;
+    using Cache = Ring;
     using Wide = std::int64_t;
+    // The depth and the driver are read at each drawing: nothing is kept from the init hook.
+    struct Tables {};
+    static Tables tables(const Services&) { return {}; }
 
+    // The screen's depth as the video mode state has it now.
+    static std::int32_t screen_depth();
     // Graphics count only with pixels of the screen's depth: any other is read as no graphic at all.
-    static Bitmap* screen();
-    static Bitmap* slot_bitmap(const MapSlot* slot);
     static bool drawable(const Bitmap* bitmap);
-    static std::optional<PlaneGraphic<Bitmap>> plane_graphic(const MapSlot* slot);
-    // Where a plane starts: the graphic's control point 0 when it has control points, else its corner.
-    static std::array<std::int32_t, 2> start_point(const Bitmap& graphic);
 
     static bool allocate(Scroll<Software>& s, int plane);
     static void release(Ring& ring) { ring.release(); }
@@ -41,9 +42,7 @@ struct Software {
     // By the screen's depth and driver as they stand.
     static void compose(Role role, const Scroll<Software>& s, Bitmap& target);
 
-    static std::array<std::int64_t, 2> camera_point(ProcessId camera);
     static std::int64_t step(std::int64_t d) { return d; }
-    static bool apply_xgraph(GraphicsLocals& locals);
     static void fill_process_record(RenderRecord& record, const GraphicsLocals& locals, bool angle_counts,
                                     Offset offset);
     static void move_record(RenderRecord& record, Offset offset);
