@@ -474,6 +474,56 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
     }
 }
 
+// A tint record whose mode word is not the tint's draws nothing and gives 0. The rect, block and tiled front-ends
+// read it once the picture is placed: the anchor override is used up, and the drawn flag and box are those of the
+// placed picture. The span front-ends read it first and leave the flag, the box and the override as they were.
+TEST_F(BlitRectTest, ATintRecordOfAnotherKindGivesNothingOnceItsFrontEndReadsIt) {
+    constexpr std::int32_t fx_advanced = 0x3fffffff, not_a_tint = 1;
+    const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
+    *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)) = {not_a_tint, 0x00102030, 255};
+    using FrontEnd = GraphicsServices::DrawCallback GraphicsServices::*;
+    constexpr RegionBox untouched{-7, -7, -7, -7};
+    struct Case {
+        const char* what;
+        FrontEnd front_end;
+        std::int32_t drawn_before, drawn;
+        RegionBox box;
+        std::uint8_t override_after;
+    };
+    const Case cases[] = {
+        {"rect", &GraphicsServices::blit_rect, 0, 1, {9, 12, 19, 21}, 0},     // placed by the override
+        {"block", &GraphicsServices::blit_block, 0, 1, {9, 10, 19, 20}, 0},   // its target less the override
+        {"tiled", &GraphicsServices::blit_tiled, 0, 1, {0, 319, 0, 199}, 0},  // the clip box
+        {"scaled", &GraphicsServices::blit_scaled, 1, 1, untouched, 1},       // not yet placed
+        {"rotated", &GraphicsServices::blit_rotated, 1, 1, untouched, 1},
+    };
+    Bitmap* s = numbered(1000, 4, 3);
+    for (const Case& c : cases) {
+        s->anchor_override = 1;
+        s->anchor_x = s->anchor_y = 1;
+        RenderRecord r = record(s, 10, 20);
+        r.entity.transform.block = {c.front_end == &GraphicsServices::blit_block ? 1 : 0, {0, 0}, {10, 20}, 2, 2};
+        r.entity.transform.scale = {c.front_end == &GraphicsServices::blit_scaled ? 200 : 100, 100};
+        r.entity.transform.rotation.z = c.front_end == &GraphicsServices::blit_rotated ? 30000 : 0;
+        r.entity.fx.mode = fx_advanced;
+        r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
+        r.drawn = c.drawn_before;
+        r.drawn_box = untouched;
+        EXPECT_EQ((services().*c.front_end)(&r), 0) << c.what;
+        EXPECT_EQ(r.drawn, c.drawn) << c.what;
+        EXPECT_EQ(r.drawn_box.x0, c.box.x0) << c.what;
+        EXPECT_EQ(r.drawn_box.x1, c.box.x1) << c.what;
+        EXPECT_EQ(r.drawn_box.y0, c.box.y0) << c.what;
+        EXPECT_EQ(r.drawn_box.y1, c.box.y1) << c.what;
+        EXPECT_EQ(s->anchor_override, c.override_after) << c.what;
+    }
+    std::int32_t drawn_pixels = 0;
+    for (std::int32_t y = 0; y < 200; ++y) {
+        for (std::int32_t x = 0; x < 320; ++x) drawn_pixels += ground_at(x, y) != 0;
+    }
+    EXPECT_EQ(drawn_pixels, 0);
+}
+
 // The MMX driver is the default on this processor; renderer 1 draws with the plain arithmetic, and -1 chooses by
 // the processor again. Its subtract takes 32 and 64 away, and its translucent copy floors by 256.
 TEST_F(BlitRectTest, TheDriverInForceChoosesTheArithmetic) {
