@@ -34,12 +34,14 @@ bool check_blend(const RenderRecord& r, BlendRequest& request) {
     const RenderEntity::Fx& fx = r.entity.fx;
     // A source of another depth would be read with the wrong pixel size, past its buffer when it is shallower.
     if (r.source->depth != destination.depth) return false;
-    // The blend modes and the blit alpha are the destination's: an 8-bit one has neither, whatever the screen's depth.
-    const bool eight = destination.depth == 8;
-    if (eight && fx.mode > last_composite) return false;
+    // The blend modes past the composites and the blit alpha are refused by the screen's depth and by the
+    // destination's: an 8-bit screen or destination takes none of those modes, and an alpha of 0 or less draws
+    // only where both are of 8 bits, which ignore it.
+    const bool eight = destination.depth == 8, eight_screen = mode().depth == 8;
+    if ((eight || eight_screen) && fx.mode > last_composite) return false;
     if (!known_mode(fx.mode)) return false;
     if (fx.mode == fx_advanced && !fx.fxref) return false;
-    if (!eight && fx.alpha <= 0) return false;
+    if (!(eight && eight_screen) && fx.alpha <= 0) return false;
     if (eight && transparency(r.entity.transform.set.flags) && ghost_table() == nullptr) return false;
     request.alpha = std::clamp(fx.alpha, 1, 255);
     if (eight || fx.mode <= last_blend) {
