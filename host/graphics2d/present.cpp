@@ -21,6 +21,14 @@ display::Display* window() {
 
 }  // namespace
 
+bool window_release_gl(std::string& failure) {
+    display::Display* d = window();
+    if (d == nullptr) return true;
+    const display::Status s = d->release_gl();
+    failure = s.detail;
+    return s.ok();
+}
+
 void window_configure(std::int32_t width, std::int32_t height) {
     display::Display* d = window();
     if (d == nullptr) return;
