@@ -33,6 +33,9 @@ void window_configure(std::int32_t width, std::int32_t height) {
     display::Display* d = window();
     if (d == nullptr) return;
     d->configure({.width = width, .height = height});
+    // Centred on the desktop, where a mode set puts the legacy engine's window too.
+    const HostSystem& system = *host_api->host_system;
+    d->move_window((system.desktop_width - width) / 2, (system.desktop_height - height) / 2);
     d->show(true);
 }
 

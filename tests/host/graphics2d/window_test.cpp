@@ -1,6 +1,6 @@
 // The module in a real window: an X server of its own, whose window the host's SDL display makes, a picture drawn
-// into the screen with OpenGL ES, and a screenshot that must show it pixel for pixel once a frame has presented
-// it. Skipped where Xvfb is not installed.
+// into the screen with OpenGL ES, and a screenshot that must show it pixel for pixel, in the middle of the desktop,
+// once a frame has presented it. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,7 +73,8 @@ TEST(GlWindow, AFrameDrawnWithGlIsShownInTheHostsWindow) {
         if (const std::optional<Rgb> screen = screenshot(server, shot)) where = find(*screen, drawn);
     }
     write_pngs({out / "window-drawn.ppm", shot});
-    EXPECT_TRUE(where) << "the screenshot does not show the frame; see " << out;
+    EXPECT_EQ(where, std::optional(std::pair{(server_width - screen_width) / 2, (server_height - screen_height) / 2}))
+        << "the screenshot does not show the frame in the middle of the screen; see " << out;
     EXPECT_TRUE(gl.reports().empty()) << gl.reports().front();
     gl.end();
     unsetenv("DISPLAY");
