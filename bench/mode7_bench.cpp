@@ -1,12 +1,15 @@
 // A mode-7 floor with fog over the whole 640 x 480 screen, drawn by the plane's callback as the graphics module
 // calls it for the frame, against a plain textured quad of the same size and the same graphic through the
-// graphics module's own program. GL works behind the calls, so each side draws four times and then reads one
-// pixel back, which waits for the drawing to end.
+// graphics module's own program, with blending off as the floor draws. GL works behind the calls, so each side
+// draws four times and then reads one pixel back, which waits for the drawing to end. Before the timing, each
+// side's picture is read back whole: a side that leaves a pixel of the cleared screen fails.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
+#include "common/gl/textured_quad.h"
 #include "qzv/gl_graphics.h"
 #include "qzv/script_ptr.h"
 #include "qzv_host/host.h"
@@ -19,6 +22,9 @@ constexpr std::int32_t height = 480;
 constexpr std::int32_t world_side = 1024;
 constexpr std::int32_t world_code = 1000;
 constexpr int draws = 4;
+// The graphic has 64 colours, two checks under a pattern of 32 steps; the floor's fog makes thousands of them.
+constexpr std::size_t graphic_colours = 64;
+constexpr std::size_t fogged_colours = 1000;
 
 struct GlBench {
     GlBench() {
@@ -47,6 +53,17 @@ struct GlBench {
         support().pixels_read(services().screen, 0, 0, 1, 1, &p);
         benchmark::DoNotOptimize(p);
     }
+    // How many colours the screen shows, or 0 when a pixel of it was not drawn (the mode clears it to 0).
+    std::size_t colours_drawn() {
+        std::vector<std::uint32_t> p(static_cast<std::size_t>(width) * height);
+        if (support().pixels_read(services().screen, 0, 0, width, height, p.data()) != 1) return 0;
+        std::unordered_set<std::uint32_t> seen;
+        for (const std::uint32_t c : p) {
+            if ((c & 0xffffffu) == 0) return 0;
+            seen.insert(c & 0xffffffu);
+        }
+        return seen.size();
+    }
 
     std::unique_ptr<qzv::host::Host> host;
     qzv::GlBitmap* world = nullptr;
@@ -67,15 +84,22 @@ void quad_mode7(benchmark::State& state) {
                   ->render.transform;
     t.position = {512.0f, 900.0f, 0.0f};
     qzv::GlRenderRecord record{};
+    t.rotation.z = 90000.0f;
+    if (b.services().mode7_callbacks->draw(&record) != 1 || b.colours_drawn() < fogged_colours) {
+        state.SkipWithError("the floor was not drawn over the whole screen");
+        return;
+    }
     float rotation = 90000.0f;
+    std::int32_t drawn = 0;
     for (auto _ : state) {
         for (int i = 0; i < draws; ++i) {
             rotation += 100.0f;
             t.rotation.z = rotation;
-            b.services().mode7_callbacks->draw(&record);
+            drawn += b.services().mode7_callbacks->draw(&record);
         }
         b.wait();
     }
+    if (drawn != static_cast<std::int32_t>(state.iterations()) * draws) state.SkipWithError("a floor was not drawn");
 }
 
 void quad_plain(benchmark::State& state) {
@@ -85,18 +109,23 @@ void quad_plain(benchmark::State& state) {
     constexpr auto w = static_cast<float>(width), h = static_cast<float>(height);
     const std::array<float, 8> positions{0, 0, w, 0, 0, h, w, h};
     const std::array<float, 8> texels{0, 0, 1, 0, 0, 1, 1, 1};
+    const auto draw = [&] {
+        // The quad program, then blending off again, as the floor draws.
+        if (b.support().gl_quad_prepare(b.services().screen, b.world, 0, 0, 255, 1, &all) != 1 ||
+            b.support().gl_target_prepare(b.services().screen, &all) != 1)
+            return false;
+        gl.glBindTexture(qzv::gl::texture_2d, b.world->textures->textures[0].name);
+        qzv::gl::draw_textured_quad(gl, positions, texels);
+        gl.glBindTexture(qzv::gl::texture_2d, 0);
+        return true;
+    };
+    if (!draw() || b.colours_drawn() < graphic_colours) {
+        state.SkipWithError("the quad was not drawn over the whole screen");
+        return;
+    }
     for (auto _ : state) {
         for (int i = 0; i < draws; ++i) {
-            b.support().gl_quad_prepare(b.services().screen, b.world, 0, 0, 255, 1, &all);
-            gl.glBindTexture(qzv::gl::texture_2d, b.world->textures->textures[0].name);
-            gl.glVertexAttribPointer(0, 2, qzv::gl::float_, qzv::gl::false_, 0, positions.data());
-            gl.glEnableVertexAttribArray(0);
-            gl.glVertexAttribPointer(1, 2, qzv::gl::float_, qzv::gl::false_, 0, texels.data());
-            gl.glEnableVertexAttribArray(1);
-            gl.glDrawArrays(qzv::gl::triangle_strip, 0, 4);
-            gl.glDisableVertexAttribArray(1);
-            gl.glDisableVertexAttribArray(0);
-            gl.glBindTexture(qzv::gl::texture_2d, 0);
+            if (!draw()) state.SkipWithError("the quad was refused");
         }
         b.wait();
     }

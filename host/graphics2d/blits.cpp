@@ -23,6 +23,9 @@ constexpr std::int32_t last_anchor_point = 8;
 constexpr std::int32_t horizontal_mirror = 1, vertical_mirror = 2;
 constexpr float percent = 100.0f;
 constexpr double half_turn = 180000.0;
+// A tiled blit of a grid draws every tile at every repeat; past this many quads it draws nothing, since only a
+// tile edge far below the pictures' sizes comes near it, and the driver would take minutes over one blit.
+constexpr double most_tiled_quads = 65536.0;
 
 // Which parts of the transform a slot draws by.
 enum Part : unsigned { scale = 1, shear = 2, rotation = 4, tiled = 8, block = 16 };
@@ -137,6 +140,15 @@ std::array<float, 4> tint_of(const GlRenderEntity::Fx& fx) {
     return {channel(16), channel(8), channel(0), weight};
 }
 
+// The quads of a tiled blit over the clip box: one a repeat of a single texture, one a tile a repeat of a grid.
+double tiled_quads(const GlBitmap& source, const GlRect& clip) {
+    const GlTextureSet& set = *source.textures;
+    if (set.layout == GlLayout::single) return 1.0;
+    const double across = static_cast<double>(clip.width) / source.width + 2.0;
+    const double down = static_cast<double>(clip.height) / source.height + 2.0;
+    return across * down * set.tiles_per_row * set.tile_rows;
+}
+
 template <unsigned Parts>
 std::int32_t blit(GlRenderRecord* r) {
     State* s = state();
@@ -145,6 +157,9 @@ std::int32_t blit(GlRenderRecord* r) {
     const std::optional<GlRect> clip = clip_of(*s, *r, *r->destination);
     const std::int32_t alpha = std::min(r->entity.fx.alpha, full_alpha);
     if (!clip || alpha <= 0 || source.textures == nullptr) return 0;
+    if constexpr ((Parts & tiled) != 0) {
+        if (tiled_quads(source, *clip) > most_tiled_quads) return 0;
+    }
     const GlRenderEntity::Transform& t = r->entity.transform;
     const QuadLook look{static_cast<float>(alpha) / full_alpha, false, tint_of(r->entity.fx)};
     if (!quad_bind(*s, r->destination, *clip, look)) return 0;

@@ -153,6 +153,7 @@ void graphics_shutdown_hook() {
     t.screen = nullptr;
     t.regions = nullptr;
     t.render_lists = nullptr;
+    gl_interface().functions = nullptr;
 }
 
 }  // namespace qzv::gl_host

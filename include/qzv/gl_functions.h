@@ -49,8 +49,9 @@ struct Functions {
     GLuint (*glCreateShader)(GLenum type);
     void (*glShaderSource)(GLuint shader, GLsizei count, const GLchar* const* text, const GLint* lengths);
     void (*glCompileShader)(GLuint shader);
-    // Beyond the OpenGL ES 2.0 set that every client may rely on, this module also fills the four queries that
-    // tell whether a shader compiled and a program linked, with their logs.
+    // Beyond the 23 entry points that a client may rely on, this module also fills the four queries that tell
+    // whether a shader compiled and a program linked, with their logs, for its own checked builds and for tests.
+    // A client calls none of them: another graphics module may leave these slots empty.
     void (*glGetShaderiv)(GLuint shader, GLenum name, GLint* value);
     void (*glGetShaderInfoLog)(GLuint shader, GLsizei size, GLsizei* length, GLchar* log);
     GLuint (*glCreateProgram)();

@@ -21,8 +21,8 @@ struct GlRect {
 };
 
 struct GlSupport {
-    // The stand-in's own, for tests and the showcase, which have no script functions to make graphics and modes
-    // with. 32-bit pixels are words of blue, green, red and alpha bytes in memory order, rows packed, top first.
+    // The graphics module's own, for tests and the showcase, which have no script functions to make graphics and
+    // modes with. 32-bit pixels are words of blue, green, red and alpha bytes in memory order, rows packed, top first.
     //
     // A graphic of `width` x `height` at (file, code), made from `pixels`, in place of what stood there; a library
     // other than 0 is taken into use. Null, nothing changed, for an address outside the libraries, a size outside

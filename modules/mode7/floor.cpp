@@ -97,13 +97,12 @@ void draw_quad(const gl::Functions& gl, const Quad& q, bool fog) {
 }  // namespace
 
 void draw_floor(const State& st, const Scene& s) {
-    const GlGraphicsServices& g = *graphics();
     const gl::Functions* gl_functions = st.programs.gl;
     const View& v = s.plane.view;
-    if (gl_functions == nullptr || g.gl_interface == nullptr) return;
+    if (gl_functions == nullptr) return;
     const gl::Functions& gl = *gl_functions;
     const GlRect rect{v.x, v.y, v.width, v.height};
-    if (planes::call(g.gl_interface->support->gl_target_prepare, &s.target, &rect) == 0) return;
+    if (planes::call(st.programs.support->gl_target_prepare, &s.target, &rect) == 0) return;
 
     const bool fog = s.e.fog != 0;
     const std::int32_t index =

@@ -63,8 +63,7 @@ void mode7_init_hook() {
     st.element_offset = find(VariableScope::global, "m7");
     st.locals = {find(VariableScope::local, "height"), find(VariableScope::local, "m7_angle"),
                  find(VariableScope::local, "m7_fog")};
-    const GlInterface* gl = g != nullptr ? g->gl_interface : nullptr;
-    build_programs(st.programs, gl != nullptr ? gl->functions : nullptr);
+    build_programs(st.programs, g != nullptr ? g->gl_interface : nullptr);
 }
 
 void mode7_frame_hook() {

@@ -18,7 +18,7 @@ constexpr std::int32_t nearest_drawn = 32;  // in 1/16 pixel
 constexpr std::int32_t fx_advanced = 0x3fffffff;
 constexpr std::int32_t directions = 4096;  // steps of a turn for the directional frames
 constexpr std::int32_t quarter_directions = 1024;
-constexpr float directions_per_radian = 4096.0f / -6.2831853f;
+constexpr float minus_turn_radians = -6.2831853f;  // the frames turn the other way round from the angles
 constexpr std::int32_t mirror = 1;
 constexpr std::int32_t flags_without_mirror = 0xfe;
 constexpr float scale_height = 1000.0f;
@@ -81,7 +81,9 @@ bool choose_direction(GlGraphicsLocals& l, float theta) {
     const std::int32_t count = words[0];
     if (count < 1 || count > 256 || !script_memory::owns(words, sizeof(std::int32_t) * (count + 1))) return false;
     r.transform.set.flags &= flags_without_mirror;
-    const float turned = (r.transform.rotation.z / millidegrees_per_radian - theta) * directions_per_radian;
+    // Multiplied, then divided: each step rounds in single precision, and the frames follow those roundings.
+    const float seen = r.transform.rotation.z / millidegrees_per_radian - theta;
+    const float turned = seen * static_cast<float>(directions) / minus_turn_radians;
     const std::int64_t v0 = std::int64_t{quarter_directions} - saturate_to_int(turned);
     const std::int64_t v = ((v0 % directions) + directions) % directions;
     std::int64_t frame = (directions / (2 * count) + v) * count / directions;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qzv/gl_functions.h"
+#include "qzv/gl_support.h"
 
 namespace qzv::mode7 {
 
@@ -42,19 +43,23 @@ struct Uniforms {
 
 struct Program {
     gl::GLuint fragment = 0;
-    gl::GLuint program = 0;  // 0 when a shader did not compile or the program did not link: it draws nothing
+    gl::GLuint program = 0;  // 0 when the driver made none: it draws nothing
     Uniforms uniforms;
 };
 
+// The GL interface as the init hook found it, and what was built through it.
 struct Programs {
     const gl::Functions* gl = nullptr;  // null without the GL interface: nothing is built or drawn
+    const GlSupport* support = nullptr;
+    std::int32_t tile_size = 0;  // as the graphics module gave it; the floor draws from one texture and needs none
     std::array<gl::GLuint, 2> vertex{};
     std::array<Program, program_count> programs;
 };
 
-// Builds every program, each with its samplers on units 0 and 1, and leaves no program in use. A failure is not
-// reported: that program draws nothing.
-void build_programs(Programs& p, const gl::Functions* gl);
+// Builds every program through the published entry points alone, each with its samplers on units 0 and 1, and
+// leaves no program in use. No status is asked: a shader that does not compile or a program that does not link
+// simply draws nothing.
+void build_programs(Programs& p, const GlInterface* gl);
 void release_programs(Programs& p);
 
 }  // namespace qzv::mode7

@@ -126,6 +126,36 @@ TEST(GlBlits, PlaceTheSourceByTheRecord) {
     }
 }
 
+// A tiled blit of a grid draws each tile at each repeat: 32 quads for a grid of two tiles over 8 x 4 pixels; a
+// grid of 1-pixel tiles over a million pixels would take a million, and the blit refuses it at once.
+TEST(GlBlits, ATiledGridIsDrawnUnlessItTakesTooManyQuads) {
+    GlHost gl;
+    GlBitmap* target = gl.add_filled(0, 1, 1024, 1024, backdrop);
+    ASSERT_TRUE(gl.set_tile_size(2));
+    const std::vector<std::uint32_t> halves{red, red, blue, blue, red, red, blue, blue};
+    GlBitmap* grid = gl.add(0, 2, 4, 2, halves);
+    ASSERT_TRUE(gl.set_tile_size(1));
+    GlBitmap* fine = gl.add(0, 3, 2, 2, std::vector<std::uint32_t>{red, blue, blue, red});
+    ASSERT_EQ(grid->textures->layout, qzv::GlLayout::grid);
+    GlRenderRecord r{};
+    r.entity.transform.position = {0.0f, 20.0f, 0.0f};
+    r.entity.visibility.region = -1;
+    r.entity.fx.alpha = 255;
+    r.own_clip = 1;
+    r.own_clip_box = {0, 7, 20, 23};
+    r.source = grid;
+    r.destination = target;
+    ASSERT_EQ(gl.services().blit_tiled(&r), 1);
+    for (const auto& [x, y, rgb] : std::vector<std::array<std::uint32_t, 3>>{
+             {0, 20, red}, {2, 20, blue}, {4, 21, red}, {7, 23, blue}, {8, 20, backdrop}}) {
+        EXPECT_EQ(gl.rgb(*target, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), rgb) << x << ", " << y;
+    }
+    r.own_clip = 0;
+    r.source = fine;
+    EXPECT_EQ(gl.services().blit_tiled(&r), 0);
+    EXPECT_EQ(gl.rgb(*target, 500, 500), backdrop);
+}
+
 TEST(GlBlits, TintTowardsTheColourOfTheirTintRecordAndRefuseWhatCannotBeDrawn) {
     GlHost gl;
     GlBitmap* target = gl.add_filled(0, 1, 8, 8, backdrop);

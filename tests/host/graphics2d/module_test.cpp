@@ -1,5 +1,6 @@
 // The module's life as its clients see it: its registration, the context current from before their init until
 // after their shutdown, the tables at init, the float render local, and the mode change.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,22 @@ TEST(GlModule, PublishesEveryEntryPointAndSupportSlotAtInit) {
     EXPECT_EQ(gl.services().scroll_services, nullptr);
     EXPECT_EQ(gl.services().mode7_callbacks, nullptr);
     EXPECT_EQ(gl.services().glyph_get, nullptr);
+}
+
+// The interface outlives the module's state, leading then to no entry points; the module is kept mapped past the
+// host's end to look at it.
+TEST(GlModule, AfterItsShutdownTheInterfaceLeadsToNoEntryPoints) {
+    GlHost gl;
+    qzv::GlInterface* const interface = gl.services().gl_interface;
+    ASSERT_NE(interface->functions, nullptr);
+    Dl_info info{};
+    ASSERT_NE(dladdr(interface, &info), 0);
+    void* const kept = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(kept, nullptr);
+    gl.end();
+    EXPECT_EQ(interface->functions, nullptr);
+    EXPECT_NE(interface->support, nullptr);
+    dlclose(kept);
 }
 
 TEST(GlModule, StartsWithAScreenOfOneTextureAt32BitsAndRegionZeroOverIt) {

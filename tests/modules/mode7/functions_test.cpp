@@ -1,7 +1,9 @@
 // Starting, retargeting and stopping planes as a game calls them: results, errors, and what a plane keeps.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "mode7_host.h"
@@ -100,6 +102,34 @@ TEST_F(Fixture, StopCountsTheRunningPlanesAndKeepsTheElements) {
     EXPECT_EQ(call("mode7_stop", -1), 2);
     EXPECT_EQ(call("mode7_stop", -1), 0);
     EXPECT_EQ(m.element(2).horizon, 17);
+}
+
+struct Projected {
+    bool running;
+    std::int32_t x, y;
+    std::optional<std::array<std::int32_t, 2>> screen;
+    std::int32_t factor;
+};
+
+// The camera at (100, 100) facing along x puts the eye at (36, 100), 576 x 1600 in 1/16 pixel; F = 4096 and the
+// horizon is row 40. (38, 100) lies at depth 32, where mode7_to_screen gives nothing and the scale factor is
+// row(1032) - row(32) = 33024 - 1024 = 32000; (39, 100) at depth 48, in row (32 + 2698) / 4 - 60 + 100 = 722,
+// with the factor 22016 - 682 = 21334. A stopped plane projects by its last view all the same, and scales nothing.
+TEST_F(Fixture, ToScreenAtTheNearestDepthAndOnAStoppedPlane) {
+    ASSERT_EQ(call("mode7_start", 0, 0, world, 0, -1, 40), 0);
+    m.camera(0, 100.0f, 100.0f, 0.0f);
+    const Projected cases[] = {
+        {true, 38, 100, std::nullopt, 32000},
+        {true, 39, 100, std::array{160, 722}, 21334},
+        {false, 38, 100, std::nullopt, 0},
+        {false, 39, 100, std::array{160, 722}, 0},
+    };
+    for (const Projected& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.running << " " << c.x);
+        if (!c.running) call("mode7_stop", 0);
+        EXPECT_EQ(m.screen_point(0, c.x, c.y), c.screen);
+        EXPECT_EQ(call("mode7_get_scalefactor", 0, c.y, c.x, 0, 0), c.factor);
+    }
 }
 
 // A target graphic that was unloaded is an empty view; one that was replaced is drawn into anew.

@@ -43,15 +43,13 @@ struct Turn {
     float kept;
 };
 
-// Two whole turns and 500 keep 500; one whole turn stays 360000.
+// Two whole turns and 500 keep 500; one whole turn stays 360000. 1e30f is 1000000015047466219876688855040,
+// 215040 past a whole number of turns; 3e38f lies 150272 past one, so its negative 209728 into a turn.
 TEST_F(Hostile, TheCameraRotationComesIntoOneTurn) {
-    const Turn turns[] = {{720500.0f, 500.0f},
-                          {360000.0f, 360000.0f},
-                          {1e30f, std::fmod(1e30f, 360000.0f)},
-                          {-huge, 360000.0f + std::fmod(-huge, 360000.0f)},
-                          {inf, 0.0f},
-                          {-inf, 0.0f},
-                          {nan, 0.0f}};
+    const Turn turns[] = {
+        {720500.0f, 500.0f}, {360000.0f, 360000.0f}, {1e30f, 215040.0f}, {-huge, 209728.0f},
+        {inf, 0.0f},         {-inf, 0.0f},           {nan, 0.0f},
+    };
     for (const Turn& t : turns) {
         m.locals(camera).render.transform.rotation.z = t.rotation;
         exercise();

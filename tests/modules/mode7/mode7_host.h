@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/gl_host.h"
@@ -39,7 +40,9 @@ inline Paint checker(std::int32_t cell, std::uint32_t a, std::uint32_t b) {
 
 class Mode7Host {
 public:
-    explicit Mode7Host(std::int32_t width = 320, std::int32_t height = 200) : gl({mode7_module}) {
+    // `first`: modules loaded before the mode-7 module, whose hooks run before its own.
+    explicit Mode7Host(std::int32_t width = 320, std::int32_t height = 200, std::vector<std::string> first = {})
+        : gl(with_mode7(std::move(first))) {
         EXPECT_TRUE(gl.set_mode(width, height));
     }
 
@@ -138,6 +141,10 @@ public:
     GlHost gl;
 
 private:
+    static std::vector<std::string> with_mode7(std::vector<std::string> modules) {
+        modules.emplace_back(mode7_module);
+        return modules;
+    }
     std::uint32_t scratch() {
         if (scratch_ == 0) scratch_ = host().allocate(8);
         return scratch_;

@@ -25,11 +25,10 @@ TEST(Mode7Tables, FixedEntriesAndTheShortQuadrant) {
     EXPECT_EQ(t.cos[0], 1 << 24);
     EXPECT_EQ(t.cos[2048], -(1 << 24));
     EXPECT_EQ(t.cos[4096], 1 << 24);
-    // Step 512 stands for 1131/1440 rad, a little past 45 degrees.
-    const auto v512 = static_cast<std::int32_t>(
-        static_cast<float>(std::sin(static_cast<double>(512.0f * 1131.0f / 737280.0f))) * 16777216.0f);
+    // Step 512 stands for 512 x 1131 / 737280 = 0.78541666 rad, a little past 45 degrees: its sine 0.70711986
+    // times 2^24 is 11863503.4, where sin(pi/4) would give 11863283.
+    constexpr std::int32_t v512 = 11863503;
     EXPECT_EQ(t.sin[512], v512);
-    EXPECT_GT(v512, 11863283);  // sin(pi/4) x 2^24
     EXPECT_EQ(t.sin[1536], v512);
     EXPECT_EQ(t.sin[2560], -v512);
     EXPECT_EQ(t.cos[512], v512);
@@ -52,8 +51,10 @@ TEST(Mode7Angles, RotationsComeIntoOneTurnAtOnce) {
         {-360000.0f, 0.0f},
         {-500.0f, 359500.0f},
         {-720500.0f, 359500.0f},
-        {1e30f, std::fmod(1e30f, 360000.0f)},
-        {-3e38f, 360000.0f + std::fmod(-3e38f, 360000.0f)},
+        // 1e30f is 1000000015047466219876688855040, 215040 past a whole number of turns; 3e38f is
+        // 300000000549775575777803994281145270272, 150272 past one, so its negative lies 209728 into a turn.
+        {1e30f, 215040.0f},
+        {-3e38f, 209728.0f},
         {inf, 0.0f},
         {-inf, 0.0f},
         {nan, 0.0f},

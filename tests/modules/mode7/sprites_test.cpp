@@ -89,6 +89,45 @@ TEST_F(Sprites, TheFootStandsOnTheFloorPoint) {
     }
 }
 
+struct Turned {
+    float angle;  // m7_angle
+    float shear;  // of x, in hundredths
+    std::int32_t width, height;
+};
+
+// Each blit that the sprite's angle and shear choose draws by both: at 164 pixels ahead the factor is 390, so the
+// 32 x 64 graphic is drawn at scale 39, 12.5 x 25 pixels; a shear of 100 leans it by its height, and a quarter
+// turn lays it on its side. Each draws the fog's tint.
+TEST_F(Sprites, TheBlitFollowsTheirAngleAndShear) {
+    const ProcessId p = m.sprite(128.0f, 200.0f, 312);
+    m.element(0).fogcolor = 0xffffff;
+    m.element(0).fogdensity = 1.0f;
+    ASSERT_EQ(m.host().call("mode7_get_scalefactor", 0, 200, 128, 0, 0), 390);
+    const Turned cases[] = {
+        {0.0f, 0.0f, 13, 25},        // scaled
+        {0.0f, 100.0f, 38, 25},      // scaled and sheared
+        {90000.0f, 0.0f, 25, 13},    // rotated and scaled
+        {90000.0f, 100.0f, 25, 38},  // all three
+    };
+    for (const Turned& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " " << c.shear);
+        m.host().local<float>(p, "m7_angle") = c.angle;
+        m.locals(p).render.transform.shear = {c.shear, 0.0f};
+        m.element(0).fog = 0;
+        m.frame(background);
+        m.write("sprite_turned_" + std::to_string(static_cast<int>(c.angle)) + "_" +
+                std::to_string(static_cast<int>(c.shear)));
+        const Box b = box_of(m, blue);
+        EXPECT_NEAR(b.x1 - b.x0 + 1, c.width, 1);
+        EXPECT_NEAR(b.y1 - b.y0 + 1, c.height, 1);
+        m.element(0).fog = 1;
+        m.frame(background);
+        const std::uint32_t centre = m.rgb((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+        EXPECT_NEAR(static_cast<std::int32_t>(centre >> 16), 244, 1);  // 244 of 255 of the way to white
+        EXPECT_EQ(centre & 0xff, 0xffu);
+    }
+}
+
 TEST_F(Sprites, DirectionalFramesByTheAngleTheyAreSeenAt) {
     // Eight views, each of its own colour; entry 1 is drawn mirrored. Left halves red, right halves the view's.
     const std::uint32_t table = m.host().allocate(std::size_t{9} * 4);
@@ -119,6 +158,25 @@ TEST_F(Sprites, DirectionalFramesByTheAngleTheyAreSeenAt) {
         ASSERT_LE(b.x0, b.x1) << s.rotation;
         EXPECT_EQ(left.x0 > b.x0, s.mirrored) << s.rotation;
     }
+}
+
+// Seen from a camera turned by 90000, a process turned by 258750 lies (4.5160265 - 1.5707964) x 4096 / -6.2831853
+// = -1920 steps round: V = 1024 + 1920 = 2944, and of 16 views (128 + 2944) x 16 / 4096 = 12. A product with
+// 4096 / -6.2831853 taken first gives -1919.9999, and view 11.
+TEST_F(Sprites, ADirectionalFrameRoundsAsItsFormulaDoes) {
+    const std::uint32_t table = m.host().allocate(std::size_t{17} * 4);
+    auto* words = script_ptr<std::int32_t>::from_address(table).get();
+    words[0] = 16;
+    for (std::int32_t i = 0; i < 16; ++i) words[1 + i] = 310 + i % 8;
+    words[1 + 12] = 312;
+    words[1 + 11] = 311;
+    const ProcessId p = m.sprite(128.0f, 230.0f, 1);
+    GlRenderEntity& r = m.locals(p).render;
+    r.asset.xgraph = script_ptr<std::int32_t>::from_address(table);
+    r.transform.rotation.z = 258750.0f;
+    m.frame(background);
+    EXPECT_EQ(r.asset.source.graph, 312);
+    EXPECT_LE(box_of(m, blue).x0, box_of(m, blue).x1);
 }
 
 // At depth 2623 (164 pixels ahead) the foot's row is 52, 12 rows from the horizon; the span is 257 rows, so the
@@ -190,6 +248,43 @@ TEST_F(Sprites, WithoutAFloorTheyAreStillDrawnAndAnInvisiblePlaneDrawsNone) {
     m.element(0).visible = 0;
     m.frame(background);
     EXPECT_EQ(box_of(m, red).x0, 1 << 20);
+}
+
+// A world drawn from a grid of tiles draws no floor, and its processes still stand where the floor would be.
+TEST_F(Sprites, OnATiledWorldTheyAreStillPlaced) {
+    ASSERT_TRUE(m.gl.set_tile_size(64));
+    m.graphic(0, 301, 256, 256, checker(256, floor_colour, floor_colour));
+    ASSERT_EQ(m.host().call("mode7_start", 0, 0, 301, 0, -1, 40), 0);
+    const ProcessId p = m.sprite(128.0f, 230.0f, 312);
+    m.frame(background);
+    EXPECT_EQ(m.rgb(10, 199), background);
+    const auto at = m.screen_point(0, 128, 230);
+    ASSERT_TRUE(at);
+    const Box b = box_of(m, blue);
+    EXPECT_NEAR(b.y1, (*at)[1] - 1, 1);
+    const std::int32_t centre = (b.x0 + b.x1 + 1) / 2;
+    EXPECT_NEAR(centre, (*at)[0], 1);
+    EXPECT_EQ(m.locals(p).host.plane_mark, 1);
+}
+
+// A process that counts in tenths of a pixel stands where its position over 10 puts it, under a camera that counts
+// so too: the picture of (1280, 2300) under (1280, 3000) is that of (128, 230) under (128, 300). Its depth is 2143
+// (the camera's angle falls a little short of a quarter turn), and its factor row(1032) - row(32) = 493 - 15.
+TEST_F(Sprites, ResolutionsDivideTheirPositions) {
+    const ProcessId p = m.sprite(128.0f, 230.0f, 312);
+    m.frame(background);
+    const std::vector<std::uint32_t> whole = m.gl.pixels(m.screen());
+    EXPECT_EQ(m.host().call("mode7_get_scalefactor", 0, 230, 128, 0, 0), 478);
+    auto& t = m.locals(p).render.transform;
+    t.position = {1280.0f, 2300.0f, 0.0f};
+    t.set.resolution = 10;
+    auto& c = m.locals(camera).render.transform;
+    c.position = {1280.0f, 3000.0f, 0.0f};
+    c.set.resolution = 10;
+    m.frame(background);
+    EXPECT_EQ(m.gl.pixels(m.screen()), whole);
+    EXPECT_EQ(m.host().call("mode7_get_scalefactor", 0, 2300, 1280, 0, 10), 478);
+    EXPECT_EQ(m.host().call("mode7_get_scalefactor", 0, 2300, 1280, 0, 0), 0);  // 200 pixels away: out of reach
 }
 
 std::vector<ProcessId> walked(Mode7Host& m) {

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -37,32 +38,42 @@ TEST_F(SocketModule, CountsElementsAndAnswersInBytes) {
     EXPECT_EQ(bytes_at(into, 12), pattern(12));
 }
 
-// A send that the machine cuts short (here by a send time-out while the peer reads slowly) goes on from where it
-// stopped when all is asked, and gives what the one send took otherwise.
+// A send that the machine cuts short (here by a send time-out while the peer does not read) goes on from where it
+// stopped when all is asked, and gives what the one send took otherwise. The peer starts reading half a time-out
+// after the first send gave up, so that the second send finds room well before its own time-out.
 TEST_F(SocketModule, SendsAllByAsManySendsAsItTakes) {
-    constexpr std::size_t total = 1 << 20;
+    constexpr std::size_t total = 1 << 20;  // more than the two sockets hold unread
+    constexpr auto time_out = std::chrono::milliseconds(400);
     const std::string bytes = pattern(total);
     for (const std::int32_t all : {1, 0}) {
         SCOPED_TRACE(all);
         Connection c = connected();
         const int small = 64 * 1024;
-        const timeval short_wait{.tv_sec = 0, .tv_usec = 20'000};
+        const timeval wait{.tv_sec = 0,
+                           .tv_usec = static_cast<suseconds_t>(std::chrono::microseconds(time_out).count())};
         ASSERT_EQ(::setsockopt(c.socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
-        ASSERT_EQ(::setsockopt(c.socket, SOL_SOCKET, SO_SNDTIMEO, &short_wait, sizeof short_wait), 0);
+        ASSERT_EQ(::setsockopt(c.socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait), 0);
         std::string received;
-        std::thread reader([&] {
+        const auto drain = [&] {
             for (std::string chunk; received.size() < total; received += chunk) {
-                chunk = posix::read(c.peer, std::size_t{16} * 1024);
+                chunk = posix::read(c.peer, std::size_t{64} * 1024);
                 if (chunk.empty()) break;
-                ::usleep(1000);
             }
-        });
-        const std::int32_t sent = host->call("socket_send", c.socket, buffer(bytes), std::uint32_t{total}, all);
-        if (all == 0) host->call("socket_close", c.socket);  // the reader sees the end of what was sent
-        reader.join();
+        };
+        std::thread reader;
         if (all == 1) {
+            reader = std::thread([&] {
+                std::this_thread::sleep_for(time_out * 3 / 2);
+                drain();
+            });
+        }
+        const std::int32_t sent = host->call("socket_send", c.socket, buffer(bytes), std::uint32_t{total}, all);
+        if (all == 1) {
+            reader.join();
             EXPECT_EQ(sent, static_cast<std::int32_t>(total));
         } else {
+            host->call("socket_close", c.socket);  // the peer sees the end of what was sent
+            drain();
             EXPECT_GT(sent, 0);
             EXPECT_LT(sent, static_cast<std::int32_t>(total));
         }
