@@ -1,9 +1,8 @@
 // A plane of one texture is one quad, which GL_REPEAT repeats where the plane repeats or the window reaches past
-// the texture. A plane of tiles is walked
-// in bands of tile rows and, in each band, segments of tiles, each a quad of its own; the walk starts at the
-// position taken modulo the graphic's size and turns back to its first column and row at the graphic's edges, so
-// that it always reads inside the grid and always ends, even where a window has grown past a plane that does not
-// repeat.
+// the texture. A plane of tiles is walked in bands of tile rows and, in each band, segments of tiles, each a quad of
+// its own; the walk starts at the position taken modulo the graphic's size and turns back to its first column and
+// row at the graphic's edges, so that it always reads inside the grid and always ends, even where a window has
+// grown past a plane that does not repeat.
 #include "quads.h"
 
 #include <algorithm>
