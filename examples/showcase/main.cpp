@@ -86,11 +86,14 @@ void legacy_scenes(bool autoplay, const std::filesystem::path& output) {
 // The OpenGL ES graphics module's host, in the machine's window as the legacy one; its scene drives itself.
 void mode7_scenes(bool autoplay, const std::filesystem::path& output) {
     qzv::host::Options options{.paced = true, .title = "QZV showcase"};
-    if (autoplay) options.display = qzv::display::Backend::memory;
+    if (autoplay) {
+        options.display = qzv::display::Backend::memory;
+        options.input = qzv::input::Backend::memory;
+    }
     Host host(options);
     for (const char* m : {"QZV_mod_graphics2D", "QZV_mod_mode7"}) host.load(m);
     host.start();
-    drive_mode7_track(host, output);
+    drive_mode7_track(host, output, !autoplay);
 }
 
 }  // namespace

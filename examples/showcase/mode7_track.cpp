@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "png_picture.h"
 #include "qzv/gl_graphics.h"
 #include "qzv/host_system.h"
@@ -23,7 +25,8 @@ constexpr double track_centre = track_side / 2.0;
 constexpr double road_inner = 150, road_outer = 190, drive_radius = 170, post_radius = 200;
 constexpr int posts = 12;
 constexpr int element_fields = 13;  // of each element of m7
-constexpr int frames_driven = 80;
+constexpr int frames_alone = 80;
+constexpr int seconds_watched = 20;
 constexpr double turn_per_frame = 0.05;  // radians round the track
 
 void track_pictures(qzv::GlSupport& support) {
@@ -72,9 +75,32 @@ void stand_posts(Host& host) {
     }
 }
 
+// Enter or Esc, on the machine's keyboard through the host, since no input module runs beside the OpenGL ES
+// graphics module. A key counts as it goes down, so that one held from the scene before does not end this one.
+class LeaveKeys {
+public:
+    explicit LeaveKeys(Host& host) : keyboard_(host.input().keyboard()) {
+        keyboard_.acquire();
+        held_ = down();
+    }
+    bool pressed() {
+        const bool now = down();
+        return now && !std::exchange(held_, now);
+    }
+
+private:
+    bool down() {
+        qzv::input::KeyBlock keys{};
+        return keyboard_.read(keys) &&
+               ((keys[qzv::input::key_enter] | keys[qzv::input::key_escape]) & qzv::input::held);
+    }
+    qzv::input::Keyboard& keyboard_;
+    bool held_ = false;
+};
+
 }  // namespace
 
-void drive_mode7_track(Host& host, const std::filesystem::path& pictures) {
+void drive_mode7_track(Host& host, const std::filesystem::path& pictures, bool watched) {
     auto& g = *static_cast<qzv::GlGraphicsServices*>(host.api().graphics_services);
     if (g.gl_interface == nullptr) {
         // The module has said why; the machine lacks it, and the showcase goes on without the scene.
@@ -92,7 +118,9 @@ void drive_mode7_track(Host& host, const std::filesystem::path& pictures) {
     stand_posts(host);
     host.system().host_set_fps(frames_per_second, 0);
     auto& t = render_of(host, camera).transform;
-    for (int frame = 0; frame < frames_driven; ++frame) {
+    LeaveKeys leave(host);
+    const int frames = watched ? seconds_watched * frames_per_second : frames_alone;
+    for (int frame = 0; frame < frames && !(watched && leave.pressed()); ++frame) {
         const double a = frame * turn_per_frame;
         t.position = {static_cast<float>(track_centre + drive_radius * std::cos(a)),
                       static_cast<float>(track_centre + drive_radius * std::sin(a)), 0.0f};

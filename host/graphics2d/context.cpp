@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -11,6 +13,12 @@ namespace qzv::gl_host {
 namespace {
 
 constexpr EGLint es2_attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+
+std::string hex(EGLint value) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "0x%04x", static_cast<unsigned>(value));
+    return text.data();
+}
 
 void* lookup(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
@@ -75,7 +83,7 @@ std::unique_ptr<Context> Context::open(std::string& failure) {
     c->context_ = eglCreateContext(display, configs > 0 ? config : nullptr, EGL_NO_CONTEXT, es2_attributes);
     if (c->context_ == EGL_NO_CONTEXT ||
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(c->context_)) == EGL_FALSE) {
-        failure = "no OpenGL ES 2 context";
+        failure = "no OpenGL ES 2 context: EGL error " + hex(eglGetError());
         return nullptr;
     }
     const char* missing = nullptr;

@@ -88,6 +88,7 @@ void fill_services(GlGraphicsServices& t) {
 // The context, the program and the lists; false after the report when the machine cannot draw.
 bool state_start(State& s) {
     std::string failure;
+    if (!window_release_gl(failure)) report("GRAPHICS2D: the window cannot show the screen: " + failure);
     s.context = Context::open(failure);
     if (!s.context) {
         report("GRAPHICS2D: OpenGL ES unavailable: " + failure);

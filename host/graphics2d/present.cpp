@@ -21,10 +21,21 @@ display::Display* window() {
 
 }  // namespace
 
+bool window_release_gl(std::string& failure) {
+    display::Display* d = window();
+    if (d == nullptr) return true;
+    const display::Status s = d->release_gl();
+    failure = s.detail;
+    return s.ok();
+}
+
 void window_configure(std::int32_t width, std::int32_t height) {
     display::Display* d = window();
     if (d == nullptr) return;
     d->configure({.width = width, .height = height});
+    // Centred on the desktop, where a mode set puts the legacy engine's window too.
+    const HostSystem& system = *host_api->host_system;
+    d->move_window((system.desktop_width - width) / 2, (system.desktop_height - height) / 2);
     d->show(true);
 }
 

@@ -110,6 +110,11 @@ public:
     // should then draw its whole picture once more), another failure when remaking it failed.
     virtual Status recover() = 0;
 
+    // Gives up the display's own GL context, so that a module can make one of its own current on the host's
+    // thread, which the machine lets hold one at a time: from then on every present goes through the machine's
+    // window surface. It lasts for the display's life. A display without a window holds none, and says ok.
+    virtual Status release_gl() { return {}; }
+
     // The program window.
     virtual void show(bool shown) = 0;
     // Puts the window's top-left corner at (x, y) on the desktop (negative where the window is larger than the

@@ -129,16 +129,19 @@ public:
 
     Status recover() override {
         if (!lost_) return {};
-        texture_.reset();
-        renderer_.reset();
-        if (Status s = make_renderer(settings().vsync); !s) return s;
-        if (buffer_.width() > 0) {
-            texture_ = make_texture(buffer_.width(), buffer_.height());
-            if (texture_ == nullptr) return machine_says(Failure::out_of_memory);
-        }
-        shows_picture_ = false;
+        if (Status s = remake_renderer(); !s) return s;
         lost_ = false;
         return {};
+    }
+
+    Status release_gl() override {
+        if (software_) return {};
+        software_ = true;
+        // The window surface is the machine's own picture, not one drawn through a renderer of SDL's with GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Status s = remake_renderer();
+        if (!s) lost_ = true;  // until recover() makes it
+        return s;
     }
 
     void show(bool shown) override { shown ? SDL_ShowWindow(window_.get()) : SDL_HideWindow(window_.get()); }
@@ -196,8 +199,22 @@ public:
 
 private:
     Status make_renderer(bool vsync) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        const Uint32 flags = (software_ ? SDL_RENDERER_SOFTWARE : 0) | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
         if (renderer_ == nullptr) return machine_says(Failure::unavailable);
+        return {};
+    }
+
+    // The renderer and its texture made anew, the old ones gone first (and their GL context with them).
+    Status remake_renderer() {
+        texture_.reset();
+        renderer_.reset();
+        if (Status s = make_renderer(settings().vsync); !s) return s;
+        if (buffer_.width() > 0) {
+            texture_ = make_texture(buffer_.width(), buffer_.height());
+            if (texture_ == nullptr) return machine_says(Failure::out_of_memory);
+        }
+        shows_picture_ = false;
         return {};
     }
 
@@ -245,6 +262,7 @@ private:
     TexturePtr texture_;
     std::vector<Mode> modes_;
     bool lost_ = false;
+    bool software_ = false;  // the renderer draws into the window surface, with no GL context
     bool pumped_ = false;
     bool shows_picture_ = false;  // the texture holds a presented picture that refresh can show again
 };

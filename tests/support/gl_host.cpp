@@ -8,8 +8,9 @@
 
 namespace qzv::test {
 
-GlHost::GlHost(const std::vector<std::string>& modules) {
+GlHost::GlHost(const std::vector<std::string>& modules, display::Backend display) {
     host::Options options = test_options();
+    options.display = display;
     options.on_report = [reports = reports_](const host::Report& r) { reports->push_back(r.describe()); };
     host_ = std::make_unique<host::Host>(options);
     host_->load("QZV_mod_graphics2D");

@@ -16,8 +16,9 @@ namespace qzv::test {
 
 class GlHost {
 public:
-    // The module, then `modules`, loaded and started; every report is kept in `reports`, which outlives the host.
-    explicit GlHost(const std::vector<std::string>& modules = {});
+    // The module, then `modules`, loaded and started over the display back end given; every report is kept in
+    // `reports`, which outlives the host.
+    explicit GlHost(const std::vector<std::string>& modules = {}, display::Backend display = display::Backend::memory);
 
     host::Host& host() { return *host_; }
     // Ends the host, running every shutdown hook; the tables below are gone afterwards.

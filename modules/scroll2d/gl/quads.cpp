@@ -1,8 +1,8 @@
-// A plane of one texture is one quad, which GL_REPEAT repeats where the plane repeats. A plane of tiles is walked
-// in bands of tile rows and, in each band, segments of tiles, each a quad of its own; the walk starts at the
-// position taken modulo the graphic's size and turns back to its first column and row at the graphic's edges, so
-// that it always reads inside the grid and always ends, even where a window has grown past a plane that does not
-// repeat.
+// A plane of one texture is one quad, which GL_REPEAT repeats where the plane repeats or the window reaches past
+// the texture. A plane of tiles is walked in bands of tile rows and, in each band, segments of tiles, each a quad of
+// its own; the walk starts at the position taken modulo the graphic's size and turns back to its first column and
+// row at the graphic's edges, so that it always reads inside the grid and always ends, even where a window has
+// grown past a plane that does not repeat.
 #include "quads.h"
 
 #include <algorithm>
@@ -44,12 +44,23 @@ Edges window_edges(const Window& w) {
             static_cast<float>(std::int64_t{w.y0} + w.height)};
 }
 
-// Repetition past the texture's edges is GL_REPEAT's; an axis that does not repeat stops at its edge texels.
+// Whether an axis of the window, from `at` within a turn of the texture's origin, reaches past the texture.
+bool reaches_past(std::int32_t at, std::int32_t window, std::int32_t size) {
+    return at < 0 || std::int64_t{at} + window > size;
+}
+
+// Repetition past the texture's edges is GL_REPEAT's, on an axis that repeats and on one whose window reaches past
+// the texture (a window grown past a plane that does not repeat), since every pixel of a plane is read through
+// floor modulo of its size; an axis whose window lies inside the texture stops at its edge texels. The corner is
+// taken within a turn of the texture's origin first, so that a plane far out keeps a texel's precision in floats.
 void single_quad(const gl::Functions& gl, GlTexture& t, const Window& w, std::int32_t x, std::int32_t y,
                  const std::array<bool, 2>& repeats) {
+    if (t.width < 1 || t.height < 1) return;
+    const std::int32_t sx = x % t.width, sy = y % t.height;
+    bind(gl, t, wrap_for(repeats[0] || reaches_past(sx, w.width, t.width)),
+         wrap_for(repeats[1] || reaches_past(sy, w.height, t.height)));
     const auto width = static_cast<float>(t.width), height = static_cast<float>(t.height);
-    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-    bind(gl, t, wrap_for(repeats[0]), wrap_for(repeats[1]));
+    const auto fx = static_cast<float>(sx), fy = static_cast<float>(sy);
     draw_quad(gl, window_edges(w),
               {fx / width, fy / height, (fx + static_cast<float>(w.width)) / width,
                (fy + static_cast<float>(w.height)) / height});

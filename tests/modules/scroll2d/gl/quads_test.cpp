@@ -3,7 +3,6 @@
 // does not repeat, by a refresh, a retarget or a region, drawn without reading outside the grid.
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -193,9 +192,8 @@ TEST(GlScrollTextures, NoTileEdgeDrawsNoGrid) {
     EXPECT_EQ(h.rgb(319, 199), numbered(159 % 50, 199 % 40));
 }
 
-// A window that grows past a plane that does not repeat leaves the plane at a negative position. A grid is read
-// through floor modulo of its size, as the software scroll reads every plane; a single texture, whose axes do not
-// repeat, stops at its edge texels.
+// A window that grows past a plane that does not repeat leaves the plane at a negative position. A grid and a
+// single texture alike are read through floor modulo of their size, as the software scroll reads every plane.
 struct Growth {
     const char* name;
     std::function<void(GlScrollHost&)> grow;
@@ -238,14 +236,11 @@ TEST_P(GrownWindow, ReadsInsideThePlane) {
         ASSERT_GT(w.x1 - w.x0 + 1, b.width);
         ASSERT_LT(e.x0, 0);
         const std::vector<std::uint32_t> screen = h.rgb(h.screen());
-        const auto axis = [&](std::int64_t at, std::int32_t size) {
-            return grid ? wrapped(at, size) : static_cast<std::int32_t>(std::clamp<std::int64_t>(at, 0, size - 1));
-        };
         std::int32_t wrong = 0;
         for (std::int32_t y = w.y0; y <= w.y1; ++y) {
             for (std::int32_t x = w.x0; x <= w.x1; ++x) {
                 const std::int64_t px = std::int64_t{e.x0} + x - w.x0, py = std::int64_t{e.y0} + y - w.y0;
-                const std::uint32_t want = numbered(axis(px, b.width), axis(py, b.height));
+                const std::uint32_t want = numbered(wrapped(px, b.width), wrapped(py, b.height));
                 wrong += screen[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)] != want;
             }
         }

@@ -1,6 +1,7 @@
 // A scroll over the OpenGL ES graphics module shows the picture that the scroll over the legacy 2D engine shows for
 // the same graphics, settings and moves: planes larger and smaller than the window, repeating and stopping at
-// their edges, each mode, plane alpha and alpha channel, over a backdrop that a second scroll draws first, with the
+// their edges, a window grown past a plane that does not repeat, planes and a camera far from the graphics'
+// corners, each mode, plane alpha and alpha channel, over a backdrop that a second scroll draws first, with the
 // graphics kept as single textures and as grids of tiles. Copies and the key are exact. A blended channel may lie
 // up to three steps off: the software compositor floors d + (s - d) f / 256, up to two steps below the blend by
 // f / 255, and the driver rounds s f / 255 and d (255 - f) / 255 apart before it adds them, a step either way.
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +70,15 @@ const Graphic graphics_made[] = {
      }},
 };
 
+struct Box {
+    std::int32_t x, y, width, height;
+};
+
+// The planes' positions of a frame, or the camera's at (x0, y0) in a setting with a camera, and the narrow
+// region's new box where the frame changes it.
 struct Frame {
     std::int32_t x0, y0, x1, y1;
+    std::optional<Box> narrow = std::nullopt;
 };
 
 struct Setting {
@@ -78,9 +87,14 @@ struct Setting {
     std::int32_t region, flags, mode, alpha;
     std::vector<Frame> frames;
     bool blends;
+    bool camera = false;
 };
 
-constexpr std::int32_t window_region = 1;  // (24, 16) .. 272 x 168
+constexpr std::int32_t window_region = 1;
+constexpr Box window_box{24, 16, 272, 168};
+constexpr std::int32_t narrow_region = 2;  // narrower and lower than the sky
+constexpr Box narrow_box{40, 30, 60, 40};
+constexpr std::int32_t far = 2147483001;  // a few hundred pixels short of the int range's edge
 const Setting settings[] = {
     {"a plane wider and lower than the window", hills, none, -1, 0, 0, 255, {{50, 10, 0, 0}, {57, 3, 0, 0}}, false},
     {"a plane larger than the window, stopped at its far edges",
@@ -93,6 +107,18 @@ const Setting settings[] = {
      {{600, 480, 0, 0}, {390, 410, 0, 0}, {395, 407, 0, 0}},
      false},
     {"a small plane repeated, keyed", tiny, none, -1, 0, 2, 255, {{-41, 17, 0, 0}, {-1000003, 55, 0, 0}}, false},
+    {"planes repeated far from their corners", tiny, sky, -1, 0, 0, 255, {{far, -far, -far + 17, far - 5}}, false},
+    // Each step of the camera's, and the background's by the ratio, is a whole number in floats.
+    {"a camera far from the corners", tiny, sky, -1, 0, 0, 255, {{-99999840, 50000100, 0, 0}}, false, true},
+    {"a plane that does not repeat, its window grown past it",
+     sky,
+     none,
+     narrow_region,
+     0,
+     0,
+     255,
+     {{10, 12, 0, 0}, {10, 12, 0, 0, window_box}, {30, 7, 0, 0}},
+     false},
     {"a keyed front over a repeated back",
      hills,
      sky,
@@ -116,8 +142,14 @@ const Setting settings[] = {
     {"alpha channels layered", glass, glass, window_region, 0, 3, 200, {{4, 4, 30, 1}}, true},
 };
 
-// The backdrop is scroll 1's plane, drawn first (its depth the higher); the setting is scroll 0's.
-void play(host::Host& host, const std::vector<std::int32_t>& codes, const Setting& c) {
+using DefineRegion = std::function<void(std::int32_t region, const Box& box)>;
+
+// The backdrop is scroll 1's plane, drawn first (its depth the higher); the setting is scroll 0's. A camera is a
+// process with the render entity of the graphics module in use.
+template <class Entity>
+void play(host::Host& host, const std::vector<std::int32_t>& codes, const Setting& c, const DefineRegion& define) {
+    define(window_region, window_box);
+    define(narrow_region, narrow_box);
     Element* e = host.global<Element[10]>("scroll");
     ASSERT_EQ(host.call("scroll_start", 1, 0, codes[backdrop], 0, -1, 0), 1);
     e[1].z = 600;
@@ -125,11 +157,21 @@ void play(host::Host& host, const std::vector<std::int32_t>& codes, const Settin
     ASSERT_EQ(
         host.call("scroll_start", 0, 0, codes[static_cast<std::size_t>(c.front)], back, c.region, c.flags, c.mode), 0);
     e[0].alpha = c.alpha;
+    const ProcessId camera = c.camera ? host.spawn(1) : 0;
+    e[0].camera = camera;
     for (const Frame& f : c.frames) {
-        e[0].x0 = f.x0;
-        e[0].y0 = f.y0;
-        e[0].x1 = f.x1;
-        e[0].y1 = f.y1;
+        if (f.narrow) define(narrow_region, *f.narrow);
+        if (camera != 0) {
+            auto& position = host.local<Entity>(camera, "render").transform.position;
+            using Number = decltype(position.x);
+            position.x = static_cast<Number>(f.x0);
+            position.y = static_cast<Number>(f.y0);
+        } else {
+            e[0].x0 = f.x0;
+            e[0].y0 = f.y0;
+            e[0].x1 = f.x1;
+            e[0].y1 = f.y1;
+        }
         host.frame();
     }
 }
@@ -141,8 +183,9 @@ std::vector<std::uint32_t> software_picture(const Setting& c) {
         codes.push_back(h.graphic(g.width, g.height, g.paint));
         h.bitmap(0, codes.back()).has_alpha = g.has_alpha ? 1 : 0;
     }
-    h.region(window_region, 24, 16, 272, 168);
-    play(*h.host, codes, c);
+    play<RenderEntity>(*h.host, codes, c, [&](std::int32_t region, const Box& b) {
+        EXPECT_EQ(h.region(region, b.x, b.y, b.width, b.height), 1);
+    });
     std::vector<std::uint32_t> out;
     for (std::int32_t y = 0; y < screen_height; ++y) {
         for (std::int32_t x = 0; x < screen_width; ++x) out.push_back(read_pixel(h.screen(), x, y) & 0xFFFFFFu);
@@ -156,8 +199,9 @@ std::vector<std::uint32_t> gl_picture(const Setting& c, std::optional<std::int32
     std::vector<std::int32_t> codes;
     std::int32_t code = first_loose_code;
     for (const Graphic& g : graphics_made) codes.push_back(h.graphic(code++, g.width, g.height, g.paint, g.has_alpha));
-    EXPECT_TRUE(h.gl.define_region(window_region, 24, 16, 272, 168));
-    play(h.host(), codes, c);
+    play<GlRenderEntity>(h.host(), codes, c, [&](std::int32_t region, const Box& b) {
+        EXPECT_TRUE(h.gl.define_region(region, b.x, b.y, b.width, b.height));
+    });
     if (keep) h.write(h.screen(), std::string("same_picture_") + std::to_string(tile_size.value_or(0)));
     EXPECT_TRUE(h.script_errors().empty());
     return h.rgb(h.screen());
