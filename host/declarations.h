@@ -64,6 +64,7 @@ public:
     explicit Scope(std::int32_t start) : end_(start), image_(static_cast<std::size_t>(start)) {}
 
     const Field* find(std::string_view name) const;
+    const std::vector<Field>& fields() const { return fields_; }
     // Byte offset of a dotted name ("render.transform.position.x"), or -1.
     std::int32_t offset_of(std::string_view dotted, std::int32_t* size = nullptr) const;
     std::int32_t size() const { return end_; }
