@@ -3,6 +3,7 @@
 
 FILTER ?= .
 FUZZ_SECONDS ?= 600
+FUZZ_PROCESSES ?= 1
 REPEAT ?= 3
 
 all: release
@@ -25,7 +26,7 @@ bench: release
 	  --benchmark_report_aggregates_only=true
 
 fuzz: packages
-	@scripts/fuzz $(FUZZ_SECONDS)
+	@scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_PROCESSES)
 
 demo: release
 	@build/release/bin/showcase
