@@ -4,6 +4,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,6 @@ constexpr int most_audio_frames = 4096;  // mixed a frame, whatever rate the scr
 constexpr int most_restarts = 2;         // of the host in one input, since each costs as much as many calls
 constexpr int most_spawn_writes = 8;     // locals written at a spawn
 constexpr int process_types = 4;
-constexpr int step_choices = 34;
 constexpr int call_choices = 20;
 constexpr std::size_t functions_a_share = 32;
 constexpr std::size_t most_shares = 4;
@@ -132,37 +132,17 @@ public:
 
     bool ended() const { return program_ended; }
 
-    // Of the 34 choices of a step, 20 are calls and 3 frames.
+    // Most steps are calls; the others come by their shares of the remaining choices.
     void step() {
-        const int op = in_.ConsumeIntegralInRange(0, step_choices - 1);
+        static constexpr std::array<void (Session::*)(), 14> others = {
+            &Session::frame,           &Session::frame,         &Session::frame,
+            &Session::spawn,           &Session::kill,          &Session::write_local,
+            &Session::write_local,     &Session::write_global,  &Session::change_mode,
+            &Session::release_text,    &Session::restart,       &Session::disturb_machine,
+            &Session::disturb_machine, &Session::choose_current};
+        const int op = in_.ConsumeIntegralInRange(0, call_choices + static_cast<int>(others.size()) - 1);
         if (op < call_choices) return call();
-        switch (op - call_choices) {
-            case 0:
-            case 1:
-            case 2:
-                return frame();
-            case 3:
-                return spawn();
-            case 4:
-                return kill();
-            case 5:
-            case 6:
-                return write_local();
-            case 7:
-                return write_global();
-            case 8:
-                return change_mode();
-            case 9:
-                return arguments_.release_text();
-            case 10:
-                return restart();
-            case 11:
-            case 12:
-                trace("the machine");
-                return disturb(*host_, in_);
-            default:
-                return choose_current();
-        }
+        (this->*others[static_cast<std::size_t>(op - call_choices)])();
     }
 
 private:
@@ -243,6 +223,13 @@ private:
         const auto choice = in_.ConsumeIntegral<std::uint8_t>();
         trace("mode " + std::to_string(choice));
         guarded("mode", [&] { target_.change_mode(*host_, choice); });
+    }
+
+    void release_text() { arguments_.release_text(); }
+
+    void disturb_machine() {
+        trace("the machine");
+        disturb(*host_, in_);
     }
 
     void spawn() {
