@@ -220,9 +220,7 @@ private:
     }
 
     void change_mode() {
-        const auto choice = in_.ConsumeIntegral<std::uint8_t>();
-        trace("mode " + std::to_string(choice));
-        guarded("mode", [&] { target_.change_mode(*host_, choice); });
+        guarded("mode", [&] { target_.change_mode(*host_, in_); });
     }
 
     void release_text() { arguments_.release_text(); }

@@ -4,6 +4,8 @@
 // script's variables, mode changes and the modules' unloading between them.
 #pragma once
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,8 +39,8 @@ struct HostileTarget {
     std::function<std::vector<std::string>(host::Host&)> make_files;
     // Makes what a game program makes first, in a host that has started.
     std::function<Population(host::Host&)> populate;
-    // A change of mode and depth of the target's choice, from a number of its own.
-    std::function<void(host::Host&, std::uint8_t choice)> change_mode;
+    // A change of mode, depth, graphics or regions of the target's choice, made from the bytes and traced by it.
+    std::function<void(host::Host&, FuzzedDataProvider&)> change_mode;
 };
 
 // Runs one input against the target, in a host of its own that ends with it. A fault of a module's call protocol

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hostile_calls.h"
+#include "hostile_trace.h"
 
 namespace qzv::fuzz {
 namespace {
@@ -188,7 +189,9 @@ Population populate(host::Host& h) {
 }
 
 // Sizes and depths that the memory display has, and now and then the other renderer.
-void change_mode(host::Host& h, std::uint8_t choice) {
+void change_mode(host::Host& h, FuzzedDataProvider& in) {
+    const auto choice = in.ConsumeIntegral<std::uint8_t>();
+    trace("mode " + std::to_string(choice));
     const Size s = mode_sizes[choice % mode_sizes.size()];
     const std::int32_t depth = depths[(choice / mode_sizes.size()) % depths.size()];
     h.call_with("mode_set(I,I,I)", {s.width, s.height, depth});
