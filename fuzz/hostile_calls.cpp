@@ -186,7 +186,10 @@ private:
             if (functions.empty()) continue;
             // A module's share of the calls grows with its functions, up to a limit, so that the math module's
             // thousand signatures do not crowd out the others' hundreds.
-            const std::size_t shares = std::clamp<std::size_t>(functions.size() / functions_a_share, 1, most_shares);
+            const std::size_t shares =
+                target_.one_share.contains(m)
+                    ? 1
+                    : std::clamp<std::size_t>(functions.size() / functions_a_share, 1, most_shares);
             callables_.push_back(std::move(functions));
             for (std::size_t i = 0; i < shares; ++i) shares_.push_back(callables_.size() - 1);
         }

@@ -27,6 +27,9 @@ struct Population {
 
 struct HostileTarget {
     std::vector<std::string> modules;  // loaded in this order
+    // Modules whose functions take one share of the calls however many they are, where another target gives them
+    // the share of their number and this one is about the others.
+    std::set<std::string, std::less<>> one_share;
     // Functions that no call names, each for a reason that its table gives.
     std::set<std::string, std::less<>> left_out;
     // Functions whose int parameters carry a text, which the host passes as its address: they are given texts.

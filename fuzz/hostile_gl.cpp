@@ -152,6 +152,8 @@ Population populate(host::Host& h) {
 const HostileTarget& gl_target() {
     static const HostileTarget target{
         .modules = {"QZV_mod_graphics2D", "QZV_mod_math", "QZV_mod_scroll2D", "QZV_mod_mode7"},
+        // The legacy target calls the thousand functions of mathematics by their number.
+        .one_share = {"QZV_mod_math"},
         // None of these functions waits.
         .left_out = {},
         .texts_in_ints = {},

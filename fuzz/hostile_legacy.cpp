@@ -202,6 +202,7 @@ const HostileTarget& legacy_target() {
     static const HostileTarget target{
         .modules = {"QZV_mod_voruzari2Vizi", "QZV_mod_math", "QZV_mod_inputlgy", "QZV_mod_soundlgy",
                     "QZV_mod_text2Dlgy", "QZV_mod_scroll2Dlgy", "QZV_mod_pathfind2Dlgy", "QZV_mod_timers"},
+        .one_share = {},
         // None of these modules has a function that waits: the graphics module's fades finish at once.
         .left_out = {},
         .texts_in_ints = {"palette_load", "load_pal", "palette_save"},
