@@ -15,6 +15,7 @@
 #include "hostile_arguments.h"
 #include "hostile_folder.h"
 #include "hostile_machine.h"
+#include "hostile_time_limit.h"
 #include "hostile_trace.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/memory_audio.h"
@@ -34,6 +35,8 @@ constexpr int process_types = 4;
 constexpr int call_choices = 20;
 constexpr std::size_t functions_a_share = 32;
 constexpr std::size_t most_shares = 4;
+// An input takes two or three seconds of the processor under the sanitizers; ten times as long is a hang.
+constexpr int most_cpu_seconds = 30;
 
 // Time that moves only with the frames, so that an input runs the same way every time and a wait costs nothing.
 class SteppedClock final : public clocks::Source {
@@ -311,6 +314,7 @@ private:
 
 void run_hostile_calls(const HostileTarget& target, std::span<const std::uint8_t> input) {
     const HostileFolder& folder = folder_of(target);
+    const TimeLimit limit(most_cpu_seconds);
     folder.reset();
     const HostileFolder::Inside inside(folder);
     FuzzedDataProvider in(input.data(), input.size());

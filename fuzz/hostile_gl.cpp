@@ -170,9 +170,12 @@ const HostileTarget& gl_target() {
 }  // namespace
 }  // namespace qzv::fuzz
 
-// The driver keeps no cache of compiled shaders on the disk, where it would write outside the input's folder.
+// The driver keeps no cache of compiled shaders on the disk, where it would write outside the input's folder, and
+// draws on the calling thread, so that fuzzers in as many processes as the machine has cores do not wait on one
+// another's threads.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
     return 0;
 }
 
