@@ -18,13 +18,13 @@ void past_the_limit(int) {
 void arm(int seconds) {
     itimerval timer{};
     timer.it_value.tv_sec = seconds;
-    ::setitimer(ITIMER_PROF, &timer, nullptr);
+    ::setitimer(ITIMER_VIRTUAL, &timer, nullptr);
 }
 
 }  // namespace
 
 TimeLimit::TimeLimit(int seconds) {
-    std::signal(SIGPROF, past_the_limit);
+    std::signal(SIGVTALRM, past_the_limit);
     arm(seconds);
 }
 
