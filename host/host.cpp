@@ -76,6 +76,21 @@ std::string codes_of(std::span<const Argument> args) {
     return s + ")";
 }
 
+// Every scalar of a run of fields, at its offset from `base`.
+void add_scalars(const std::vector<Field>& fields, std::int32_t base, std::vector<ScalarField>& out) {
+    static constexpr char codes[] = {'I', 'I', 'F', 'D', 'P'};  // by Scalar
+    for (const Field& f : fields) {
+        for (std::int32_t i = 0; i < f.count; ++i) {
+            const std::int32_t at = base + f.offset + i * f.element_size;
+            if (f.type != nullptr) {
+                add_scalars(f.type->fields, at, out);
+            } else if (f.scalar) {
+                out.push_back({at, codes[static_cast<std::size_t>(*f.scalar)]});
+            }
+        }
+    }
+}
+
 std::uint64_t default_word(const Parameter& p) {
     const std::string& text = *p.default_value;
     if (p.code == "F") return bits_of(std::strtof(text.c_str(), nullptr));
@@ -432,6 +447,28 @@ ModuleInfo Host::module(std::string_view name) const {
         return info;
     }
     throw Error("no module " + std::string(name) + " is loaded");
+}
+
+std::optional<TypeLayout> Host::type_layout(std::string_view type) const {
+    const TypeDef* t = state_->types.find(type);
+    if (t == nullptr) return std::nullopt;
+    TypeLayout layout{t->size, {}};
+    add_scalars(t->fields, 0, layout.scalars);
+    return layout;
+}
+
+std::vector<ScalarField> Host::global_scalars() {
+    start();
+    std::vector<ScalarField> scalars;
+    add_scalars(state_->globals.fields(), 0, scalars);
+    return scalars;
+}
+
+std::vector<ScalarField> Host::local_scalars() {
+    start();
+    std::vector<ScalarField> scalars;
+    add_scalars(state_->locals.fields(), 0, scalars);
+    return scalars;
 }
 
 ProcessId Host::spawn(std::int32_t type) {

@@ -2,16 +2,45 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
+
+// Under AddressSanitizer the region's free bytes are poisoned, so that a read or write outside every live block is
+// a finding, as it is on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define QZV_POISON_SCRIPT_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QZV_POISON_SCRIPT_MEMORY 1
+#endif
+#endif
+#ifdef QZV_POISON_SCRIPT_MEMORY
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace qzv::script_memory {
 namespace {
 
 constexpr std::size_t alignment = 16;
 constexpr std::size_t region_sizes[] = {std::size_t{1} << 30, std::size_t{1} << 28, std::size_t{1} << 26};
+
+// Bytes that belong to no live block are poisoned, where the sanitizer can.
+void set_poisoned(std::uintptr_t start, std::size_t bytes, bool poisoned) {
+#ifdef QZV_POISON_SCRIPT_MEMORY
+    if (poisoned) {
+        ASAN_POISON_MEMORY_REGION(reinterpret_cast<void*>(start), bytes);
+    } else {
+        ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<void*>(start), bytes);
+    }
+#else
+    (void)start;
+    (void)bytes;
+    (void)poisoned;
+#endif
+}
 
 struct Region {
     std::uintptr_t base = 0;
@@ -30,6 +59,7 @@ struct Region {
             base = reinterpret_cast<std::uintptr_t>(p);
             size = bytes;
             free.emplace(base, size);
+            set_poisoned(base, size, true);
             return true;
         }
         return false;
@@ -46,6 +76,7 @@ struct Region {
             live.emplace(start, bytes);
             in_use += bytes;
             void* block = reinterpret_cast<void*>(start);
+            set_poisoned(start, bytes, false);
             std::memset(block, 0, bytes);
             return block;
         }
@@ -58,6 +89,7 @@ struct Region {
         auto [start, length] = *it;
         live.erase(it);
         in_use -= length;
+        set_poisoned(start, length, true);
         auto next = free.lower_bound(start);
         if (next != free.end() && start + length == next->first) {
             length += next->second;
@@ -112,5 +144,29 @@ std::optional<std::size_t> string_length(const void* address) {
 }
 
 std::size_t bytes_in_use() { return region().in_use; }
+
+bool poisons_free_bytes() {
+#ifdef QZV_POISON_SCRIPT_MEMORY
+    return true;
+#else
+    return false;
+#endif
+}
+
+void fill_anyway(void* address, int value, std::size_t size) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    set_poisoned(a, size, false);
+    std::memset(address, value, size);
+    // Poisoned again, all but the parts of live blocks, which are whole granules of the sanitizer.
+    set_poisoned(a, size, true);
+    const Region& r = region();
+    auto it = r.live.upper_bound(a);
+    if (it != r.live.begin()) --it;
+    for (; it != r.live.end() && it->first < a + size; ++it) {
+        const std::uintptr_t from = std::max(it->first, a);
+        const std::uintptr_t to = std::min(it->first + it->second, a + size);
+        if (from < to) set_poisoned(from, to - from, false);
+    }
+}
 
 }  // namespace qzv::script_memory

@@ -25,4 +25,12 @@ std::optional<std::size_t> string_length(const void* address);
 // Bytes in live blocks, for tests that look for leaks.
 std::size_t bytes_in_use();
 
+// True in a build with AddressSanitizer, where the bytes of no live block are poisoned, so that touching them is a
+// finding as it is on the heap.
+bool poisons_free_bytes();
+
+// For tests: writes over bytes of the region whether or not a live block holds them, as a program may write over
+// memory that it let go. Free bytes stay poisoned.
+void fill_anyway(void* address, int value, std::size_t size);
+
 }  // namespace qzv::script_memory

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "qzv/script_ptr.h"
 #include "tests/support/test_host.h"
@@ -119,6 +123,35 @@ TEST(Loading, ASecondHostStartsClean) {
     auto host = host_with({"QZV_test_probe"});
     EXPECT_EQ(host->global<std::int32_t>("seven"), 7);
     EXPECT_EQ(host->constant("probe_seven"), 7);
+}
+
+// What a caller that fills script values field by field is told: nested types and arrays taken apart into their
+// scalars, each with its code and its offset from the type's start, the global memory base or the local block.
+TEST(Loading, TellsTheScalarsOfTypesGlobalsAndLocals) {
+    using Scalars = std::vector<std::pair<std::int32_t, char>>;
+    const auto scalars = [](const std::vector<host::ScalarField>& fields, std::size_t count) {
+        Scalars out;
+        for (std::size_t i = 0; i < count && i < fields.size(); ++i) out.emplace_back(fields[i].offset, fields[i].code);
+        return out;
+    };
+    const std::unique_ptr<host::Host> host = host_with({"QZV_mod_timers", "QZV_mod_voruzari2Vizi"});
+    const std::optional<host::TypeLayout> dvec2 = host->type_layout("dvec2");
+    ASSERT_TRUE(dvec2);
+    EXPECT_EQ(dvec2->size, 16);
+    EXPECT_EQ(scalars(dvec2->scalars, 3), (Scalars{{0, 'D'}, {8, 'D'}}));
+    const std::optional<host::TypeLayout> entity = host->type_layout("render_entity");
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->size, 148);
+    ASSERT_EQ(entity->scalars.size(), 37u);
+    EXPECT_EQ(scalars(entity->scalars, 3), (Scalars{{0, 'P'}, {4, 'I'}, {8, 'I'}}));
+    EXPECT_EQ(entity->scalars[34].offset, 136);  // fx.fxref
+    EXPECT_EQ(entity->scalars[34].code, 'P');
+    EXPECT_FALSE(host->type_layout("no_such_type"));
+    // timer_status, then timer[10].
+    EXPECT_EQ(scalars(host->global_scalars(), 3), (Scalars{{0, 'I'}, {4, 'I'}, {8, 'I'}}));
+    EXPECT_EQ(host->global_scalars()[10].offset, 40);
+    // render.asset.xgraph and render.asset.source.fnt, from the first local.
+    EXPECT_EQ(scalars(host->local_scalars(), 2), (Scalars{{100, 'P'}, {104, 'I'}}));
 }
 
 }  // namespace

@@ -64,5 +64,19 @@ TEST(ScriptMemory, ReleasedRangesJoinAgain) {
     EXPECT_EQ(allocate(std::size_t{1} << 40), nullptr);
 }
 
+// Under AddressSanitizer a module that reads or writes script memory outside every live block is caught, as on the
+// heap: a block's bytes, rounded up to the alignment as `owns` counts them, are open; the bytes after it and those
+// of a released block are not, even after a test has written over them.
+TEST(ScriptMemory, UnderTheSanitizerOnlyLiveBlocksAreOpen) {
+    if (!poisons_free_bytes()) GTEST_SKIP() << "a build without AddressSanitizer poisons nothing";
+    auto* a = static_cast<volatile char*>(allocate(20));
+    ASSERT_NE(a, nullptr);
+    a[31] = 1;
+    EXPECT_DEATH(a[32] = 1, "use-after-poison");
+    release(const_cast<char*>(a));
+    fill_anyway(const_cast<char*>(a), 'x', 16);
+    EXPECT_DEATH(a[0] = 1, "use-after-poison");
+}
+
 }  // namespace
 }  // namespace qzv::script_memory

@@ -205,6 +205,18 @@ struct ModuleInfo {
     std::vector<DeclarationInfo> locals;
 };
 
+// One scalar of a script type or of the globals, for a caller that fills or reads them field by field.
+struct ScalarField {
+    std::int32_t offset = 0;
+    char code = 'I';  // 'I' an int or dword, 'F' a float, 'D' a double, 'P' a pointer
+};
+
+// A declared type's size and its scalars, arrays element by element and nested types field by field.
+struct TypeLayout {
+    std::int32_t size = 0;
+    std::vector<ScalarField> scalars;
+};
+
 struct State;
 
 class Host {
@@ -253,6 +265,13 @@ public:
 
     // A loaded module's properties and registration.
     ModuleInfo module(std::string_view name) const;
+
+    // The layout of a declared type, or none for a name that no module declared.
+    std::optional<TypeLayout> type_layout(std::string_view type) const;
+    // The scalars of every global, at their offsets from the global memory base, and of every local, at their
+    // offsets in a process's local block; the host starts first.
+    std::vector<ScalarField> global_scalars();
+    std::vector<ScalarField> local_scalars();
 
     // Processes. A killed process stops existing but its block stays mapped until the host ends.
     ProcessId spawn(std::int32_t type);

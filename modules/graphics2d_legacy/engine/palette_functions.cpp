@@ -16,6 +16,7 @@
 #include "fade.h"
 #include "file_palette.h"
 #include "palette.h"
+#include "platform/script_memory/script_memory.h"
 
 namespace qzv::graphics2d {
 namespace {
@@ -181,6 +182,8 @@ Result<std::int32_t> palette_set_colors(std::int32_t first, std::int32_t count, 
     const auto from = static_cast<std::uint32_t>(first), n = static_cast<std::uint32_t>(count);
     if (from >= entries || n < 1 || n > entries || colours == nullptr) return refused;
     const std::uint32_t end = std::min<std::uint32_t>(from + n, entries);
+    // An array that ends before the entries that the call sets changes nothing.
+    if (!script_memory::owns(colours, std::size_t{end - from} * components_per_entry * sizeof *colours)) return refused;
     for (std::uint32_t i = from; i < end; ++i, colours += components_per_entry) {
         std::uint8_t* entry = &current()[i * components_per_entry];
         for (std::size_t k = 0; k < components_per_entry; ++k) entry[k] = six_bit_component(colours[k]);

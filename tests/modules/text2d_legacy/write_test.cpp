@@ -250,7 +250,7 @@ TEST_F(Write, AFollowedStringLetGoKeepsItsText) {
     const std::int32_t id = call("write", 0, 0, 0, 0, s);
     host->frame();
     host->release_string(s);
-    std::memset(reinterpret_cast<char*>(static_cast<std::uintptr_t>(s.address)), 'x', 16);  // still mapped
+    script_memory::fill_anyway(reinterpret_cast<char*>(static_cast<std::uintptr_t>(s.address)), 'x', 16);
     host->frame();
     EXPECT_EQ(shown(id), "hello");
     EXPECT_EQ(width_of(id), 30);
@@ -283,7 +283,8 @@ TEST_F(Write, AValueThatIsNoLongerThereKeepsItsText) {
     host->frame();
     EXPECT_EQ(shown(id), "8");
     script_memory::release(block);
-    *block = 9;  // the region stays mapped: what was the variable is only no longer script memory
+    // The region stays mapped: what was the variable is only no longer script memory.
+    script_memory::fill_anyway(block, 9, sizeof *block);
     host->frame();
     EXPECT_EQ(shown(id), "8");
 

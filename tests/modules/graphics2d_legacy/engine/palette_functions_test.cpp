@@ -247,12 +247,15 @@ TEST_F(PaletteFunctions, SetColorsTakesSixBitComponentsAndStopsAtTheLastEntry) {
         std::int32_t first, count;
         bool null;
     };
+    const Palette kept = palette();
     for (const Case& c :
          {Case{"first past 255", 256, 1, false}, Case{"negative first", -1, 1, false}, Case{"count 0", 0, 0, false},
-          Case{"count past 256", 0, 257, false}, Case{"negative count", 0, -1, false}, Case{"no array", 0, 1, true}}) {
+          Case{"count past 256", 0, 257, false}, Case{"negative count", 0, -1, false}, Case{"no array", 0, 1, true},
+          Case{"an array of six entries, and a seventh past its block", 0, 7, false}}) {
         EXPECT_EQ(call("palette_set_colors", c.first, c.count, c.null ? host::Pointer{"IP", 0} : ip), INT_MIN)
             << c.what;
     }
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), current()));
     EXPECT_TRUE(file_errors().empty());
 }
 

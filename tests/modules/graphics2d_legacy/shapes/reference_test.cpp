@@ -115,8 +115,9 @@ std::set<Point> reference_centred_ellipse(const Box& box, std::int64_t cx, std::
     const auto plot = [&](std::int64_t x, std::int64_t y) {
         if (box.has(x, y)) out.insert({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
     };
-    const auto row = [&](std::int64_t a, std::int64_t b, std::int64_t y) {
-        for (std::int64_t x = a; x <= b; ++x) plot(x, y);
+    const auto row = [&](std::int64_t a, std::int64_t b, std::int64_t y) {  // only its pixels on the box's columns
+        for (std::int64_t x = std::max<std::int64_t>(a, box.x0); x <= std::min<std::int64_t>(b, box.x1); ++x)
+            plot(x, y);
     };
     const auto group = [&](std::int64_t u, std::int64_t v) {
         plot(cx + u, cy + v);
@@ -167,8 +168,9 @@ std::set<Point> reference_circle(const Box& box, std::int64_t cx, std::int64_t c
     const auto plot = [&](std::int64_t x, std::int64_t y) {
         if (box.has(x, y)) out.insert({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
     };
-    const auto row = [&](std::int64_t a, std::int64_t b, std::int64_t y) {
-        for (std::int64_t x = std::min(a, b); x <= std::max(a, b); ++x) plot(x, y);
+    const auto row = [&](std::int64_t a, std::int64_t b, std::int64_t y) {  // only its pixels on the box's columns
+        const std::int64_t from = std::max<std::int64_t>(std::min(a, b), box.x0);
+        for (std::int64_t x = from; x <= std::min<std::int64_t>(std::max(a, b), box.x1); ++x) plot(x, y);
     };
     std::int64_t x = 0, y = radius, d = 1 - radius, e = 3, se = 5 - 2 * radius;
     do {
@@ -212,6 +214,33 @@ TEST(ShapesReference, CentredShapesFollowTheirWalks) {
     }
 }
 
+// Circles and centred ellipses of radius 2^15 whose edges cross the bitmap at angles from the axes to the diagonal
+// follow their walks there, though their walks begin and end near the bitmap.
+TEST(ShapesReference, LargeCentredShapesFollowTheirWalksWhereTheyCrossTheBitmap) {
+    constexpr std::int64_t radius = std::int64_t{1} << 15;  // below the 65535 that the walk starts from
+    const Box box{0, 0, 63, 47};
+    struct Case {
+        std::int64_t cx, cy;
+    };
+    // Centres from which the edge passes (32, 24) at 0, 20, 45, 70 and 90 degrees, and one beyond each corner.
+    const Case cases[] = {{32 - radius, 24},        {32 - 30792, 24 - 11207}, {32 - 23170, 24 - 23170},
+                          {32 - 11207, 24 - 30792}, {32, 24 - radius},        {63 + 23170, 47 + 23170},
+                          {-23170, 47 + 23170},     {63 + 23170, -23170}};
+    for (const Case& c : cases) {
+        for (const bool filled : {false, true}) {
+            const auto cx = static_cast<std::int32_t>(c.cx), cy = static_cast<std::int32_t>(c.cy);
+            Canvas round(64, 48);
+            put_circle(&round.bitmap, cx, cy, radius, 1, filled ? 1 : 0);
+            ASSERT_EQ(round.drawn(), reference_circle(box, cx, cy, radius, filled))
+                << cx << "," << cy << " filled " << filled;
+            Canvas oval(64, 48);
+            put_csellipse(&oval.bitmap, cx, cy, radius, radius / 2, 1, filled ? 1 : 0);
+            ASSERT_EQ(oval.drawn(), reference_centred_ellipse(box, cx, cy, radius, radius / 2, filled))
+                << cx << "," << cy << " filled " << filled;
+        }
+    }
+}
+
 // A shape drawn on a 40 x 30 bitmap is the 40 x 30 window of the same shape drawn whole on a large bitmap.
 TEST(ShapesReference, ClippingKeepsEveryPixelInPlace) {
     constexpr std::int32_t offset = 80;
@@ -246,7 +275,8 @@ TEST(ShapesReference, ClippingKeepsEveryPixelInPlace) {
 }
 
 // Huge sizes and far centres draw the visible pixels at once: a rectangle and circles that cover the bitmap
-// fill it, and shapes whose box misses it draw nothing.
+// fill it, and shapes whose box misses it draw nothing. A walk over the whole radius would take minutes, and the
+// time limit of these tests fails it.
 TEST(ShapesReference, HugeShapesDrawTheirVisiblePart) {
     struct Case {
         const char* name;
@@ -262,6 +292,15 @@ TEST(ShapesReference, HugeShapesDrawTheirVisiblePart) {
         {"circle of radius 2^20", [](Bitmap* m) { put_circle(m, 3, 2, 1 << 20, 1, 1); }, 40},
         {"centred ellipse of radii 2^20", [](Bitmap* m) { put_csellipse(m, 3, 2, 1 << 20, 1 << 19, 1, 1); }, 40},
         {"circle centred far away", [](Bitmap* m) { put_circle(m, INT_MIN, INT_MAX, INT_MAX, 1, 0); }, 0},
+        // Shapes of the greatest radii over the bitmap take steps only where they can reach it.
+        {"circle of the greatest radius", [](Bitmap* m) { put_circle(m, 3, 2, INT_MAX, 1, 1); }, 40},
+        {"outline of the greatest radius", [](Bitmap* m) { put_circle(m, 3, 2, INT_MAX, 1, 0); }, 0},
+        {"centred ellipse of the greatest radii", [](Bitmap* m) { put_csellipse(m, 3, 2, INT_MAX, INT_MAX, 1, 1); },
+         40},
+        {"outline of the greatest radii", [](Bitmap* m) { put_csellipse(m, 3, 2, INT_MAX, INT_MAX, 1, 0); }, 0},
+        // The top of a circle of radius 2^31 - 3 on row 2: flat over the bitmap, and filled below it.
+        {"top of the greatest circle", [](Bitmap* m) { put_circle(m, 3, INT_MAX, INT_MAX - 2, 1, 0); }, 8},
+        {"top of the greatest disc", [](Bitmap* m) { put_circle(m, 3, INT_MAX, INT_MAX - 2, 1, 1); }, 24},
         {"centred ellipse far away", [](Bitmap* m) { put_csellipse(m, INT_MAX, 0, 100, INT_MAX, 1, 1); }, 0},
         {"ellipse across the int range", [](Bitmap* m) { put_ellipse(m, INT_MIN, 0, INT_MAX, 4, 1, 1); }, 40},
     };
