@@ -115,16 +115,12 @@ void install(const Palette& palette) {
 
 }  // namespace
 
-void screen_colour_take_entry() {
-    const ScreenColour& c = engine().palette.screen_colour;
-    screen_colour_take_entry(static_cast<std::int64_t>(c.value));
-}
+void screen_colour_take_entry() { screen_colour_take_entry(engine().palette.screen_colour.index()); }
 
 void screen_colour_take_entry(std::int64_t index) {
     ScreenColour& c = engine().palette.screen_colour;
-    if (static_cast<std::int64_t>(c.value) != index) return;
-    if (engine().palette.palettes == nullptr || c.value >= entries) return;
-    const std::uint8_t* entry = &current()[c.value * components_per_entry];
+    if (c.index() != index || engine().palette.palettes == nullptr) return;
+    const std::uint8_t* entry = &current()[std::size_t{c.index()} * components_per_entry];
     c.r = entry[0];
     c.g = entry[1];
     c.b = entry[2];
