@@ -36,6 +36,7 @@ constexpr std::uint8_t range_colours = 16;  // each record: this byte, three zer
 constexpr std::size_t range_padding = 3;
 constexpr std::size_t range_values = 32;
 constexpr std::size_t pal_file_size = 1352;
+constexpr const char* pal_extension = "PAL";  // the kind of file that the host is asked to take a name for
 
 // Where palette_load finds the 768 palette bytes of the files that carry 6-bit palettes, by their magic.
 struct PaletteSource {
@@ -129,7 +130,7 @@ void screen_colour_take_entry(std::int64_t index) {
 Result<std::int32_t> palette_save(TextWord name) {
     if (!palette_screen()) return refused;
     const HostSystem* system = host_api->host_system;
-    if (system == nullptr || system->file_name_test(name.text) == -1) return refused;
+    if (system == nullptr || system->file_name_test(name.text, pal_extension) == -1) return refused;
     files::HostStream file = files::HostStream::open(name.text, host_file_write, files::Key{});
     if (!file) return ScriptError{ErrorCode::file_not_written, name_position, name.text};
     const std::vector<std::uint8_t> bytes = pal_file_bytes(current());
