@@ -1,5 +1,5 @@
 # The commands of the project. Each one first installs what scripts/packages.txt lists and the machine lacks.
-.PHONY: all release test check bench fuzz demo format packages clean
+.PHONY: all release test check bench fuzz demo docs format packages clean
 
 FILTER ?= .
 FUZZ_SECONDS ?= 600
@@ -29,6 +29,10 @@ fuzz: packages
 
 demo: release
 	@build/release/bin/showcase
+
+# The reference pages, written again from what the modules register.
+docs: release
+	@build/release/bin/module_reference docs/reference
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,7 +1,10 @@
 #include "declarations.h"
 
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "qzv_host/host.h"
@@ -87,6 +90,90 @@ std::optional<Value> number_of(std::string_view text) {
     return v;
 }
 
+std::string_view scalar_word_of(Scalar s) {
+    switch (s) {
+        case Scalar::int_:
+            return "int";
+        case Scalar::dword:
+            return "dword";
+        case Scalar::float_:
+            return "float";
+        case Scalar::double_:
+            return "double";
+        case Scalar::pointer:
+            break;
+    }
+    return "void";
+}
+
+template <class T>
+T read_at(const std::uint8_t* at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// A float as a declaration writes it, with its fraction and the `f` suffix ("0.5f", "100.0f"); a double with its
+// fraction alone ("0.5").
+template <class T>
+std::string real_text(T v) {
+    std::array<char, 64> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    std::string text(digits.data(), written.ptr);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return std::is_same_v<T, float> ? text + "f" : text;
+}
+
+std::string leaf_text(Scalar scalar, const std::uint8_t* at) {
+    switch (scalar) {
+        case Scalar::int_:
+            return std::to_string(read_at<std::int32_t>(at));
+        case Scalar::dword:
+            return std::to_string(read_at<std::uint32_t>(at));
+        case Scalar::float_:
+            return real_text(read_at<float>(at));
+        case Scalar::double_:
+            return real_text(read_at<double>(at));
+        case Scalar::pointer:
+            break;
+    }
+    return "null";  // a pointer's only default
+}
+
+// The default of one element, as a declaration writes it: a value, the list of a struct's leaves, or nothing
+// where a struct keeps the defaults of its type.
+std::string default_text(const Field& f, const std::uint8_t* element) {
+    if (f.scalar) return leaf_text(*f.scalar, element);
+    if (std::memcmp(element, f.type->defaults.data(), f.type->defaults.size()) == 0) return {};
+    std::vector<Leaf> leaves;
+    leaves_of(*f.type, 0, leaves);
+    std::string text;
+    for (const Leaf& leaf : leaves) {
+        if (!text.empty()) text += ", ";
+        text += leaf_text(leaf.scalar, element + leaf.offset);
+    }
+    return text;
+}
+
+// Fields whose offsets count from `base`. Every element of an array has the same defaults, since a declaration
+// gives its values to each element alike, so the first one tells them.
+std::vector<DeclarationInfo> describe_fields(const std::vector<Field>& fields, const std::uint8_t* base) {
+    std::vector<DeclarationInfo> out;
+    for (const Field& f : fields) {
+        const std::uint8_t* element = base + f.offset;
+        DeclarationInfo d{.name = f.name, .count = f.count, .size = f.element_size};
+        if (f.own_struct) {
+            d.members = describe_fields(f.type->fields, element);
+        } else {
+            d.pointer = f.scalar == Scalar::pointer;
+            d.type = d.pointer ? f.pointee : f.scalar ? std::string(scalar_word_of(*f.scalar)) : f.type->name;
+            d.default_value = default_text(f, element);
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
 }  // namespace
 
 class Parser {
@@ -118,6 +205,7 @@ public:
                 const std::int32_t count = parse_count();
                 parse_body(*type, new_types);
                 Field f{type->name, std::nullopt, type.get(), count, 0, type->size};
+                f.own_struct = true;
                 place(staged, std::move(f), {});
                 staged.structs_.push_back(std::move(type));
                 continue;
@@ -249,6 +337,7 @@ private:
             advance();
             f.scalar = Scalar::pointer;
             f.type = nullptr;
+            f.pointee = first;
         } else if (is_void) {
             fail("'void' is only a pointer type");
         }
@@ -360,8 +449,17 @@ const TypeDef* TypeRegistry::find(std::string_view name) const {
 }
 
 void TypeRegistry::add(std::unique_ptr<TypeDef> type) {
+    const TypeDef* added = type.get();
     std::string name = type->name;
-    types_.emplace(std::move(name), std::move(type));
+    if (types_.emplace(std::move(name), std::move(type)).second) in_order_.push_back(added);
+}
+
+std::vector<const TypeDef*> TypeRegistry::declared_by(std::string_view owner) const {
+    std::vector<const TypeDef*> types;
+    for (const TypeDef* t : in_order_) {
+        if (t->owner == owner) types.push_back(t);
+    }
+    return types;
 }
 
 const Field* Scope::find(std::string_view name) const {
@@ -395,6 +493,14 @@ std::int32_t Scope::offset_of(std::string_view dotted, std::int32_t* size) const
 
 void parse_declarations(std::string_view text, const DeclarationContext& context, Scope* scope) {
     Parser(text, context).run(scope);
+}
+
+DeclarationInfo describe(const TypeDef& type) {
+    return {.name = type.name, .size = type.size, .members = describe_fields(type.fields, type.defaults.data())};
+}
+
+std::vector<DeclarationInfo> describe(const Scope& scope) {
+    return describe_fields(scope.fields(), scope.image().data());
 }
 
 }  // namespace qzv::host

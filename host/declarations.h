@@ -18,6 +18,8 @@
 
 namespace qzv::host {
 
+struct DeclarationInfo;
+
 enum class Scalar { int_, dword, float_, double_, pointer };
 
 struct TypeDef;
@@ -29,6 +31,8 @@ struct Field {
     std::int32_t count = 1;         // array elements
     std::int32_t offset = 0;
     std::int32_t element_size = 0;
+    std::string pointee;      // of a pointer: the type word before the asterisk ("void", "int", ...)
+    bool own_struct = false;  // a `struct name[n] ... end` variable, whose type is its own
     std::int32_t size() const { return element_size * count; }
 };
 
@@ -53,9 +57,12 @@ class TypeRegistry {
 public:
     const TypeDef* find(std::string_view name) const;
     void add(std::unique_ptr<TypeDef> type);
+    // The types of one module, in the order of its declarations.
+    std::vector<const TypeDef*> declared_by(std::string_view owner) const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeDef>, std::less<>> types_;
+    std::vector<const TypeDef*> in_order_;
 };
 
 // Variables laid out one after the other from a starting offset, with the image of their defaults.
@@ -64,6 +71,7 @@ public:
     explicit Scope(std::int32_t start) : end_(start), image_(static_cast<std::size_t>(start)) {}
 
     const Field* find(std::string_view name) const;
+    const std::vector<Field>& fields() const { return fields_; }
     // Byte offset of a dotted name ("render.transform.position.x"), or -1.
     std::int32_t offset_of(std::string_view dotted, std::int32_t* size = nullptr) const;
     std::int32_t size() const { return end_; }
@@ -92,5 +100,9 @@ inline constexpr std::int64_t max_layout = std::int64_t{1} << 30;
 // Parses one text. Types go into the registry; variables into `scope`, which may be null for a text of types only.
 // Throws Error with the place of the first fault; on a fault neither is changed.
 void parse_declarations(std::string_view text, const DeclarationContext& context, Scope* scope);
+
+// What a type, or the variables of a scope, declare: names, type words and defaults as a declaration writes them.
+DeclarationInfo describe(const TypeDef& type);
+std::vector<DeclarationInfo> describe(const Scope& scope);
 
 }  // namespace qzv::host

@@ -415,10 +415,20 @@ std::int32_t Host::constant(std::string_view name) const {
 }
 
 ModuleInfo Host::module(std::string_view name) const {
-    for (const auto& m : state_->modules) {
+    State& s = *state_;
+    for (const auto& m : s.modules) {
         if (m->name != name) continue;
-        ModuleInfo info{m->name, m->category, m->family, m->priority, m->dependencies, m->records, {}};
+        ModuleInfo info{m->name, m->category, m->family, m->priority, m->dependencies, m->records, {}, m->constants};
         for (const auto& h : m->hooks) info.hooks.push_back(h.first);
+        for (const TypeDef* t : s.types.declared_by(m->name)) info.types.push_back(describe(*t));
+        // The module's own variables, laid out apart from the others' as when they were declared.
+        auto variables = [&](const std::optional<std::string>& text) {
+            Scope own(0);
+            if (text) parse_declarations(*text, context_of(s, *m), &own);
+            return describe(own);
+        };
+        info.globals = variables(m->globals);
+        info.locals = variables(m->locals);
         return info;
     }
     throw Error("no module " + std::string(name) + " is loaded");

@@ -89,14 +89,25 @@ void add_constant(const char* name, ConstantValue v) {
     }
 }
 
-template <class Record, class Value>
-void add_constants(const Record* records, Value value) {
-    for (; records != nullptr && records->name != nullptr; ++records) add_constant(records->name, value(*records));
+ConstantValue value_of(std::int32_t v) { return {false, v, 0}; }
+ConstantValue value_of(double v) { return {true, 0, v}; }
+
+template <class Record>
+void add_constants(const Record* records) {
+    for (; records != nullptr && records->name != nullptr; ++records) {
+        add_constant(records->name, value_of(records->value));
+        registering().constants.push_back({records->name, records->value});
+    }
 }
 
 void declare(const char* text, Scope* scope) {
     if (text == nullptr) throw Error("no text");
     parse_declarations(text, context_of(*active, registering()), scope);
+}
+
+void declare_globals(const char* text) {
+    declare(text, &active->globals);
+    registering().globals = text;
 }
 
 // Locals are laid out when the host starts; a trial layout finds their faults now.
@@ -171,23 +182,11 @@ const PropertiesTable properties_table = {
 };
 
 const RegistrationTable registration_table = {
-    [](const IntConstantRecord* r) {
-        return guarded(int_constants, [r] {
-            add_constants(r, [](const IntConstantRecord& c) { return ConstantValue{false, c.value, 0}; });
-        });
-    },
-    [](const FloatConstantRecord* r) {
-        return guarded(float_constants, [r] {
-            add_constants(r, [](const FloatConstantRecord& c) { return ConstantValue{true, 0, c.value}; });
-        });
-    },
-    [](const DoubleConstantRecord* r) {
-        return guarded(double_constants, [r] {
-            add_constants(r, [](const DoubleConstantRecord& c) { return ConstantValue{true, 0, c.value}; });
-        });
-    },
+    [](const IntConstantRecord* r) { return guarded(int_constants, [r] { add_constants(r); }); },
+    [](const FloatConstantRecord* r) { return guarded(float_constants, [r] { add_constants(r); }); },
+    [](const DoubleConstantRecord* r) { return guarded(double_constants, [r] { add_constants(r); }); },
     [](const char* text) { return guarded(types, [text] { declare(text, nullptr); }); },
-    [](const char* text) { return guarded(globals, [text] { declare(text, &active->globals); }); },
+    [](const char* text) { return guarded(globals, [text] { declare_globals(text); }); },
     [](const char* text) { return guarded(locals, [text] { declare_locals(text); }); },
     [](const FunctionRecord* r) { return guarded(functions, [r] { add_functions(r); }); },
     [](const HookRecord* r) { return guarded(hooks, [r] { add_hooks(r); }); },

@@ -30,10 +30,12 @@ struct Module {
     std::vector<std::string> dependencies;
     std::set<std::string> sees;  // itself and every module it depends on, directly or not: the types it may use
     std::vector<std::pair<HookKind, void (*)()>> hooks;
-    std::vector<FunctionInfo> records;  // its function records, in its order
-    std::optional<std::string> locals;  // its locals text, laid out when the host starts
-    int last_property = -1;             // the property set last: 0 category, 1 family, 2 priority
-    int last_operation = -1;            // the registration operation called last, by slot number
+    std::vector<FunctionInfo> records;    // its function records, in its order
+    std::vector<ConstantInfo> constants;  // its constants, in its order
+    std::optional<std::string> globals;   // its globals text
+    std::optional<std::string> locals;    // its locals text, laid out when the host starts
+    int last_property = -1;               // the property set last: 0 category, 1 family, 2 priority
+    int last_operation = -1;              // the registration operation called last, by slot number
     bool took_host_api = false;
 };
 

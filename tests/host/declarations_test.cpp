@@ -100,6 +100,45 @@ TEST(Declarations, LaysOutGlobalsArraysStructsAndUntypedFields) {
     EXPECT_EQ(d, -2.0);
 }
 
+TEST(Declarations, DescribeWhatTheyDeclareAsADeclarationWritesIt) {
+    Fixture f;
+    parse_declarations(
+        "int dump_type = 1;float f = half;double d = -2;dword w = 4000000000;void *fxref = null;"
+        "struct modes[64] int wide = 0;int width  = 7;end int timer[10];angle = c_screen;"
+        "ivec2 scale = 100, 100;ivec2 shear;render_surface target;render_surface source = 2, 3, 4;",
+        f.context, &f.globals);
+    using D = DeclarationInfo;
+    const std::vector<D> globals = {
+        {.name = "dump_type", .type = "int", .size = 4, .default_value = "1"},
+        {.name = "f", .type = "float", .size = 4, .default_value = "0.5f"},
+        {.name = "d", .type = "double", .size = 8, .default_value = "-2.0"},
+        {.name = "w", .type = "dword", .size = 4, .default_value = "4000000000"},
+        {.name = "fxref", .type = "void", .pointer = true, .size = 4, .default_value = "null"},
+        {.name = "modes",
+         .count = 64,
+         .size = 8,
+         .members = {{.name = "wide", .type = "int", .size = 4, .default_value = "0"},
+                     {.name = "width", .type = "int", .size = 4, .default_value = "7"}}},
+        {.name = "timer", .type = "int", .count = 10, .size = 4, .default_value = "0"},
+        {.name = "angle", .type = "int", .size = 4, .default_value = "0"},
+        {.name = "scale", .type = "ivec2", .size = 8, .default_value = "100, 100"},
+        {.name = "shear", .type = "ivec2", .size = 8},  // the type's own defaults
+        {.name = "target", .type = "render_surface", .size = 12},
+        {.name = "source", .type = "render_surface", .size = 12, .default_value = "2, 3, 4"},
+    };
+    EXPECT_EQ(describe(f.globals), globals);
+    const D surface = {.name = "render_surface",
+                       .size = 12,
+                       .members = {{.name = "fnt", .type = "int", .size = 4, .default_value = "-1"},
+                                   {.name = "file", .type = "int", .size = 4, .default_value = "0"},
+                                   {.name = "graph", .type = "int", .size = 4, .default_value = "0"}}};
+    EXPECT_EQ(describe(*f.types.find("render_surface")), surface);
+    const D asset = describe(*f.types.find("render_asset"));
+    ASSERT_EQ(asset.members.size(), 3U);
+    EXPECT_EQ(asset.members[0],
+              (D{.name = "xgraph", .type = "int", .pointer = true, .size = 4, .default_value = "null"}));
+}
+
 TEST(Declarations, NamesTheFaultAndChangesNothing) {
     struct Case {
         const char* text;

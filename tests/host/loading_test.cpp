@@ -42,6 +42,30 @@ TEST(Loading, AModuleSeesOnlyTheTypesOfItsDependencies) {
                 ::testing::ThrowsMessage<host::Error>(HasSubstr("declare_locals: unknown type 'pair'")));
 }
 
+// What a module registered, its own alone: the client sees the drawing module's globals but did not declare them.
+TEST(Loading, AModuleTellsWhatItRegistered) {
+    auto host = host_with({"QZV_test_probe", "QZV_test_client"});
+    const host::ModuleInfo probe = host->module("QZV_test_probe");
+    EXPECT_EQ(probe.constants, (std::vector<host::ConstantInfo>{{"probe_seven", 7}}));
+    std::vector<std::string> types;
+    for (const host::DeclarationInfo& t : probe.types) types.push_back(t.name + " " + std::to_string(t.size));
+    EXPECT_THAT(types, ::testing::ElementsAre("pair 8", "vis 8", "rend 8"));
+    using D = host::DeclarationInfo;
+    EXPECT_EQ(probe.globals, (std::vector<D>{{.name = "seven", .type = "int", .size = 4, .default_value = "7"}}));
+    EXPECT_EQ(probe.locals, (std::vector<D>{{.name = "render", .type = "rend", .size = 8},
+                                            {.name = "energy", .type = "int", .size = 4, .default_value = "50"}}));
+    const host::ModuleInfo client = host->module("QZV_test_client");
+    EXPECT_TRUE(client.constants.empty());
+    EXPECT_TRUE(client.types.empty());
+    EXPECT_TRUE(client.globals.empty());
+    EXPECT_TRUE(client.locals.empty());
+    const host::ModuleInfo drawing = host->module("QZV_test_drawing");
+    ASSERT_EQ(drawing.globals.size(), 2U);
+    EXPECT_EQ(drawing.globals[1], (D{.name = "hook_log", .type = "int", .count = 32, .size = 4, .default_value = "0"}));
+    EXPECT_EQ(drawing.locals,
+              (std::vector<D>{{.name = "drawing_local", .type = "int", .size = 4, .default_value = "3"}}));
+}
+
 TEST(Loading, TheGraphicsModulesLocalsComeFirst) {
     auto host = host_with({"QZV_test_early_locals", "QZV_test_client"});
     const ProcessId p = host->spawn(1);

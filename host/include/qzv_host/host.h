@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -167,6 +168,29 @@ struct FunctionInfo {
     friend bool operator==(const FunctionInfo&, const FunctionInfo&) = default;
 };
 
+// A constant as its module registered it: by an int, a float or a double record.
+struct ConstantInfo {
+    std::string name;
+    std::variant<std::int32_t, float, double> value;
+    friend bool operator==(const ConstantInfo&, const ConstantInfo&) = default;
+};
+
+// A script type, a global or a local, as its module's declaration text has it.
+struct DeclarationInfo {
+    std::string name;
+    // The type word: "int", "dword", "float", "double" or a script type's name; with `pointer`, what it points at
+    // ("void" too). Empty for a type, and for a `struct name[n] ... end` variable: their members follow.
+    std::string type;
+    bool pointer = false;
+    std::int32_t count = 1;  // the elements of an array
+    std::int32_t size = 0;   // the bytes of one element
+    // The default of each element, as a declaration writes it ("1", "0.5f", "null", "100, 100"), a double without
+    // the `f` ("0.5"); empty where it is the defaults of its type.
+    std::string default_value;
+    std::vector<DeclarationInfo> members;
+    friend bool operator==(const DeclarationInfo&, const DeclarationInfo&) = default;
+};
+
 struct ModuleInfo {
     std::string name;
     std::int32_t category = 0;
@@ -175,6 +199,10 @@ struct ModuleInfo {
     std::vector<std::string> dependencies;
     std::vector<FunctionInfo> functions;
     std::vector<HookKind> hooks;
+    std::vector<ConstantInfo> constants;
+    std::vector<DeclarationInfo> types;  // those that the module declared itself
+    std::vector<DeclarationInfo> globals;
+    std::vector<DeclarationInfo> locals;
 };
 
 struct State;

@@ -1,8 +1,11 @@
 // The scratch bitmaps and the pixel tests over them. Every test draws only what it compares (the meeting of two
 // boxes, or one box) and gives the pixel blocks back afterwards, so that only the two headers stay between tests.
+// A scratch holds a bounded number of pixels: a larger meeting is drawn and compared a band at a time, and a point
+// in a larger box is read from a scratch of that one pixel.
 #include "collision_pixels.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bitmaps.h"
 #include "common/script/arith.h"
@@ -19,6 +22,8 @@ constexpr std::int32_t transparency_flag = 4;
 constexpr std::int32_t no_key_flags = 8;
 constexpr std::int32_t whole_alpha = 255;
 constexpr std::int32_t whole_destination = -1;  // the region that clips to the destination alone
+// The most pixels that a scratch takes at once: 16 MiB at 32 bits.
+constexpr std::int64_t scratch_most_pixels = std::int64_t{1} << 22;
 
 CollisionState& state() { return engine().collision; }
 
@@ -92,6 +97,22 @@ bool inside(const WideBox& b, std::int32_t x, std::int32_t y) {
     return b.x0 <= x && x <= b.x1 && b.y0 <= y && y <= b.y1;
 }
 
+// The size of the pieces that an area is drawn in: rows of at most a bitmap's side, in bands as tall as a scratch
+// can take. An area that a scratch takes whole is one piece.
+struct Band {
+    std::int64_t width, height;
+};
+
+Band band_of(const WideBox& area) {
+    const std::int64_t width = std::min<std::int64_t>(area.x1 - area.x0 + 1, bitmap_max_side);
+    return {width, std::clamp<std::int64_t>(scratch_most_pixels / width, 1, bitmap_max_side)};
+}
+
+bool one_piece(const WideBox& area) {
+    const Band band = band_of(area);
+    return area.x1 - area.x0 + 1 <= band.width && area.y1 - area.y0 + 1 <= band.height;
+}
+
 // The point tests of both scratch bitmaps. A plain graphic is read straight from its own pixels, when it has the
 // screen depth; a graphic of another depth has no set pixel, as no front-end draws it onto the scratch either.
 struct PointSide {
@@ -109,16 +130,35 @@ bool pixel_at(RenderRecord& r, std::int32_t x, std::int32_t y, const PointSide& 
     take_alpha(scratch, side.flag, source);
     if (!inside(box, x, y) || side.tester == nullptr) return false;
     const auto tester = side.tester;
-    const std::int32_t column = static_cast<std::int32_t>(x - box.x0), row = static_cast<std::int32_t>(y - box.y0);
     const std::int32_t flags = r.entity.transform.set.flags;
     if (untransformed(r.entity.transform) && (flags == 0 || flags == no_key_flags)) {
         if (source.depth != mode().depth || source.pixels == nullptr) return false;
-        return tester(column, row, source.width, source.pixels) != 0;
+        return tester(static_cast<std::int32_t>(x - box.x0), static_cast<std::int32_t>(y - box.y0), source.width,
+                      source.pixels) != 0;
     }
-    if (!draw_over(scratch, r, box, side.reduce_angle)) return false;
-    const bool hit = tester(column, row, scratch->width, scratch->pixels) != 0;
+    // Only the pixel under the point is read; a box too large for one scratch is drawn over that pixel alone.
+    const WideBox area = one_piece(box) ? box : WideBox{x, x, y, y};
+    if (!draw_over(scratch, r, area, side.reduce_angle)) return false;
+    const bool hit = tester(static_cast<std::int32_t>(x - area.x0), static_cast<std::int32_t>(y - area.y0),
+                            scratch->width, scratch->pixels) != 0;
     bitmap_free_pixels(scratch);
     return hit;
+}
+
+// Whether the subject and the candidate share a set pixel inside one piece of their meeting, each drawn over the
+// piece; nothing when a scratch cannot have the piece's size. A pending anchor override holds for the whole
+// picture, so every piece is drawn with the overrides that were pending when the test began.
+std::optional<bool> meet_in(RenderRecord& subject, RenderRecord& candidate, const WideBox& piece,
+                            std::uint8_t subject_override, std::uint8_t candidate_override) {
+    CollisionState& st = state();
+    candidate.source->anchor_override = candidate_override;
+    subject.source->anchor_override = subject_override;
+    if (!draw_over(st.scratch_b, subject, piece, true) || !draw_over(st.scratch_a, candidate, piece, true)) {
+        return std::nullopt;
+    }
+    const auto test = services().collision_overlap_test;
+    return test != nullptr &&
+           test(st.scratch_b->pixels, st.scratch_a->pixels, st.scratch_a->width, st.scratch_a->height) != 0;
 }
 
 }  // namespace
@@ -175,11 +215,19 @@ bool collision_pixel_perfect(RenderRecord& subject, RenderRecord& candidate) {
     CollisionState& st = state();
     take_alpha(st.scratch_b, st.alpha_b, *subject.source);
     take_alpha(st.scratch_a, st.alpha_a, *candidate.source);
-    bool hit = false;
-    if (draw_over(st.scratch_b, subject, meet, true) && draw_over(st.scratch_a, candidate, meet, true)) {
-        const auto test = services().collision_overlap_test;
-        hit = test != nullptr &&
-              test(st.scratch_b->pixels, st.scratch_a->pixels, st.scratch_a->width, st.scratch_a->height) != 0;
+    const std::uint8_t subject_override = subject.source->anchor_override;
+    const std::uint8_t candidate_override = candidate.source->anchor_override;
+    // Band by band from the top, each left to right, up to the first set pixel that both share.
+    const Band band = band_of(meet);
+    bool hit = false, drawn = true;
+    for (std::int64_t y0 = meet.y0; drawn && !hit && y0 <= meet.y1; y0 += band.height) {
+        for (std::int64_t x0 = meet.x0; drawn && !hit && x0 <= meet.x1; x0 += band.width) {
+            const WideBox piece{x0, std::min(x0 + band.width - 1, meet.x1), y0,
+                                std::min(y0 + band.height - 1, meet.y1)};
+            const std::optional<bool> met = meet_in(subject, candidate, piece, subject_override, candidate_override);
+            drawn = met.has_value();
+            hit = met.value_or(false);
+        }
     }
     bitmap_free_pixels(st.scratch_b);
     bitmap_free_pixels(st.scratch_a);

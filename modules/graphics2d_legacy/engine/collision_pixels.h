@@ -28,10 +28,12 @@ WideBox collision_record_box(RenderRecord& record);
 // The record's quad, as bounding_quad gives it. A pending anchor override stays pending.
 Quad collision_record_quad(RenderRecord& record);
 
-// Whether the two records share a set pixel. Boxes that do not meet give false before anything is drawn.
+// Whether the two records share a set pixel. Boxes that do not meet give false before anything is drawn; a
+// meeting larger than a scratch can take is drawn and compared a band at a time, up to the first shared pixel.
 bool collision_pixel_perfect(RenderRecord& subject, RenderRecord& candidate);
 
-// Whether the candidate has a set pixel at the point; a point outside its box gives false at once.
+// Whether the candidate has a set pixel at the point; a point outside its box gives false at once, and a box
+// larger than a scratch can take is drawn over the point's pixel alone.
 bool collision_pixel_point(RenderRecord& candidate, std::int32_t x, std::int32_t y);
 
 // The same for the subject at the mouse's position, in scratch B and with its angle as it is.

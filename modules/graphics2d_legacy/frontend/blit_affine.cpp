@@ -166,7 +166,7 @@ std::int32_t blit_transformed(RenderRecord* record, Shape shape) {
     const RegionBox& clip = prepared->clip;
     const std::optional<Drawing> drawing =
         drawing_for(r, prepared->request, prepared->flags, renderer::Geometry::affine);
-    if (!drawing) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (!drawing) return 0;
 
     Bitmap& source = *r.source;
     const QuadTransform transform{.position = {t.position.x, t.position.y},

@@ -28,22 +28,21 @@ bool known_mode(std::int32_t m) {
 
 bool transparency(std::int32_t flags) { return (flags & 15) >= 4 && (flags & 15) <= 7; }
 
-// Refused requests clear the drawn flag; a silent one (nothing to draw with) leaves it.
-enum class Check : std::uint8_t { accepted, refused, silent };
-
-// The mode, alpha and depth tests shared by every front-end.
-Check check_blend(const RenderRecord& r, BlendRequest& request) {
+// The mode, alpha and depth tests shared by every front-end: false when the blit is refused.
+bool check_blend(const RenderRecord& r, BlendRequest& request) {
     const Bitmap& destination = *r.destination;
     const RenderEntity::Fx& fx = r.entity.fx;
     // A source of another depth would be read with the wrong pixel size, past its buffer when it is shallower.
-    if (r.source->depth != destination.depth) return Check::refused;
-    // The blend modes and the blit alpha are the destination's: an 8-bit one has neither, whatever the screen's depth.
-    const bool eight = destination.depth == 8;
-    if (eight && fx.mode > last_composite) return Check::refused;
-    if (!known_mode(fx.mode)) return Check::refused;
-    if (fx.mode == fx_advanced && !fx.fxref) return Check::refused;
-    if (!eight && fx.alpha <= 0) return Check::refused;
-    if (eight && transparency(r.entity.transform.set.flags) && ghost_table() == nullptr) return Check::refused;
+    if (r.source->depth != destination.depth) return false;
+    // The blend modes past the composites and the blit alpha are refused by the screen's depth and by the
+    // destination's: an 8-bit screen or destination takes none of those modes, and an alpha of 0 or less draws
+    // only where both are of 8 bits, which ignore it.
+    const bool eight = destination.depth == 8, eight_screen = mode().depth == 8;
+    if ((eight || eight_screen) && fx.mode > last_composite) return false;
+    if (!known_mode(fx.mode)) return false;
+    if (fx.mode == fx_advanced && !fx.fxref) return false;
+    if (!(eight && eight_screen) && fx.alpha <= 0) return false;
+    if (eight && transparency(r.entity.transform.set.flags) && ghost_table() == nullptr) return false;
     request.alpha = std::clamp(fx.alpha, 1, 255);
     if (eight || fx.mode <= last_blend) {
         request.row = fx.mode;
@@ -51,10 +50,8 @@ Check check_blend(const RenderRecord& r, BlendRequest& request) {
         request.row = fx.mode - invert_row_offset;
     } else {
         request.row = tint_row;
-        const auto* tint = static_cast<const TintFx*>(fx.fxref.get());
-        if (!script_memory::owns(tint, sizeof(TintFx)) || tint->mode != fx_advanced_tint) return Check::silent;
     }
-    return Check::accepted;
+    return true;
 }
 
 // The box that the record's region gives, not yet cut to the destination, or nothing when the region is not defined.
@@ -99,14 +96,9 @@ std::optional<Prepared> prepare(RenderRecord& r) {
     // A view whose pixels were never given, or were freed, is no more there than a missing bitmap.
     if (r.source->pixels == nullptr || r.destination->pixels == nullptr) return std::nullopt;
     Prepared p;
-    switch (check_blend(r, p.request)) {
-        case Check::refused:
-            refuse(r);
-            return std::nullopt;
-        case Check::silent:
-            return std::nullopt;
-        case Check::accepted:
-            break;
+    if (!check_blend(r, p.request)) {
+        refuse(r);
+        return std::nullopt;
     }
     p.flags = r.entity.transform.set.flags & 15;
     const std::optional<RegionBox> box = region_box(r);
@@ -123,20 +115,26 @@ std::int32_t refuse(RenderRecord& r) {
     return 0;
 }
 
-std::optional<Drawing> drawing_for(const RenderRecord& r, const BlendRequest& request, std::int32_t flags,
+std::optional<Drawing> drawing_for(RenderRecord& r, const BlendRequest& request, std::int32_t flags,
                                    renderer::Geometry geometry) {
+    const TintFx* tint = nullptr;
+    if (request.row == tint_row) {
+        tint = static_cast<const TintFx*>(r.entity.fx.fxref.get());
+        if (!script_memory::owns(tint, sizeof(TintFx)) || tint->mode != fx_advanced_tint) return std::nullopt;
+    }
     const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
     const renderer::RowKernel kernel = renderer::row_kernel(cell);
-    if (kernel == nullptr) return std::nullopt;
+    if (kernel == nullptr) {  // a cell without a member draws nothing
+        refuse(r);
+        return std::nullopt;
+    }
     if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
     const GhostTable* ghost = ghost_table();
     Drawing d{kernel,
               {.alpha = request.alpha,
                .ghost = ghost != nullptr ? ghost->data() : nullptr,
                .channels = renderer::channel_set(cell)}};
-    if (request.row == tint_row) {
-        // The record was checked to lie in script memory when the request was made.
-        const auto* tint = static_cast<const TintFx*>(r.entity.fx.fxref.get());
+    if (tint != nullptr) {
         d.inputs.tint = tint->color;
         d.inputs.intensity = std::clamp(tint->intensity, 0, max_intensity);
     }
@@ -169,7 +167,7 @@ std::int32_t placed(RenderRecord& r, const RegionBox& box) {
 std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
                             std::int32_t flags) {
     const std::optional<Drawing> drawing = drawing_for(r, request, flags, renderer::Geometry::rect);
-    if (!drawing) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (!drawing) return 0;
     renderer::walk_rect(walk, drawing->kernel, drawing->inputs);
     note_ground(r);
     return 1;

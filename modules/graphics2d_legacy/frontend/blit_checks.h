@@ -28,8 +28,7 @@ struct Prepared {
 };
 
 // The shared checks and the clip box of a record whose bitmaps are there. Nothing when the blit draws nothing:
-// the drawn flag is cleared for a refused blend and left for one with nothing to draw with (a bitmap without
-// pixels included) or an undefined region.
+// the drawn flag is cleared for a refused blend and left for a bitmap without pixels or an undefined region.
 std::optional<Prepared> prepare(RenderRecord& record);
 
 // The kernel cell of a blit by the destination, the source, the request, the geometry and the driver in force.
@@ -42,9 +41,11 @@ struct Drawing {
     renderer::RowInputs inputs;
 };
 
-// The kernel of the record's cell, with the GHOST table made fresh for an 8-bit transparency blit; nothing when
-// the blend mode has no kernel.
-std::optional<Drawing> drawing_for(const RenderRecord& record, const BlendRequest& request, std::int32_t flags,
+// The kernel of the record's cell and the tint that it reads, with the GHOST table made fresh for an 8-bit
+// transparency blit. Nothing when the blit draws nothing: a tint record of another kind (not in script memory, or
+// whose mode word is not the tint's) leaves the drawn flag as the front-end has set it, and a cell without a
+// kernel clears it. The rect, block and tiled front-ends ask once the picture is placed, the span ones before.
+std::optional<Drawing> drawing_for(RenderRecord& record, const BlendRequest& request, std::int32_t flags,
                                    renderer::Geometry geometry);
 
 // Marks the ground as drawn into when it is the record's destination.
@@ -60,8 +61,8 @@ std::int32_t placed(RenderRecord& record, const RegionBox& box);
 // Clears the drawn flag and gives 0: what every refusal after the first checks does.
 std::int32_t refuse(RenderRecord& record);
 
-// Draws the placed rectangle through the kernel of its cell: 1, or 0 with the drawn flag cleared when the
-// blend mode has no kernel. Marks the ground as drawn into.
+// Draws the placed rectangle through the kernel of its cell: 1, or 0 when drawing_for gives nothing. Marks the
+// ground as drawn into.
 std::int32_t draw_rectangle(RenderRecord& record, const renderer::RectWalk& walk, const BlendRequest& request,
                             std::int32_t flags);
 

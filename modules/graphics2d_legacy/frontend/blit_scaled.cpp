@@ -33,7 +33,7 @@ std::int32_t blit_scaled(RenderRecord* record) {
     const std::int32_t flags = prepared->flags;
     const RegionBox& clip = prepared->clip;
     const std::optional<Drawing> drawing = drawing_for(r, prepared->request, flags, renderer::Geometry::scaled);
-    if (!drawing) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (!drawing) return 0;
 
     Bitmap& source = *r.source;
     const auto [p0, p1] = quad_scale(

@@ -53,7 +53,7 @@ std::int32_t blit_tiled(RenderRecord* record) {
     r.drawn_box = clip;
     r.drawn = 1;
     const std::optional<Drawing> drawing = drawing_for(r, prepared->request, flags, renderer::Geometry::tiled);
-    if (!drawing) return refuse(r);  // a blend mode that has no kernel yet draws nothing
+    if (!drawing) return 0;
     renderer::walk_tiled(walk, drawing->kernel, drawing->inputs);
     note_ground(r);
     return 1;

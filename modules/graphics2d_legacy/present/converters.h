@@ -23,7 +23,7 @@ namespace qzv::graphics2d::present {
 
 enum class Filter { noscale = 0, normal2x = 1, scale2x = 2 };
 
-// The SIMD driver is a second arithmetic with one visible difference: its Scale2x rows, on a screen whose width is
+// The SIMD driver is a second arithmetic with two visible differences: its Scale2x rows, on a screen whose width is
 // a multiple of 8, see 0 beyond the first and the last column instead of the edge pixel itself, and its 16-bit
 // darkened scale2x columns do not clear.
 enum class Driver { plain, simd };

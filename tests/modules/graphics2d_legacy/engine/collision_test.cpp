@@ -466,20 +466,87 @@ TEST_F(CollisionTest, TheAskingProcessMustShowAGraphic) {
     }
 }
 
-// A 10 x 10 graphic made 7000 times wider has a box that no scratch bitmap can take.
+// A 10 x 10 graphic made 7000 times wider has a box wider than any bitmap: a point outside it misses before
+// anything is drawn, and one inside is read from a scratch of that one pixel.
 TEST_F(CollisionTest, APointOutsideAGraphicsBoxIsAMissBeforeAnythingIsDrawn) {
     const ProcessId wide = process(2, solid, 0, 100);
     local(wide, "render.transform.scale.x") = 700000;
     EXPECT_EQ(collision(0, 200, wide), 0);
     EXPECT_EQ(collision(400000, 100, all), 0);
     EXPECT_EQ(overlap(0, 200, wide), 0);
-    EXPECT_TRUE(script_errors().empty());
-    EXPECT_EQ(collision(0, 100, wide), 0);
+    EXPECT_EQ(collision(0, 100, wide), wide);
     EXPECT_EQ(overlap(0, 100, wide), wide);
-    EXPECT_THAT(script_errors(), ::testing::ElementsAre(Reported{100, "COLLISION", 0, 0}));
     // A pair draws only where the boxes meet.
     const ProcessId a = process(1, solid, 50, 100);
     EXPECT_EQ(collision(a, wide), wide);
+    EXPECT_TRUE(script_errors().empty());
+}
+
+// The most pixels that any bitmap of the engine holds, or held last: a scratch bitmap keeps the size of its last
+// test once it has given its pixels back.
+std::int64_t largest_bitmap(const Bitmap& any) {
+    const Bitmap* b = &any;
+    while (b->previous != nullptr) b = b->previous;
+    std::int64_t largest = 0;
+    for (; b != nullptr; b = b->next) largest = std::max(largest, std::int64_t{b->width} * b->height);
+    return largest;
+}
+
+// Graphics scaled up by hundreds of times have boxes of millions of pixels, up to the widest and tallest that a
+// bitmap can be. A point is read from a scratch of the one pixel under it, and a pair is compared band by band
+// up to the first set pixel that both share, so no scratch ever takes more than 4 Mi pixels.
+TEST_F(CollisionTest, HugeGraphicsAreTestedInScratchBitmapsOfBoundedSize) {
+    constexpr std::int32_t five_hundred_times = 50000, largest_side = 655350;  // 5000 and 65535 pixels a side
+    constexpr std::int64_t most_scratch_pixels = 4 << 20;
+    // The box of the hollow graphic is -2500 .. 2499 both ways, and its middle 2 x 2 covers -500 .. 499.
+    const ProcessId ring = process(2, hollow, 0, 0);
+    local(ring, "render.transform.scale.x") = local(ring, "render.transform.scale.y") = five_hundred_times;
+    const ProcessId square = process(3, solid, 0, 0);  // 0 .. 65534 both ways
+    local(square, "render.transform.set.anchor") = 0;
+    local(square, "render.transform.scale.x") = local(square, "render.transform.scale.y") = largest_side;
+    struct Point {
+        std::int32_t x, y;
+        ProcessId candidate, hit;
+    };
+    const Point points[] = {
+        {0, 0, ring, ring},     {-450, 480, ring, ring},   {-600, 0, ring, 0},         {0, 600, ring, 0},
+        {-2400, 2400, ring, 0}, {2600, 0, ring, 0},        {30000, 0, square, square}, {65534, 65534, square, square},
+        {-1, 0, square, 0},     {65535, 65534, square, 0},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
+        EXPECT_EQ(collision(p.x, p.y, p.candidate), p.hit);
+    }
+    // A second ring, moved as far both ways, meets the first one's middle over 300 .. 499; moved farther right, it
+    // meets the first one's box but not its middle, and is walked through to the last band.
+    const ProcessId meets = process(1, hollow, 800, 800), misses = process(1, hollow, 1200, 0);
+    for (const ProcessId p : {meets, misses}) {
+        local(p, "render.transform.scale.x") = local(p, "render.transform.scale.y") = five_hundred_times;
+    }
+    EXPECT_EQ(collision(meets, ring), ring);
+    EXPECT_EQ(collision(misses, ring), 0);
+    EXPECT_EQ(collision(ring, square), square);
+    EXPECT_LE(largest_bitmap(*services().screen), most_scratch_pixels);
+    EXPECT_TRUE(script_errors().empty());
+}
+
+// An anchor override pending on the asking graphic holds for every band of a large meeting: with it the graphic
+// covers 0 .. 4999 and its middle 2000 .. 2999 both ways, which the candidate's middle meets over 2800 .. 2999.
+TEST_F(CollisionTest, AnOverrideHoldsForEveryBandOfALargeMeeting) {
+    constexpr std::int32_t own = 1010, five_hundred_times = 50000;
+    Bitmap* b = graphic(own, 10, 10, 0);
+    for (std::int32_t y = 4; y < 6; ++y) {
+        for (std::int32_t x = 4; x < 6; ++x) write_pixel(*b, x, y, opaque);
+    }
+    b->anchor_override = 1;
+    b->anchor_x = b->anchor_y = 0;
+    const ProcessId a = process(1, own, 0, 0);
+    const ProcessId c = process(2, hollow, 3300, 3300);
+    for (const ProcessId p : {a, c}) {
+        local(p, "render.transform.scale.x") = local(p, "render.transform.scale.y") = five_hundred_times;
+    }
+    EXPECT_EQ(collision(a, c), c);
+    EXPECT_EQ(b->anchor_override, 0);
     EXPECT_TRUE(script_errors().empty());
 }
 

@@ -380,74 +380,71 @@ TEST_F(BlitRectTest, TheFlagsChooseTheKeyColumn) {
     }
 }
 
-// Graphics keep their depth across a mode change. An 8-bit pair takes no mode above 12 and, under a deeper
-// screen, no transparency (its GHOST table is gone); a deeper pair takes no alpha of 0 or less under an 8-bit
-// screen too. Everything else that the pair's depth can draw still draws.
+// Graphics keep their depth across a mode change, and a blit is refused by the screen's depth and by the pair's
+// alike: where either is of 8 bits no mode above 12 draws, and where either is deeper no alpha of 0 or less does.
+// An 8-bit pair under a deeper screen takes no transparency either (its GHOST table is gone). Everything else that
+// the pair's depth can draw still draws.
 TEST_F(BlitRectTest, PairsOfAnotherDepthThanTheScreen) {
-    GraphicsServices& s = services();
-    Bitmap* small = s.bitmap_new(bitmap_type, 2, 2, 8, 1);
-    Bitmap* small_target = s.bitmap_new(bitmap_type, 4, 4, 8, 1);
-    s.bitmap_clear(small, 7, 0);
-    const auto blit8 = [&](std::int32_t mode, std::int32_t flags) {
-        RenderRecord r = record(small, 0, 0);
-        r.destination = small_target;
-        r.entity.fx.mode = mode;
-        r.entity.transform.set.flags = flags;
-        r.drawn = 1;
-        const std::int32_t result = s.blit_rect(&r);
-        EXPECT_EQ(r.drawn, result) << "mode " << mode << " flags " << flags;
-        return result;
+    constexpr std::int32_t fx_solid = 0, fx_alphacomposite_xor = 12, fx_blend_add = 13, fx_invert = 1001,
+                           transparency = 4;
+    struct Case {
+        const char* what;
+        std::int32_t screen, depth, mode, alpha, flags;
+        std::uint32_t s, d;
+        std::int32_t result;
+        std::uint32_t want;
     };
-    EXPECT_EQ(blit8(13, 0), 0);
-    EXPECT_EQ(blit8(0, 4), 0);
-    EXPECT_EQ(blit8(0, 0), 1);
-    EXPECT_EQ(blit8(12, 0), 1);
-    EXPECT_EQ(static_cast<std::uint8_t*>(small_target->pixels)[0], 0);  // xor of a present pixel over 7 clears it
-
-    Bitmap* wide = s.bitmap_new(bitmap_type, 2, 2, 32, 1);
-    Bitmap* wide_target = s.bitmap_new(bitmap_type, 4, 4, 32, 1);
-    s.bitmap_clear(wide, 0x102030, 0);
-    ASSERT_EQ(host->call("mode_set", 320, 200, 8, mode_donotfade), 1);
-    const auto blit32 = [&](std::int32_t alpha) {
-        RenderRecord r = record(wide, 0, 0);
-        r.destination = wide_target;
-        r.entity.fx.alpha = alpha;
-        r.drawn = 1;
-        const std::int32_t result = s.blit_rect(&r);
-        EXPECT_EQ(r.drawn, result) << "alpha " << alpha;
-        return result;
+    const Case cases[] = {
+        {"8-bit add under 32 bits", 32, 8, fx_blend_add, 255, 0, 9, 7, 0, 7},
+        {"8-bit transparency under 32 bits", 32, 8, fx_solid, 255, transparency, 9, 7, 0, 7},
+        {"8-bit copy at alpha 0 under 16 bits", 16, 8, fx_solid, 0, 0, 9, 7, 0, 7},
+        {"8-bit copy at alpha -5 under 32 bits", 32, 8, fx_solid, -5, 0, 9, 7, 0, 7},
+        {"8-bit copy under 32 bits", 32, 8, fx_solid, 255, 0, 9, 7, 1, 9},
+        {"8-bit xor under 32 bits", 32, 8, fx_alphacomposite_xor, 255, 0, 9, 7, 1, 0},
+        {"16-bit add under 8 bits", 8, 16, fx_blend_add, 255, 0, 0x8410, 0x8410, 0, 0x8410},
+        {"32-bit invert under 8 bits", 8, 32, fx_invert, 255, 0, 0x00123456, 0, 0, 0},
+        {"32-bit copy at alpha 0 under 8 bits", 8, 32, fx_solid, 0, 0, 0x102030, 0, 0, 0},
+        {"32-bit copy at alpha -5 under 8 bits", 8, 32, fx_solid, -5, 0, 0x102030, 0, 0, 0},
+        {"32-bit copy at alpha 300 under 8 bits", 8, 32, fx_solid, 300, 0, 0x102030, 0, 1, 0x102030},
+        {"16-bit copy at alpha 128 under 8 bits", 8, 16, fx_solid, 128, 0, 0xFFFF, 0, 1, 0x7BEF},
     };
-    EXPECT_EQ(blit32(0), 0);
-    EXPECT_EQ(blit32(-5), 0);
-    EXPECT_EQ(blit32(300), 1);  // as 255: copied whole
-    EXPECT_EQ(static_cast<std::uint32_t*>(wide_target->pixels)[0], 0x102030u);
+    for (const Case& c : cases) {
+        ASSERT_EQ(host->call("mode_set", 320, 200, c.screen, mode_donotfade), 1) << c.what;
+        Bitmap* source = services().bitmap_new(bitmap_type, 2, 2, c.depth, 1);
+        Bitmap* destination = services().bitmap_new(bitmap_type, 4, 4, c.depth, 1);
+        services().bitmap_clear(source, c.s, 0);
+        services().bitmap_clear(destination, c.d, 0);
+        RenderRecord r = record(source, 0, 0);
+        r.destination = destination;
+        r.entity.fx.mode = c.mode;
+        r.entity.fx.alpha = c.alpha;
+        r.entity.transform.set.flags = c.flags;
+        r.drawn = 1;
+        EXPECT_EQ(services().blit_rect(&r), c.result) << c.what;
+        EXPECT_EQ(r.drawn, c.result) << c.what;
+        EXPECT_EQ(read_pixel(*destination, 0, 0), c.want) << c.what;
+        services().bitmap_destroy(source);
+        services().bitmap_destroy(destination);
+    }
 }
 
-// The blend modes and the blit alpha are the pair's, whatever the screen's depth: a 16-bit pair under a 32-bit
-// screen adds 5-6-5 fields, a 32-bit pair under a 16-bit screen reads its tint colour as bytes and, under the
-// default driver, sums the alpha bytes in its add, a deeper pair under an 8-bit screen takes the blend modes, and an
-// 8-bit pair under a deeper screen draws at any alpha, 0 included.
+// The blend modes and the blit alpha are the pair's where the screen is deeper than 8 bits: a 16-bit pair under a
+// 32-bit screen adds 5-6-5 fields, and a 32-bit pair under a 16-bit screen reads its tint colour as bytes and,
+// under the default driver, sums the alpha bytes in its add.
 TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
-    constexpr std::int32_t fx_solid = 0, fx_blend_add = 13, fx_invert_r = 1002, fx_scale_g = 1010,
-                           fx_advanced = 0x3fffffff;
+    constexpr std::int32_t fx_blend_add = 13, fx_invert_r = 1002, fx_advanced = 0x3fffffff;
     const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
     *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)) = {0, 0x00102030, 255};
     struct Case {
         const char* what;
-        std::int32_t screen, depth, mode, alpha;
+        std::int32_t screen, depth, mode;
         std::uint32_t s, d, want;
     };
     const Case cases[] = {
-        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 255, 0x8410, 0x8410, 0xFFFF},
-        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 255, 0x1234, 0, 0xEA34},
-        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 255, 0x00808080, 0x55808080, 0x55FFFFFF},
-        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 255, 0x80010203, 0, 0x00102030},
-        {"16-bit add under 8 bits", 8, 16, fx_blend_add, 255, 0x8410, 0x8410, 0xFFFF},
-        {"16-bit scale_g at alpha 128 under 8 bits", 8, 16, fx_scale_g, 128, 0xFFFF, 0xFFFF, 0x7FCF},
-        {"32-bit tint under 8 bits", 8, 32, fx_advanced, 255, 0x80010203, 0, 0x00102030},
-        {"32-bit invert_r under 8 bits", 8, 32, fx_invert_r, 255, 0x00123456, 0, 0x00ED3456},
-        {"8-bit copy at alpha 0 under 16 bits", 16, 8, fx_solid, 0, 9, 7, 9},
-        {"8-bit copy at alpha -5 under 32 bits", 32, 8, fx_solid, -5, 9, 7, 9},
+        {"16-bit add under 32 bits", 32, 16, fx_blend_add, 0x8410, 0x8410, 0xFFFF},
+        {"16-bit invert under 32 bits", 32, 16, fx_invert_r, 0x1234, 0, 0xEA34},
+        {"32-bit add under 16 bits", 16, 32, fx_blend_add, 0x00808080, 0x55808080, 0x55FFFFFF},
+        {"32-bit tint under 16 bits", 16, 32, fx_advanced, 0x80010203, 0, 0x00102030},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(host->call("mode_set", 320, 200, c.screen, mode_donotfade), 1);
@@ -461,7 +458,6 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
         RenderRecord r = record(source, 0, 0);
         r.destination = destination;
         r.entity.fx.mode = c.mode;
-        r.entity.fx.alpha = c.alpha;
         r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
         EXPECT_EQ(services().blit_rect(&r), 1) << c.what;
         for (std::size_t i = 0; i < 2; ++i) {
@@ -472,6 +468,56 @@ TEST_F(BlitRectTest, BlendModesDrawAPairByItsOwnDepth) {
         services().bitmap_destroy(source);
         services().bitmap_destroy(destination);
     }
+}
+
+// A tint record whose mode word is not the tint's draws nothing and gives 0. The rect, block and tiled front-ends
+// read it once the picture is placed: the anchor override is used up, and the drawn flag and box are those of the
+// placed picture. The span front-ends read it first and leave the flag, the box and the override as they were.
+TEST_F(BlitRectTest, ATintRecordOfAnotherKindGivesNothingOnceItsFrontEndReadsIt) {
+    constexpr std::int32_t fx_advanced = 0x3fffffff, not_a_tint = 1;
+    const std::uint32_t tint_address = host->allocate(sizeof(TintFx));
+    *reinterpret_cast<TintFx*>(static_cast<std::uintptr_t>(tint_address)) = {not_a_tint, 0x00102030, 255};
+    using FrontEnd = GraphicsServices::DrawCallback GraphicsServices::*;
+    constexpr RegionBox untouched{-7, -7, -7, -7};
+    struct Case {
+        const char* what;
+        FrontEnd front_end;
+        std::int32_t drawn_before, drawn;
+        RegionBox box;
+        std::uint8_t override_after;
+    };
+    const Case cases[] = {
+        {"rect", &GraphicsServices::blit_rect, 0, 1, {9, 12, 19, 21}, 0},     // placed by the override
+        {"block", &GraphicsServices::blit_block, 0, 1, {9, 10, 19, 20}, 0},   // its target less the override
+        {"tiled", &GraphicsServices::blit_tiled, 0, 1, {0, 319, 0, 199}, 0},  // the clip box
+        {"scaled", &GraphicsServices::blit_scaled, 1, 1, untouched, 1},       // not yet placed
+        {"rotated", &GraphicsServices::blit_rotated, 1, 1, untouched, 1},
+    };
+    Bitmap* s = numbered(1000, 4, 3);
+    for (const Case& c : cases) {
+        s->anchor_override = 1;
+        s->anchor_x = s->anchor_y = 1;
+        RenderRecord r = record(s, 10, 20);
+        r.entity.transform.block = {c.front_end == &GraphicsServices::blit_block ? 1 : 0, {0, 0}, {10, 20}, 2, 2};
+        r.entity.transform.scale = {c.front_end == &GraphicsServices::blit_scaled ? 200 : 100, 100};
+        r.entity.transform.rotation.z = c.front_end == &GraphicsServices::blit_rotated ? 30000 : 0;
+        r.entity.fx.mode = fx_advanced;
+        r.entity.fx.fxref = script_ptr<void>::from_address(tint_address);
+        r.drawn = c.drawn_before;
+        r.drawn_box = untouched;
+        EXPECT_EQ((services().*c.front_end)(&r), 0) << c.what;
+        EXPECT_EQ(r.drawn, c.drawn) << c.what;
+        EXPECT_EQ(r.drawn_box.x0, c.box.x0) << c.what;
+        EXPECT_EQ(r.drawn_box.x1, c.box.x1) << c.what;
+        EXPECT_EQ(r.drawn_box.y0, c.box.y0) << c.what;
+        EXPECT_EQ(r.drawn_box.y1, c.box.y1) << c.what;
+        EXPECT_EQ(s->anchor_override, c.override_after) << c.what;
+    }
+    std::int32_t drawn_pixels = 0;
+    for (std::int32_t y = 0; y < 200; ++y) {
+        for (std::int32_t x = 0; x < 320; ++x) drawn_pixels += ground_at(x, y) != 0;
+    }
+    EXPECT_EQ(drawn_pixels, 0);
 }
 
 // The MMX driver is the default on this processor; renderer 1 draws with the plain arithmetic, and -1 chooses by
