@@ -100,7 +100,8 @@ const char* resolve_path(const char* name, std::int32_t mode) {
     return resolved().c_str();
 }
 
-std::int32_t file_name_test(const char* name) { return name_refused(name) ? -1 : 0; }
+// Any name that the layer opens is fit for every kind of file.
+std::int32_t file_name_test(const char* name, const char* /*extension*/) { return name_refused(name) ? -1 : 0; }
 
 void resolve_path_in_place(char** name) {
     if (name == nullptr || resolve_path(*name, host_file_read) == nullptr) return;

@@ -56,7 +56,9 @@ struct HostSystem {
     // A path for C stdio to the named file, for reading (mode 1) or writing (mode 2), or null when the name is
     // refused. The text is the host's and stays valid until the next resolve_path or resolve_path_in_place.
     const char* (*resolve_path)(const char* name, std::int32_t mode);
-    std::int32_t (*file_name_test)(const char* name);  // -1 when the name is refused, else 0
+    // -1 when the name is refused for a file of the kind that `extension` names (its usual extension without the
+    // dot, "PAL"), else 0. Both texts are read during the call only.
+    std::int32_t (*file_name_test)(const char* name, const char* extension);
     // Replaces *name by the path that resolve_path gives for reading; leaves it as it is when the name is refused.
     void (*resolve_path_in_place)(char** name);
     // Opens the named file in a HostFileMode; `flags` is 1. A non-empty key enciphers what is read and written with

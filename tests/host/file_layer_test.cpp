@@ -252,11 +252,11 @@ TEST_F(FileLayerTest, CloseTellsAWriteThatFailed) {
 TEST_F(FileLayerTest, RefusedNamesModesAndMissingFiles) {
     write("there.bin", host_file_write, stream_of(40));
     for (const char* name : {static_cast<const char*>(nullptr), ""}) {
-        EXPECT_EQ(sys().file_name_test(name), -1);
+        EXPECT_EQ(sys().file_name_test(name, "PAL"), -1);
         EXPECT_EQ(sys().resolve_path(name, 1), nullptr);
         for (std::int32_t mode : {1, 2, 7, 8}) EXPECT_EQ(sys().file_open(name, mode, 1, nullptr), nullptr);
     }
-    EXPECT_EQ(sys().file_name_test("there.bin"), 0);
+    EXPECT_EQ(sys().file_name_test("there.bin", "PAL"), 0);
     EXPECT_STREQ(sys().resolve_path("there.bin", 1), "there.bin");
     EXPECT_STREQ(sys().resolve_path("new.bin", 2), "new.bin");
     EXPECT_EQ(sys().resolve_path("there.bin", 3), nullptr);

@@ -58,7 +58,9 @@ void queue(std::int32_t list, std::int32_t index, const DrawObject& d, const Pla
     r->entity.visibility.region = d.region;
     r->entity.transform.position.z = p.z;
     r->entity.fx.alpha = d.alpha;
-    r->drawn_box = {d.x0, d.x1, d.y0, d.y1};
+    // An object may be given from any corner, and an update rectangle takes a box with x1 < x0 or y1 < y0 as
+    // empty: the drawn box has its corners in order.
+    r->drawn_box = {std::min(d.x0, d.x1), std::max(d.x0, d.x1), std::min(d.y0, d.y1), std::max(d.y0, d.y1)};
     r->own_clip = 0;
     r->source = nullptr;
     r->destination = p.target;

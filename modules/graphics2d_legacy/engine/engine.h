@@ -48,6 +48,9 @@ struct ScreenColour {
     std::uint32_t value = 0;
     std::uint8_t r = 0, g = 0, b = 0;
     std::int32_t depth = 8;
+
+    // Its palette entry on an 8-bit screen: the low byte, since a value kept from a deeper screen stays as it is.
+    std::uint8_t index() const { return static_cast<std::uint8_t>(value); }
 };
 
 // palette.cpp and colour_tables.cpp

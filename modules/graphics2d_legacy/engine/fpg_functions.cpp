@@ -151,21 +151,23 @@ Result<std::int32_t> fpg_new_map(std::int32_t file, std::int32_t graph, std::int
     return new_map({file, graph, width, height, {}, {}, {}, 0});
 }
 Result<std::int32_t> fpg_new_map_colour(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height,
-                                        Dword colour) {
-    return new_map({file, graph, width, height, {}, {}, colour.value, 0});
+                                        std::int32_t colour) {
+    return new_map({file, graph, width, height, {}, {}, static_cast<std::uint32_t>(colour), 0});
 }
 Result<std::int32_t> fpg_new_map_alpha(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height,
-                                       Dword colour, std::int32_t alpha) {
-    return new_map({file, graph, width, height, {}, {}, colour.value, static_cast<std::uint32_t>(alpha)});
+                                       std::int32_t colour, std::int32_t alpha) {
+    return new_map(
+        {file, graph, width, height, {}, {}, static_cast<std::uint32_t>(colour), static_cast<std::uint32_t>(alpha)});
 }
 Result<std::int32_t> fpg_new_map_point(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height,
-                                       std::int32_t x, std::int32_t y, Dword colour) {
-    return new_map({file, graph, width, height, x, y, colour.value, 0});
+                                       std::int32_t x, std::int32_t y, std::int32_t colour) {
+    return new_map({file, graph, width, height, x, y, static_cast<std::uint32_t>(colour), 0});
 }
 Result<std::int32_t> fpg_new_map_point_alpha(std::int32_t file, std::int32_t graph, std::int32_t width,
-                                             std::int32_t height, std::int32_t x, std::int32_t y, Dword colour,
+                                             std::int32_t height, std::int32_t x, std::int32_t y, std::int32_t colour,
                                              std::int32_t alpha) {
-    return new_map({file, graph, width, height, x, y, colour.value, static_cast<std::uint32_t>(alpha)});
+    return new_map(
+        {file, graph, width, height, x, y, static_cast<std::uint32_t>(colour), static_cast<std::uint32_t>(alpha)});
 }
 
 Result<std::int32_t> fpg_clone(std::int32_t file) {

@@ -25,13 +25,13 @@ Result<std::int32_t> fpg_save_packed(std::int32_t file, String name, std::int32_
 Result<std::int32_t> fpg_new();
 Result<std::int32_t> fpg_new_map(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height);
 Result<std::int32_t> fpg_new_map_colour(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height,
-                                        Dword colour);
+                                        std::int32_t colour);
 Result<std::int32_t> fpg_new_map_alpha(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height,
-                                       Dword colour, std::int32_t alpha);
+                                       std::int32_t colour, std::int32_t alpha);
 Result<std::int32_t> fpg_new_map_point(std::int32_t file, std::int32_t graph, std::int32_t width, std::int32_t height,
-                                       std::int32_t x, std::int32_t y, Dword colour);
+                                       std::int32_t x, std::int32_t y, std::int32_t colour);
 Result<std::int32_t> fpg_new_map_point_alpha(std::int32_t file, std::int32_t graph, std::int32_t width,
-                                             std::int32_t height, std::int32_t x, std::int32_t y, Dword colour,
+                                             std::int32_t height, std::int32_t x, std::int32_t y, std::int32_t colour,
                                              std::int32_t alpha);
 Result<std::int32_t> fpg_clone(std::int32_t file);
 Result<std::int32_t> fpg_add_map(std::int32_t file, std::int32_t graph, std::int32_t source_file,

@@ -239,7 +239,8 @@ Result<std::int32_t> map_clone(std::int32_t file, std::int32_t graph) {
         return no_memory;
     }
     b->has_alpha = from.has_alpha;
-    std::memcpy(b->pixels, from.pixels, static_cast<std::size_t>(from.byte_count));
+    // A graphic whose pixels were freed gives a copy of zeros.
+    if (from.pixels != nullptr) std::memcpy(b->pixels, from.pixels, static_cast<std::size_t>(from.byte_count));
     library_place(
         0, code,
         {b, source.second_code, field_text(source.description), field_text(source.file_name), source.memory_usage},

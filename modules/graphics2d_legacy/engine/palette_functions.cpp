@@ -37,6 +37,7 @@ constexpr std::uint8_t range_colours = 16;  // each record: this byte, three zer
 constexpr std::size_t range_padding = 3;
 constexpr std::size_t range_values = 32;
 constexpr std::size_t pal_file_size = 1352;
+constexpr const char* pal_extension = "PAL";  // the kind of file that the host is asked to take a name for
 
 // Where palette_load finds the 768 palette bytes of the files that carry 6-bit palettes, by their magic.
 struct PaletteSource {
@@ -116,16 +117,12 @@ void install(const Palette& palette) {
 
 }  // namespace
 
-void screen_colour_take_entry() {
-    const ScreenColour& c = engine().palette.screen_colour;
-    screen_colour_take_entry(static_cast<std::int64_t>(c.value));
-}
+void screen_colour_take_entry() { screen_colour_take_entry(engine().palette.screen_colour.index()); }
 
 void screen_colour_take_entry(std::int64_t index) {
     ScreenColour& c = engine().palette.screen_colour;
-    if (static_cast<std::int64_t>(c.value) != index) return;
-    if (engine().palette.palettes == nullptr || c.value >= entries) return;
-    const std::uint8_t* entry = &current()[c.value * components_per_entry];
+    if (c.index() != index || engine().palette.palettes == nullptr) return;
+    const std::uint8_t* entry = &current()[std::size_t{c.index()} * components_per_entry];
     c.r = entry[0];
     c.g = entry[1];
     c.b = entry[2];
@@ -134,7 +131,7 @@ void screen_colour_take_entry(std::int64_t index) {
 Result<std::int32_t> palette_save(TextWord name) {
     if (!palette_screen()) return refused;
     const HostSystem* system = host_api->host_system;
-    if (system == nullptr || system->file_name_test(name.text) == -1) return refused;
+    if (system == nullptr || system->file_name_test(name.text, pal_extension) == -1) return refused;
     files::HostStream file = files::HostStream::open(name.text, host_file_write, files::Key{});
     if (!file) return ScriptError{ErrorCode::file_not_written, name_position, name.text};
     const std::vector<std::uint8_t> bytes = pal_file_bytes(current());

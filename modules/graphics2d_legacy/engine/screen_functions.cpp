@@ -143,7 +143,7 @@ std::int32_t screen_get_color_rgb(std::int32_t* r, std::int32_t* g, std::int32_t
     const ScreenColour& c = engine().palette.screen_colour;
     std::array<std::uint8_t, 3> rgb{c.r, c.g, c.b};
     if (depth() == palette_depth) {
-        if (const std::uint8_t* entry = palette_entry(c.value)) rgb = {entry[0], entry[1], entry[2]};
+        if (const std::uint8_t* entry = palette_entry(c.index())) rgb = {entry[0], entry[1], entry[2]};
         for (std::uint8_t& component : rgb) component = static_cast<std::uint8_t>(component >> six_bit_shift);
     }
     write(r, rgb[0]);

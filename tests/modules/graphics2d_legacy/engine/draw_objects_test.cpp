@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_support.h"
+#include "platform/display/memory_display.h"
 #include "tests/support/picture_output.h"
 
 namespace qzv::test::graphics2d {
@@ -45,6 +46,10 @@ protected:
 
     Bitmap& screen() { return *services().screen; }
     std::uint32_t at(std::int32_t x, std::int32_t y) { return read_pixel(screen(), x, y); }
+    // What the last present showed at (x, y).
+    std::uint32_t shown(std::int32_t x, std::int32_t y) {
+        return dynamic_cast<display::MemoryDisplay&>(host->display()).last_presented().at(x, y) & 0xffffffu;
+    }
     void paint(Bitmap& b, std::uint32_t value) { services().bitmap_clear(&b, value, 0); }
     // A frame over a screen and graphics painted `untouched` first.
     void frame_over(const std::vector<Bitmap*>& painted = {}) {
@@ -484,6 +489,37 @@ TEST_F(DrawAtDepth, OnAGraphicOfAnotherDepthOnlyOpaqueObjectsDraw) {
     frame_over({shallow});
     EXPECT_EQ(read_pixel(*shallow, 0, 0), 0x00u);  // the low byte
     EXPECT_EQ(read_pixel(*shallow, 4, 4), static_cast<std::uint32_t>(untouched));
+}
+
+// Under the partial modes a frame presents and then clears only its update rectangles, so an object given from
+// any corner must show, and leave nothing behind when it moves.
+TEST_F(DrawAtDepth, AnObjectGivenFromAnyCornerIsShownAndItsOldPlaceCleared) {
+    depth(32);
+    host->global<std::int32_t>("dump_type") = 0;
+    host->global<std::int32_t>("restore_type") = 0;
+    host->frame();  // the previous modes are now the partial ones
+    struct Case {
+        const char* what;
+        std::int32_t type, x0, y0, x1, y1;
+        std::int32_t x, y;  // a pixel that the object covers
+    };
+    for (const Case& c : {Case{"box in order", filled_box, 90, 90, 100, 100, 95, 95},
+                          {"box from its far corner", filled_box, 200, 100, 190, 90, 195, 95},
+                          {"box right to left", filled_box, 60, 10, 50, 20, 55, 15},
+                          {"box bottom to top", filled_box, 10, 60, 20, 50, 15, 55},
+                          {"line right to left", line, 300, 150, 250, 150, 275, 150},
+                          {"line bottom to top", line, 5, 199, 5, 150, 5, 170},
+                          {"ellipse from its far corner", filled_ellipse, 150, 190, 110, 160, 130, 175}}) {
+        const std::int32_t id = draw(c.type, 0x00ff8040, 255, c.x0, c.y0, c.x1, c.y1);
+        host->frame();
+        EXPECT_EQ(at(c.x, c.y), 0x00ff8040u) << c.what;
+        EXPECT_EQ(shown(c.x, c.y), 0xff8040u) << c.what << ": shown";
+        ASSERT_EQ(host->call("draw_move", id, 0, 0, 0, 0), 1);
+        host->frame();
+        EXPECT_EQ(at(c.x, c.y), 0u) << c.what << ": cleared";
+        EXPECT_EQ(shown(c.x, c.y), 0u) << c.what << ": shown cleared";
+        ASSERT_EQ(host->call("draw_delete", id), 1);
+    }
 }
 
 TEST_F(DrawAtDepth, AFrameOfSeveralObjectsIsWrittenAsAPicture) {

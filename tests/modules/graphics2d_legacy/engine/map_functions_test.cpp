@@ -153,6 +153,17 @@ TEST_F(MapFunctionsTest, ACopyHasItsOwnPixelsAndPoints) {
     EXPECT_EQ(call("graphiclib_get_mapsloaded"), 2);
 }
 
+// A graphic whose pixels were freed through the service table is copied as zeros, by either copy.
+TEST_F(MapFunctionsTest, AGraphicWithoutPixelsIsCopiedAsZeros) {
+    ASSERT_EQ(call("map_new", 3, 2, 9), 1000);
+    services().bitmap_free_pixels(&loose(1000));
+    EXPECT_EQ(call("map_clone", 0, 1000), 1001);
+    EXPECT_EQ(call("fpg_add_map", 0, 5, 0, 1000), 5);
+    for (std::int32_t copy : {1001, 5}) EXPECT_EQ(pixels_of(copy), std::vector<std::uint32_t>(6, 0)) << copy;
+    EXPECT_EQ(loose(1000).pixels, nullptr);
+    EXPECT_TRUE(errors().empty());
+}
+
 // A clone that needs a new slot grows library 0, and its source is still found after the growth.
 TEST_F(MapFunctionsTest, ACloneIntoAFullLibraryGrowsIt) {
     for (std::int32_t i = 1000; i < 1256; ++i) ASSERT_EQ(call("map_new", 1, 1, i == 1255 ? 7 : 0), i);

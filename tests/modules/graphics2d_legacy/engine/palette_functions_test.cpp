@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palette_support.h"
@@ -198,6 +199,22 @@ TEST_F(PaletteFunctions, FilesThatCannotBeOpenedOrWrittenAreReported) {
     EXPECT_THAT(file_errors(), ElementsAre(FileReport{123, "PALETTE_SAVE", 1, "/dev/full"}));
     // A name that the host refuses is no error.
     EXPECT_EQ(call("palette_save", word("")), INT_MIN);
+    EXPECT_TRUE(file_errors().empty());
+}
+
+// What the host was asked by palette_save: each name with the kind of file that it is for.
+std::vector<std::pair<std::string, std::string>> names_tested;
+std::int32_t refuse_name(const char* name, const char* extension) {
+    names_tested.emplace_back(name, extension != nullptr ? extension : "(none)");
+    return -1;
+}
+
+TEST_F(PaletteFunctions, TheHostJudgesTheNameAsAPalFiles) {
+    names_tested.clear();
+    host->system().file_name_test = refuse_name;
+    EXPECT_EQ(save("refused.pal"), INT_MIN);
+    EXPECT_THAT(names_tested, ElementsAre(std::pair{path("refused.pal"), std::string("PAL")}));
+    EXPECT_FALSE(std::filesystem::exists(path("refused.pal")));
     EXPECT_TRUE(file_errors().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,45 @@ TEST_F(ScreenFunctions, TheScreenColourFollowsItsPaletteEntry) {
     EXPECT_EQ(call("palette_set_color", 5, 10, 20, 30), 1);
     mode(32);
     EXPECT_EQ(call("screen_get_color"), 40 << 16 | 80 << 8 | 120);
+}
+
+// A colour kept from a deeper screen stands on an 8-bit one for the entry of its low byte: it gives that entry's
+// components and takes its bytes when the entry changes, which the next mode set fills the border with; the value
+// stays as it was.
+TEST_F(ScreenFunctions, AColourKeptFromADeeperScreenIsTheEntryOfItsLowByte) {
+    struct Case {
+        const char* what;
+        std::function<std::int32_t(host::Host&)> change;  // entry 0x56 of the palette
+        std::array<std::int32_t, 3> components;
+        std::uint32_t border;
+    };
+    const Case cases[] = {
+        {"an entry set",
+         [](host::Host& h) { return h.call("palette_set_color", 0x56, 10, 20, 30); },
+         {10, 20, 30},
+         0x285078},
+        {"a roll",
+         [](host::Host& h) {
+             h.call("palette_set_color", 0x57, 1, 2, 3);
+             return h.call("palette_roll", 0x56, 2, 1);
+         },
+         {1, 2, 3},
+         0x04080C},
+    };
+    for (const Case& c : cases) {
+        mode(32);
+        ASSERT_EQ(call("screen_set_color", 0x00123456u), 1);
+        ASSERT_EQ(call("mode_set", 400, 300, 8, mode_fullscreen | mode_donotfade), 1);
+        std::fill(out(), out() + 4, -1);
+        EXPECT_EQ(call("screen_get_color", ip(0), ip(1), ip(2)), 0x123456);
+        EXPECT_THAT(outs(), ElementsAre(44, 0, 44, -1));  // the default palette's 176, 0, 176
+        EXPECT_EQ(c.change(*host), 1) << c.what;
+        EXPECT_EQ(call("screen_get_color", ip(0), ip(1), ip(2)), 0x123456) << c.what;
+        EXPECT_THAT(outs(), ElementsAre(c.components[0], c.components[1], c.components[2], -1)) << c.what;
+        ASSERT_EQ(call("mode_set", 400, 300, 8, mode_fullscreen | mode_donotfade), 1);
+        host->frame();
+        EXPECT_EQ(shown(), c.border) << c.what;
+    }
 }
 
 TEST_F(ScreenFunctions, TheScreenClearFillsTheGroundWithTheScreenColour) {
