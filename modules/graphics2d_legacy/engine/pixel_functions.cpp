@@ -134,6 +134,10 @@ Result<std::int32_t> map_set_color(std::int32_t file, std::int32_t graph, Dword 
     if (auto error = g.check()) return *error;
     if (auto r = colour_refusal(old_colour.value, colour_position)) return *r;
     if (auto r = colour_refusal(new_colour.value, new_colour_position)) return *r;
+    // The screen's depth checks the values, but a graphic kept from another depth may be shallower: an old value
+    // beyond its pixels matches none of them, under either driver.
+    const Bitmap& b = g.bitmap();
+    if (b.depth < 32 && old_colour.value >> b.depth != 0) return done;
     services().colour_replace(&g.bitmap(), old_colour.value, new_colour.value);
     return done;
 }

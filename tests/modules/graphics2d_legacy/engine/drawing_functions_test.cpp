@@ -381,6 +381,20 @@ TEST_F(DrawingFunctionsTest, ClearReplaceAndRemapChangeEveryPixel) {
     EXPECT_THAT(script_errors(), IsEmpty());
 }
 
+// A graphic kept from a shallower screen: an old value beyond its pixels replaces nothing, under both drivers.
+TEST_F(DrawingFunctionsTest, AReplacedValueBeyondAShallowerGraphicMatchesNothing) {
+    for (const std::int32_t driver : {1, 2}) {
+        for (const auto& [depth, kept] : {std::pair{16, 0x10001u}, std::pair{8, 0x101u}}) {
+            SCOPED_TRACE(testing::Message() << "driver " << driver << ", depth " << depth);
+            at_depth(32);
+            ASSERT_EQ(host->call("mode_set_renderer", driver), 1);
+            Bitmap* b = graphic_at(graph, depth, 1);
+            EXPECT_EQ(host->call("map_set_color", 0, graph, kept, 5u), 1);
+            EXPECT_EQ(count_of(*b, 1), width * height);
+        }
+    }
+}
+
 // Graphics outlive a change of screen depth. Each is drawn and read at its own depth, inside its own buffer, the
 // colour cut to its pixel width; the colour is checked against the screen.
 TEST_F(DrawingFunctionsTest, AGraphicOfAnotherDepthIsDrawnAndReadAtItsOwn) {
