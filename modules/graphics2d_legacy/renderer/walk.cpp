@@ -9,8 +9,6 @@
 namespace qzv::graphics2d::renderer {
 namespace {
 
-constexpr std::ptrdiff_t cache_line = 64;
-
 std::byte* row_of(const Bitmap& b, std::int32_t y) {
     return static_cast<std::byte*>(b.pixels) + std::ptrdiff_t{y} * b.pitch;
 }
@@ -42,13 +40,6 @@ void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
                 kernel(dst + std::ptrdiff_t{x} * bytes, first + x * step, 1, inputs);
             }
         } else {
-            // The next destination row is fetched while this one is drawn: rows of a sprite lie a pitch apart,
-            // further than the processor looks ahead by itself. The last row has no next one inside the bitmap.
-            if (i + 1 < w.height) {
-                const std::byte* next = dst + w.destination->pitch;
-                const std::ptrdiff_t row_bytes = std::ptrdiff_t{w.width} * bytes;
-                for (std::ptrdiff_t at = 0; at < row_bytes; at += cache_line) __builtin_prefetch(next + at, 1);
-            }
             kernel(dst, w.hmirror ? reversed(first, w.width, bytes) : first, w.width, inputs);
         }
     }
