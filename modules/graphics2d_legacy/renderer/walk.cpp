@@ -28,20 +28,26 @@ const void* reversed(const std::byte* last, std::int32_t count, std::int32_t byt
 }  // namespace
 
 void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
-    const std::int32_t bytes = w.destination->depth / 8;
-    const bool onto_itself = pixels_overlap(*w.source, *w.destination);
-    for (std::int32_t i = 0; i < w.height; ++i) {
-        const std::byte* src_row = row_of(*w.source, w.vmirror ? w.src_y - i : w.src_y + i);
-        std::byte* dst = row_of(*w.destination, w.dst_y + i) + std::ptrdiff_t{w.dst_x} * bytes;
-        const std::byte* first = src_row + std::ptrdiff_t{w.src_x} * bytes;
-        if (onto_itself) {
-            const std::ptrdiff_t step = w.hmirror ? -bytes : bytes;
-            for (std::int32_t x = 0; x < w.width; ++x) {
-                kernel(dst + std::ptrdiff_t{x} * bytes, first + x * step, 1, inputs);
+    // What the rows need is held here, out of reach of the kernel called for each of them, which could otherwise
+    // change it for all the compiler knows.
+    const std::int32_t bytes = w.destination->depth / 8, width = w.width, height = w.height;
+    const std::ptrdiff_t dst_pitch = w.destination->pitch;
+    const std::ptrdiff_t src_pitch = w.vmirror ? -std::ptrdiff_t{w.source->pitch} : w.source->pitch;
+    std::byte* const dst = row_of(*w.destination, w.dst_y) + std::ptrdiff_t{w.dst_x} * bytes;
+    const std::byte* const src = row_of(*w.source, w.src_y) + std::ptrdiff_t{w.src_x} * bytes;
+    if (pixels_overlap(*w.source, *w.destination)) {
+        const std::ptrdiff_t step = w.hmirror ? -bytes : bytes;
+        for (std::ptrdiff_t i = 0; i < height; ++i) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                kernel(dst + i * dst_pitch + std::ptrdiff_t{x} * bytes, src + i * src_pitch + x * step, 1, inputs);
             }
-        } else {
-            kernel(dst, w.hmirror ? reversed(first, w.width, bytes) : first, w.width, inputs);
         }
+    } else if (w.hmirror) {
+        for (std::ptrdiff_t i = 0; i < height; ++i) {
+            kernel(dst + i * dst_pitch, reversed(src + i * src_pitch, width, bytes), width, inputs);
+        }
+    } else {
+        for (std::ptrdiff_t i = 0; i < height; ++i) kernel(dst + i * dst_pitch, src + i * src_pitch, width, inputs);
     }
 }
 
