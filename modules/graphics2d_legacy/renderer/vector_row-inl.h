@@ -42,17 +42,22 @@ void store_drawn(D tag, const hn::TFromD<D>* s, hn::TFromD<D>* d, const RowInput
 
 // Runs a rule over a row: whole vectors from the left, and the row's last whole vector, computed from the
 // untouched destination before the others and stored after them, so that no pixel is read after it was written
-// and no partial vector is needed. A row narrower than one vector goes a pixel at a time. Where a rule draws no
-// pixel of a vector, the destination is neither read nor written there; where the source alone decides the
-// result, the destination is written without being read, so that the fetch of a far row stalls nothing.
+// and no partial vector is needed. A row narrower than one vector takes vectors half as wide, down to 128 bits,
+// and a row narrower than those goes a pixel at a time. Where a rule draws no pixel of a vector, the destination
+// is neither read nor written there; where the source alone decides the result, the destination is written
+// without being read, so that the fetch of a far row stalls nothing.
 template <class Rule, class D>
 void vector_row_of(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t n, const RowInputs& in) {
     using P = hn::TFromD<D>;
     const std::size_t lanes = hn::Lanes(tag);
     if (n < lanes) {
-        const hn::CappedTag<P, 1> one;
-        for (std::size_t i = 0; i < n; ++i) {
-            hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
+        if constexpr (hn::MaxLanes(D()) * sizeof(P) > 16) {
+            vector_row_of<Rule>(hn::Half<D>(), d, s, n, in);
+        } else {
+            const hn::CappedTag<P, 1> one;
+            for (std::size_t i = 0; i < n; ++i) {
+                hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
+            }
         }
         return;
     }
