@@ -5,7 +5,6 @@
 #include <climits>
 #include <iterator>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "engine_support.h"
@@ -89,15 +88,16 @@ TEST_F(RenderListsTest, SortOfManyRecordsIsTheStableOrderOfTheirZ) {
     std::uniform_int_distribution<std::int32_t> any(INT_MIN, INT_MAX);
     for (const bool one_z : {false, true}) {
         const std::int32_t list = s.render_list_create("MANY", 16, 64);
-        std::vector<std::pair<std::int32_t, std::int32_t>> expected;  // (z, tag)
-        for (std::int32_t i = 0; i < 3000; ++i) {
-            const std::int32_t z = one_z ? 7 : (i % 3 == 0 ? any(random) : values[pick(random)]);
-            queue(s, list, z, i);
-            expected.emplace_back(z, i);
+        constexpr std::size_t count = 3000;
+        std::vector<std::int32_t> zs(count), tags(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            zs[i] = one_z ? 7 : (i % 3 == 0 ? any(random) : values[pick(random)]);
+            tags[i] = static_cast<std::int32_t>(i);
+            queue(s, list, zs[i], tags[i]);
         }
-        std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.first > b.first; });
-        std::vector<std::int32_t> tags;
-        for (const auto& [z, tag] : expected) tags.push_back(tag);
+        std::stable_sort(tags.begin(), tags.end(), [&](std::int32_t a, std::int32_t b) {
+            return zs[static_cast<std::size_t>(a)] > zs[static_cast<std::size_t>(b)];
+        });
         EXPECT_EQ(sorted_tags(s, list), tags);
     }
 }
