@@ -162,9 +162,9 @@ std::string Garden::play() {
     host.call("sound_play", tones.fanfare);
     hud.night_over(lanterns.empty() ? "every lantern gathered" : "the night is over", post_score(host, word(score)));
     linger();
-    const std::string told = "garden: " + std::to_string(lanterns_total - lanterns_left()) + " lanterns of " +
-                             std::to_string(lanterns_total) + " gathered, score " + std::to_string(word(score)) +
-                             "; the picture is " + show.picture("garden").string();
+    std::string told = "garden: " + std::to_string(lanterns_total - lanterns_left()) + " lanterns of " +
+                       std::to_string(lanterns_total) + " gathered, score " + std::to_string(word(score)) +
+                       "; the picture is " + show.picture("garden").string();
     leave();
     return told;
 }

@@ -53,7 +53,10 @@ constexpr long baseline_frames = 1'000;
 // libraries and the driver hold at that moment: a few hundred bytes here. The bound leaves room for other versions
 // of them that hold more, and a leak of one block a frame (32 bytes at least) passes it within 2,048 frames; a
 // block that is never given back, of a round or of a frame, is LeakSanitizer's finding at the end of a run.
-constexpr std::size_t heap_bound = 64 * 1024;
+// AddressSanitizer registers an exit handler of its own beside each one registered, and never removes it: in its
+// build the C library's list of them grows by a slot for each handler that a module leaves as it loads, some
+// 2 KiB a round, so that a run there of more than 30 rounds (20,000 frames) passes the bound by that alone.
+constexpr std::size_t heap_bound = std::size_t{64} * 1024;
 
 struct Mode {
     std::int32_t width, height, depth;
