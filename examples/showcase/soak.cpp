@@ -149,7 +149,7 @@ long long grown(std::size_t now, std::size_t then) {
 
 // A line at once, for a person who watches a long run.
 void print(const char* what, const Usage& u) {
-    std::printf("%-30s heap %10zu  resident %7zu KiB  script %6zu\n", what, u.heap, u.resident / 1024, u.script);
+    std::printf("%-32s heap %10zu  resident %7zu KiB  script %6zu\n", what, u.heap, u.resident / 1024, u.script);
     std::fflush(stdout);
 }
 
@@ -166,6 +166,7 @@ private:
     long wanted_;
     std::optional<Usage> baseline_;
     std::size_t driver_keeps_ = 0;
+    int compared_ = 0;  // rounds after the baseline's
     bool failed_ = false;
 };
 
@@ -175,12 +176,15 @@ void Soak::fail(const std::string& what) {
 }
 
 void Soak::look(int round, long frames, const Usage& u) {
-    const std::string what = "round " + std::to_string(round) + ", " + std::to_string(frames) + " frames";
+    const bool becomes_baseline = !baseline_ && frames >= baseline_frames;
+    const std::string what = "round " + std::to_string(round) + ", " + std::to_string(frames) + " frames" +
+                             (becomes_baseline ? ", baseline" : "");
     print(what.c_str(), u);
     if (!baseline_) {
-        if (frames >= baseline_frames) baseline_ = u;
+        if (becomes_baseline) baseline_ = u;
         return;
     }
+    ++compared_;
     const long long heap = grown(u.heap, baseline_->heap), script = grown(u.script, baseline_->script);
     if (heap > static_cast<long long>(heap_bound)) {
         fail("the heap in use grew by " + std::to_string(heap) + " bytes over the baseline after round " +
@@ -243,7 +247,12 @@ int Soak::run() {
     }
     look_at_the_end(before, after);
     if (failed_) return 1;
-    std::printf("soak: memory stayed flat, and shutdown freed everything\n");
+    if (compared_ == 0) {
+        std::printf("soak: shutdown freed everything; no round came after the baseline's to compare with it\n");
+    } else {
+        std::printf("soak: memory stayed flat from the baseline on, %d rounds, and shutdown freed everything\n",
+                    compared_);
+    }
     return 0;
 }
 
