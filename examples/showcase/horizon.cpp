@@ -48,19 +48,20 @@ std::vector<std::uint32_t> range(std::int32_t width, const Ridge& ridge, const P
 
 // The sun stands to the left: a slope that rises to the right faces it. The slope is taken over a few pixels, so
 // that each face of a range is lit as a whole.
-std::int32_t sunlight(const std::function<double(double)>& height, double x) {
+std::int32_t sunlight(const Ridge& height, double x) {
     constexpr double reach = 3;
     const double slope = (height(x + reach) - height(x - reach)) / (2 * reach);
     return static_cast<std::int32_t>(std::clamp(0.5 + slope, 0.0, 1.0) * full);
 }
 
-// The haze over a foot that lies `up` pixels above the horizon, thinning out by `clear` pixels up.
+// How much of a range's own colour shows through the haze `up` pixels above the horizon, of 255: none at the foot,
+// all from `clear` pixels up.
 std::int32_t through_haze(double up, double clear) {
     return static_cast<std::int32_t>(std::pow(std::clamp(up / clear, 0.0, 1.0), 0.7) * full);
 }
 
-// Snowy peaks, a third of them high, seen through the haze: their width is half a turn, so that they go round
-// twice while the near range goes round once.
+// Snowy peaks seen through the haze: their width is half a turn, so that at half the near range's pace they go
+// round once as it does.
 std::vector<std::uint32_t> far_range(std::int32_t width, std::uint32_t haze) {
     const auto w = static_cast<double>(width);
     const Ridge ridge = [w](double x) {
@@ -77,17 +78,16 @@ std::vector<std::uint32_t> far_range(std::int32_t width, std::uint32_t haze) {
     return range(width, ridge, paint);
 }
 
-// Wooded hills: their width is a turn, so that they pass the screen as the ground does. A fir stands every few
-// pixels where the woods are, as a spike on the ridge.
+// Wooded hills: their width is a turn, so that they pass the screen as the ground does. Where the woods are, a fir
+// stands every few pixels as a spike on the ridge, wider than the gap to the next and each of its own height.
 std::vector<std::uint32_t> near_range(std::int32_t width, std::uint32_t haze) {
-    constexpr double fir_width = 4, fir_height = 10, fir_spread = 0.35;  // half its width over its height
+    constexpr double fir_gap = 4, fir_height = 10, fir_spread = 0.35;  // half its width over its height
     const auto w = static_cast<double>(width);
-    const double firs = std::floor(w / fir_width), spacing = w / firs;
+    const double spacing = w / std::floor(w / fir_gap);  // a whole number of firs round the range
     const auto wooded = [w](double x) { return std::sin(2 * pi * 11 * x / w) + 0.6 * std::sin(2 * pi * 29 * x / w); };
     const auto land = [w](double x) {
         return sunk + 6 + 12 * hill(5 * x / w + 0.3) + 7 * hill(13 * x / w + 0.7) + 3 * hill(31 * x / w);
     };
-    // Each fir is as tall as a few of its neighbours are apart, and reaches over them.
     const auto firs_at = [=](double x) {
         double top = 0;
         for (double fir = std::round(x / spacing) - 1; fir <= std::round(x / spacing) + 1; ++fir) {
@@ -98,9 +98,9 @@ std::vector<std::uint32_t> near_range(std::int32_t width, std::uint32_t haze) {
     };
     const Ridge ridge = [=](double x) { return land(x) + (wooded(x) > 0.2 ? firs_at(x) : 0.0); };
     const Paint paint = [=](double x, double up) {
-        const bool in_a_fir = up > land(x) - 1.5;
+        const bool dark = up > land(x) - 1.5;  // the firs, and a rim of shrubs along the ridge
         const std::uint32_t c =
-            in_a_fir ? colour(36, 72, 58) : mix(colour(52, 94, 72), colour(96, 148, 100), sunlight(land, x));
+            dark ? colour(36, 72, 58) : mix(colour(52, 94, 72), colour(96, 148, 100), sunlight(land, x));
         return mix(haze, c, through_haze(up - sunk, 22));
     };
     return range(width, ridge, paint);
