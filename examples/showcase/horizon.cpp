@@ -114,9 +114,10 @@ void add(qzv::GlSupport& support, std::int32_t graph, std::int32_t width, const 
 
 }  // namespace
 
-Horizon::Horizon(Host& host, qzv::GlSupport& support, const Band& band) : host_(host), turn_(band.turn) {
+Horizon::Horizon(Host& host, qzv::GlSupport& support, const Band& band)
+    : host_(host), turn_(band.turn), far_width_(band.turn / 2) {
     add(support, near_graph, turn_, near_range(turn_, band.haze));
-    add(support, far_graph, turn_ / 2, far_range(turn_ / 2, band.haze));
+    add(support, far_graph, far_width_, far_range(far_width_, band.haze));
     if (support.region_define(band_region, 0, band.horizon - rise, band.width, rise + sunk) == 0) {
         throw qzv::host::Error("the graphics module took no region " + std::to_string(band_region));
     }
@@ -131,7 +132,7 @@ void Horizon::face(float rotation) {
     const double turns = std::fmod(static_cast<double>(rotation) / whole_turn, 1.0);
     ScrollElement& e = element();
     e.x0 = static_cast<std::int32_t>(std::lround(-turns * turn_));
-    e.x1 = static_cast<std::int32_t>(std::lround(-turns * (turn_ / 2)));
+    e.x1 = static_cast<std::int32_t>(std::lround(-turns * far_width_));
 }
 
 Point Horizon::columns() {

@@ -34,7 +34,8 @@ private:
     ScrollElement& element() { return host_.global<ScrollElement>("scroll"); }
 
     Host& host_;
-    std::int32_t turn_;
+    std::int32_t turn_;       // the near range's width
+    std::int32_t far_width_;  // half a turn
 };
 
 }  // namespace showcase
