@@ -27,6 +27,20 @@ inline constexpr std::int32_t frames_per_second = 50;
 // A colour of the 32-bit screen, as `rgb` gives it.
 constexpr std::uint32_t colour(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 16 | g << 8 | b; }
 
+// The whole weight of `mix`.
+inline constexpr std::int32_t full = 255;
+
+// a to b by t of 255, channel by channel.
+constexpr std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::int32_t t) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const auto ca = static_cast<std::int32_t>(a >> shift & 0xFF);
+        const auto cb = static_cast<std::int32_t>(b >> shift & 0xFF);
+        out |= static_cast<std::uint32_t>(ca + (cb - ca) * t / full) << shift;
+    }
+    return out;
+}
+
 // The palette of every scene: a night sky, moss, warm lights and one cold enemy.
 namespace palette {
 inline constexpr std::uint32_t night = colour(16, 14, 40);
@@ -43,6 +57,11 @@ inline constexpr std::uint32_t frost = colour(120, 190, 255);
 inline constexpr std::uint32_t ink = colour(250, 246, 236);
 }  // namespace palette
 
+// An element of the script's `scroll`, as the game program declares it: both scroll modules share it.
+struct ScrollElement {
+    std::int32_t camera, ratio, file, graph1, graph2, region1, region2, speed, x0, y0, x1, y1, z, alpha, visible;
+};
+
 class Showcase {
 public:
     // A person plays when there is a display; otherwise the program plays itself. Pictures go to `pictures`.
@@ -54,6 +73,8 @@ public:
 
     // One frame; a report of any module during it ends the showcase.
     void frame();
+    // The frames run so far.
+    std::int32_t frames() const { return frames_; }
     // Throws when a module reported anything since the last look.
     void check();
     // Whether the person has pressed the key of that `_` constant since it was last asked about: a key held down
@@ -61,6 +82,8 @@ public:
     bool pressed(const std::string& key);
     // The screen as it stands, saved as a PNG picture named for the scene; where it went.
     std::filesystem::path picture(const std::string& scene);
+    // Where the picture of a scene goes, its folder made.
+    std::filesystem::path picture_path(const std::string& scene);
 
     RenderEntity& render(ProcessId process) { return host.local<RenderEntity>(process, "render"); }
 
@@ -84,6 +107,7 @@ private:
     std::vector<float> slice_;
     std::map<std::string, bool> held_;
     float peak_ = 0;
+    std::int32_t frames_ = 0;
 };
 
 // Throws when a module reported anything since the last look.
