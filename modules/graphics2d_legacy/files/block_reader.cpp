@@ -36,7 +36,7 @@ bool BlockReader::read_rest_into_arena() {
     if (!place || !length || *length < *place || *length >= INT32_MAX) return false;
     // What the block holds ahead comes first, so the stream's bytes start `kept` bytes in.
     const std::size_t kept = held();
-    PixelArena arena(kept + static_cast<std::size_t>(*length - *place));
+    PixelArena arena(kept + static_cast<std::size_t>(*length - *place), static_cast<std::size_t>(*place) - kept);
     if (!arena) return false;
     std::memcpy(arena.bytes(), data_ + at_, kept);
     arena_ = std::move(arena);

@@ -20,8 +20,7 @@ struct ArenaHead {
 namespace {
 
 constexpr std::size_t block_spare = 32;  // room for the alignment and the heap address below the pixels
-constexpr std::size_t head_bytes = pixel_block_alignment;  // where an arena's bytes start in its allocation
-static_assert(sizeof(ArenaHead) <= head_bytes);
+constexpr std::size_t cache_line = 64;
 
 // The word below a block's pixels: the address of its heap block, which is even, or that of the head of the arena
 // that lent it with this bit set. A lent block keeps its size in the word below that one.
@@ -96,12 +95,13 @@ void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size) {
     if (filled < size) std::memset(block + filled, 0, size - filled);
 }
 
-PixelArena::PixelArena(std::size_t size) {
-    const std::size_t allocated = head_bytes + size;
+PixelArena::PixelArena(std::size_t size, std::size_t phase) {
+    const std::size_t allocated = sizeof(ArenaHead) + cache_line + size;
     head_ = static_cast<ArenaHead*>(std::malloc(allocated));
     if (head_ == nullptr) return;
     *head_ = {1, allocated};
-    bytes_ = reinterpret_cast<std::uint8_t*>(head_) + head_bytes;
+    const auto after_head = reinterpret_cast<std::uintptr_t>(head_ + 1);
+    bytes_ = reinterpret_cast<std::uint8_t*>(after_head + (phase - after_head) % cache_line);
     size_ = size;
     passed_ = bytes_;
 }

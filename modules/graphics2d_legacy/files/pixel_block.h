@@ -47,7 +47,9 @@ struct ArenaHead;  // the start of an arena's allocation
 class PixelArena {
 public:
     PixelArena() = default;
-    explicit PixelArena(std::size_t size);  // empty without the memory
+    // `size` bytes, the first of them `phase` bytes past a cache line's start: a file read into them from a place
+    // of that phase is copied line onto line, which the system does fastest. Empty without the memory.
+    PixelArena(std::size_t size, std::size_t phase);
     PixelArena(PixelArena&& other) noexcept;
     PixelArena& operator=(PixelArena&& other) noexcept;
     PixelArena(const PixelArena&) = delete;
