@@ -107,7 +107,7 @@ private:
     // The graphic met last, and the positions at which its box meets the subject's: unmirrored, then mirrored,
     // since a mirror takes the anchor from the far edge.
     struct Met {
-        std::int32_t file = -1, graph = 0, anchor = 0;
+        std::int32_t file = -1, graph = 0, anchor = 0;  // at first no library: only processes that are no candidates
         Span x[2], y[2];
     };
 
