@@ -16,7 +16,6 @@
 namespace qzv::gl_host {
 namespace {
 
-constexpr std::int32_t fx_advanced = 0x3fffffff;
 constexpr std::int32_t full_alpha = 255;
 constexpr std::int32_t whole_destination = -1;
 constexpr std::int32_t last_anchor_point = 8;

@@ -15,8 +15,7 @@ namespace qzv::mode7 {
 namespace {
 
 constexpr std::int32_t nearest_drawn = 32;  // in 1/16 pixel
-constexpr std::int32_t fx_advanced = 0x3fffffff;
-constexpr std::int32_t directions = 4096;  // steps of a turn for the directional frames
+constexpr std::int32_t directions = 4096;   // steps of a turn for the directional frames
 constexpr std::int32_t quarter_directions = 1024;
 constexpr float minus_turn_radians = -6.2831853f;  // the frames turn the other way round from the angles
 constexpr std::int32_t mirror = 1;
