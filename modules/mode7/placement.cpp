@@ -97,6 +97,8 @@ GlBitmap* source_of(const RenderSurface& source) {
     return planes::graphic_at(g, source.file, source.graph);
 }
 
+// A sprite is sized by its depth, so it goes through a scaled slot even where that comes to 100 percent, and it
+// turns by its m7_angle local: the common rule of choose_blit does not serve it.
 GlDrawCallback blit_for(const GlRenderEntity::Transform& t, float angle) {
     const GlGraphicsServices& g = *graphics();
     const bool sheared = t.shear.x != 0.0f || t.shear.y != 0.0f;
