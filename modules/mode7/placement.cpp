@@ -91,10 +91,10 @@ bool choose_direction(GlGraphicsLocals& l, float theta) {
 
 GlBitmap* source_of(const RenderSurface& source) {
     const GlGraphicsServices& g = *graphics();
-    if (source.fnt >= 0) return planes::call(g.glyph_get, source.fnt, source.graph);
-    const GlFpgRecord* library = planes::call(g.fpg_record_get, source.file);
+    if (source.fnt >= 0) return graphics::call(g.glyph_get, source.fnt, source.graph);
+    const GlFpgRecord* library = graphics::call(g.fpg_record_get, source.file);
     if (library == nullptr || library->map_count == 0) return nullptr;
-    return planes::graphic_at(g, source.file, source.graph);
+    return graphics::graphic_at(g, source.file, source.graph);
 }
 
 // A sprite is sized by its depth, so it goes through a scaled slot even where that comes to 100 percent, and it
@@ -125,11 +125,11 @@ void draw_sprite(State& st, const Scene& s, const Listed& entry) {
     l.host.plane_mark = 1;
     const std::int64_t height = std::int64_t{s.e.height} - local<std::int32_t>(entry.locals, st.locals.height);
     const Depth d{entry.lateral, entry.depth};
-    if (r.asset.source.file < 0 || r.asset.source.file >= planes::call(g.fpg_capacity_get)) return;
+    if (r.asset.source.file < 0 || r.asset.source.file >= graphics::call(g.fpg_capacity_get)) return;
     const bool own_fog = std::clamp(local<std::int32_t>(entry.locals, st.locals.fog), 0, 1) != 0;
     if (r.asset.xgraph && r.asset.source.fnt < 0 && !choose_direction(l, s.projection.eye().theta)) return;
     const std::int32_t graph = r.asset.source.graph;
-    if (graph < 1 || graph >= planes::graph_limit(g, r.asset.source.file)) return;
+    if (graph < 1 || graph >= graphics::graph_limit(g, r.asset.source.file)) return;
     GlBitmap* source = source_of(r.asset.source);
     if (source == nullptr) return;
 

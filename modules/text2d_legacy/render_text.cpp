@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/graphics/lookup.h"
 #include "lifecycle.h"
 #include "qzv/scroll_services.h"
 #include "rasterise.h"
@@ -130,15 +131,6 @@ Result<std::int32_t> render(StructRef<RenderEntity> ref, std::optional<std::stri
     }
 }
 
-// The surface that the entity targets, as it is now: graph -1 the ground, 0 the screen, else a graphic.
-Bitmap* target_bitmap(const RenderSurface& target) {
-    GraphicsServices& g = graphics();
-    if (target.graph == -1) return g.ground;
-    if (target.graph == 0) return g.screen;
-    const MapSlot* slot = g.map_slot_get(target.file, target.graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
-}
-
 // The text drawn into the work bitmap, which then has the text's size and the entity's anchor.
 Bitmap* text_source(State& s, const Font& font, std::string_view text, std::int32_t anchor) {
     switch (rasterise(font, text, font.direct_codes, anchor, s.work_bitmap)) {
@@ -175,7 +167,8 @@ std::int32_t render_text_draw(RenderRecord* record) {
     if (font != nullptr && font->depth == s->depth) {
         record->source = text != nullptr ? text_source(*s, *font, *text, record->entity.transform.set.anchor)
                                          : glyph_get(source.fnt, source.graph);
-        record->destination = target_bitmap(record->entity.asset.target);
+        const RenderSurface& target = record->entity.asset.target;
+        record->destination = graphics::surface_at(graphics(), target.file, target.graph);
         if (record->source != nullptr && record->destination != nullptr) drawn = blit(*record);
     }
     if (text != nullptr) {

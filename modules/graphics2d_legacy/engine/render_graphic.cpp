@@ -1,5 +1,6 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
+#include "common/graphics/lookup.h"
 #include "common/render/draw_callback.h"
 #include "common/render/units.h"
 #include "common/script/arith.h"
@@ -15,12 +16,8 @@ namespace {
 
 constexpr std::int32_t last_anchor = 8;
 
-// The surface that (file, graph) names, without any report: graph -1 the ground, 0 the screen.
-Bitmap* resolve(const RenderSurface& s) {
-    if (s.graph <= 0) return graphic_get(s.file, s.graph);
-    const MapSlot* slot = map_slot_get(s.file, s.graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
-}
+// The surface that (file, graph) names, without any report.
+Bitmap* resolve(const RenderSurface& s) { return graphics::surface_at(services(), s.file, s.graph); }
 
 std::optional<ScriptError> check_file(const RenderSurface& s) {
     if (s.file < 0 || s.file >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, 4, s.file};
