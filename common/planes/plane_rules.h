@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/graphics/graph_checks.h"
 #include "common/graphics/lookup.h"
 #include "common/script/result.h"
 #include "common/script/script_types.h"
@@ -43,10 +44,10 @@ bool valid_region(const G& g, std::int32_t region) {
 template <class G>
 std::optional<ScriptError> start_checks(const G& g, std::int32_t file, std::int32_t graph, std::int32_t second_graph,
                                         std::int32_t region) {
-    if (file < 0 || file >= graphics::call(g.fpg_capacity_get)) return ScriptError{ErrorCode::bad_library, 2, file};
-    const std::int32_t limit = graphics::graph_limit(g, file);
-    if (graph < 0 || graph >= limit) return ScriptError{ErrorCode::bad_graph, 3, graph};
-    if (second_graph < 0 || second_graph >= limit) return ScriptError{ErrorCode::bad_graph, 4, second_graph};
+    if (auto error = graphics::graph_range(g, file, graph, 2, 3, 0)) return error;
+    if (second_graph < 0 || second_graph >= graphics::graph_limit(g, file)) {
+        return ScriptError{ErrorCode::bad_graph, 4, second_graph};
+    }
     const auto* library = graphics::call(g.fpg_record_get, file);
     if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 2, file};
     if (!valid_region(g, region)) return ScriptError{ErrorCode::bad_region, 5, region};

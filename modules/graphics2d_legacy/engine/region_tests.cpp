@@ -1,10 +1,10 @@
 // region_is_out and region_is_xout: a process's graphic, placed as it would be drawn, against a region or a box.
 #include <optional>
 
+#include "common/graphics/graph_checks.h"
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
 #include "engine.h"
-#include "libraries.h"
 #include "qzv/scroll_services.h"
 #include "region_geometry.h"
 #include "regions.h"
@@ -31,17 +31,10 @@ struct Graphic {
 };
 
 Graphic find_graphic(std::int32_t file, std::int32_t graph) {
-    if (file < 0 || file >= fpg_capacity_get()) return {.error = ScriptError{ErrorCode::bad_library, 0, file}};
-    if (graph <= 0 || graph >= graph_limit(file)) return {.error = ScriptError{ErrorCode::bad_graph, 0, graph}};
-    const FpgRecord* library = fpg_record_get(file);
-    if (library == nullptr || library->map_slots == nullptr) {
-        return {.error = ScriptError{ErrorCode::no_library, 0, file}};
-    }
-    const MapSlot* slot = map_slot_get(file, graph);
-    if (slot == nullptr || slot->bitmap == nullptr) {
-        return {.error = ScriptError{ErrorCode::no_graphic, 0, graph}};
-    }
-    return {.bitmap = slot->bitmap};
+    const GraphicsServices& g = services();
+    if (auto error = graphics::graph_range(g, file, graph, 0, 0)) return {.error = error};
+    if (auto error = graphics::graphic_presence(g, file, graph, 0, 0)) return {.error = error};
+    return {.bitmap = graphics::graphic_at(g, file, graph)};
 }
 
 // The process's graphic as the frame would draw it: its graph (or the xgraph entry that its angle picks, drawn
