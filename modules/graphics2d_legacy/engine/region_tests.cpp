@@ -3,6 +3,7 @@
 
 #include "common/graphics/graph_checks.h"
 #include "common/script/arith.h"
+#include "common/script/processes.h"
 #include "common/script/script_types.h"
 #include "engine.h"
 #include "qzv/scroll_services.h"
@@ -40,9 +41,8 @@ Graphic find_graphic(std::int32_t file, std::int32_t graph) {
 // The process's graphic as the frame would draw it: its graph (or the xgraph entry that its angle picks, drawn
 // unrotated), its position in whole pixels, its legacy size, shear, order, anchor and flags.
 Subject measure(std::int32_t process) {
-    const ProcessTable* processes = host_api->process_table;
-    if (processes == nullptr || processes->process_exists(process) == 0) return {};
-    auto* locals = script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(process)).get();
+    GraphicsLocals* locals = live_locals<GraphicsLocals>(process);
+    if (locals == nullptr) return {};
     RenderEntity& r = locals->render;
     if (r.visibility.ctype == c_m7) return {.error = ScriptError{ErrorCode::mode7_process, 1, process}};
 
