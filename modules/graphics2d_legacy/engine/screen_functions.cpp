@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "blit_record.h"
+#include "common/graphics/pixels.h"
 #include "engine.h"
 #include "graph_arguments.h"
 #include "ground_copy.h"
@@ -101,7 +102,8 @@ Result<std::int32_t> screen_set_color_value(Dword value) {
         if (const std::uint8_t* entry = palette_entry(v)) c = {v, entry[0], entry[1], entry[2], c.depth};
     } else if (depth() == high_colour_depth) {
         if (v > largest_high_colour) return refused;
-        c = {v, byte((v >> 8) & 0xF8), byte(((v >> 5) & 63) << 2), byte((v & 31) << 3), c.depth};
+        const graphics::Rgb rgb = graphics::rgb565_components(static_cast<std::uint16_t>(v));
+        c = {v, rgb.r, rgb.g, rgb.b, c.depth};
     } else if (depth() == true_colour_depth) {
         c = {v, byte(v >> 16), byte(v >> 8), byte(v), c.depth};
     }
