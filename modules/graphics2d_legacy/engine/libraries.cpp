@@ -35,7 +35,6 @@ void library_mark_loaded(std::int32_t file) { libs().mark_loaded(file); }
 void library_release(std::int32_t file) { libs().release(file); }
 const std::vector<std::int32_t>& loose_makers() { return libs().made_by(); }
 std::int32_t resize_fpg_list() { return libs().resize_list() ? 1 : 0; }
-std::int32_t resize_fpgmap_list() { return libs().resize_primary() ? 1 : 0; }
 
 std::int32_t bitmap_apply_remap(Bitmap* bitmap) {
     if (bitmap == nullptr) return 0;

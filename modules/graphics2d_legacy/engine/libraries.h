@@ -25,7 +25,6 @@ std::int32_t graph_limit(std::int32_t file);
 std::int32_t primary_free_code_find(std::int32_t file);
 std::int32_t primary_map_store(std::int32_t file, std::int32_t code, Bitmap* bitmap);
 std::int32_t resize_fpg_list();
-std::int32_t resize_fpgmap_list();
 std::int32_t bitmap_apply_remap(Bitmap* bitmap);
 
 // The store's operations (`common/graphics/library_store.h`).
