@@ -327,15 +327,6 @@ bool write_pixels(StdioFile& file, const PictureView& picture, bool packets) {
 
 }  // namespace
 
-bool tga_rle_write_8(StdioFile& file, const PictureView& picture) { return write_packets<Index8>(file, picture); }
-bool tga_rle_write_16_as_24(StdioFile& file, const PictureView& picture) {
-    return write_packets<Rgb565As24>(file, picture);
-}
-bool tga_rle_write_32_as_24(StdioFile& file, const PictureView& picture) {
-    return write_packets<Bgra32As24>(file, picture);
-}
-bool tga_rle_write_32(StdioFile& file, const PictureView& picture) { return write_packets<Bgra32>(file, picture); }
-
 bool tga_file_write(const char* name, const PictureView& picture, std::int32_t option) {
     const bool packets = option == 1;
     StdioFile file = StdioFile::for_writing(name);
