@@ -16,13 +16,10 @@
 
 namespace qzv::graphics2d {
 
-// Transform orders: the three transforms in the order they are applied (h shear, s scale, r rotation).
+// Transform orders: the three transforms in the order they are applied (h shear, s scale, r rotation), numbered
+// as the rows of the quad builders' table of steps: hsr, hrs, shr, srh, rhs, rsh.
 inline constexpr std::int32_t transform_order_hsr = 0;
 inline constexpr std::int32_t transform_order_hrs = 1;
-inline constexpr std::int32_t transform_order_shr = 2;
-inline constexpr std::int32_t transform_order_srh = 3;
-inline constexpr std::int32_t transform_order_rhs = 4;
-inline constexpr std::int32_t transform_order_rsh = 5;
 
 inline constexpr std::int32_t transform_anchor_cpoint0 = -1;
 inline constexpr std::int32_t horizontal_mirror = 1;  // bits of the transform flags
