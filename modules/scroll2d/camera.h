@@ -15,7 +15,6 @@
 #include "element.h"
 #include "graphics.h"
 #include "planes.h"
-#include "qzv/script_ptr.h"
 #include "scroll.h"
 
 namespace qzv::scroll2d {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/graphics/pixels.h"
+#include "engine.h"
 
 namespace qzv::graphics2d {
 namespace {

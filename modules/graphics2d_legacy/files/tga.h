@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "codecs.h"
-#include "stdio_file.h"
 
 namespace qzv::graphics2d {
 
