@@ -89,14 +89,14 @@ std::optional<Result<std::int32_t>> refusal(const RenderEntity& e, bool with_tex
     GraphicsServices& g = graphics();
     const RenderSurface& source = e.asset.source;
     const RenderSurface& target = e.asset.target;
-    const std::int32_t graph_limit = target.file == 0 ? g.primary_capacity_get() : library_graph_limit;
     if (state()->fonts.find(source.fnt) == nullptr) return ScriptError{ErrorCode::bad_font, 1, source.fnt};
     if (source.file != 0) return ScriptError{ErrorCode::bad_library, 4, source.file};
     if (target.file < 0 || target.file >= g.fpg_capacity_get()) {
         return ScriptError{ErrorCode::bad_library, 4, target.file};
     }
     if (!with_text && (source.graph < 1 || source.graph > last_character)) return refused;
-    if (target.graph < -1 || target.graph >= graph_limit) return ScriptError{ErrorCode::bad_graph, 5, target.graph};
+    if (target.graph < -1 || target.graph >= graphics::graph_limit(g, target.file))
+        return ScriptError{ErrorCode::bad_graph, 5, target.graph};
     const std::int32_t anchor = e.transform.set.anchor;
     if (!is_anchor(anchor)) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
     const std::int32_t region = e.visibility.region;
