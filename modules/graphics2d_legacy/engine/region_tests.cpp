@@ -46,16 +46,9 @@ Subject measure(std::int32_t process) {
     RenderEntity& r = locals->render;
     if (r.visibility.ctype == c_m7) return {.error = ScriptError{ErrorCode::mode7_process, 1, process}};
 
-    std::int32_t graph = r.asset.source.graph;
-    std::int32_t angle = locals->angle != 0 ? locals->angle : r.transform.rotation.z;
-    if (r.asset.xgraph) {
-        const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, angle, r.transform.set.flags);
-        if (!choice) return {};
-        r.transform.set.flags = choice->flags;  // the one change that the test leaves in the process
-        graph = choice->graph;
-        angle = 0;
-    }
-    const Graphic graphic = find_graphic(r.asset.source.file, graph);
+    const std::optional<ShownGraph> shown = shown_graph(*locals);  // which leaves the table's flags in the process
+    if (!shown) return {};
+    const Graphic graphic = find_graphic(r.asset.source.file, shown->graph);
     if (graphic.error) return {.error = graphic.error};
 
     QuadTransform t;
@@ -66,7 +59,7 @@ Subject measure(std::int32_t process) {
     }
     t.size = locals->size != unscaled ? IntPair{locals->size, locals->size} : r.transform.scale;
     t.shear = r.transform.shear;
-    t.angle = angle;
+    t.angle = shown->angle;
     t.order = r.transform.set.order;
     t.anchor = r.transform.set.anchor;
     t.flags = r.transform.set.flags;
