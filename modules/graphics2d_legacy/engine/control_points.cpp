@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/render/anchors.h"
 #include "common/script/arith.h"
 #include "common/script/processes.h"
 #include "common/script/script_types.h"
@@ -156,7 +157,6 @@ namespace {
 
 constexpr std::int32_t three_argument_point = 1;
 constexpr std::int32_t four_argument_point = 2;
-constexpr std::int32_t last_anchor = 8;
 
 using Offset = QuadPoint;
 
@@ -186,7 +186,7 @@ TransformFactors factors_of(const Placement& p) {
 
 // Anchors 0 .. 8 name the corners, edge middles and centre of the graphic's box; any other value its point 0.
 IntPair anchor_of(const Bitmap& b, std::int32_t anchor) {
-    if (anchor < 0 || anchor > last_anchor) return in_array(b, 0) ? IntPair{entry(b, 0).x, entry(b, 0).y} : IntPair{};
+    if (!is_box_anchor(anchor)) return in_array(b, 0) ? IntPair{entry(b, 0).x, entry(b, 0).y} : IntPair{};
     return box_anchor(b.width, b.height, anchor);
 }
 
