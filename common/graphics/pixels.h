@@ -1,4 +1,4 @@
-// The pixels of 16- and 32-bit pictures as every reader, writer and converter of the legacy 2D engine makes and
+// The pixels of the legacy 2D engine's 16- and 32-bit pictures, as every reader, writer and converter makes and
 // reads them: RGB565, the top five, six and five bits of red, green and blue, and XRGB, a byte each with byte 3
 // above them. Widening an RGB565 pixel moves each channel back to the top of its byte and makes up no low bits, so
 // white becomes 248, 252, 248.
