@@ -1,11 +1,12 @@
 # The commands of the project. Each one first installs what scripts/packages.txt lists and the machine lacks.
-.PHONY: all release test check bench fuzz demo docs format packages clean
+.PHONY: all release test check bench fuzz demo soak docs format packages clean
 
 FILTER ?= .
 FUZZ_SECONDS ?= 600
 FUZZ_PROCESSES ?= 1
 FUZZERS ?=
 REPEAT ?= 3
+SOAK_FRAMES ?= 100000
 
 all: release
 
@@ -31,6 +32,10 @@ fuzz: packages
 
 demo: release
 	@build/release/bin/showcase
+
+# The showcase's scenes again and again, the modules loaded and unloaded around each round: memory stays flat.
+soak: release
+	@build/release/bin/soak $(SOAK_FRAMES)
 
 # The reference pages, written again from what the modules register.
 docs: release

@@ -19,14 +19,13 @@
 #include "hostile_trace.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/memory_audio.h"
-#include "platform/clock/clock.h"
+#include "platform/clock/stepped_clock.h"
 #include "signatures.h"
 
 namespace qzv::fuzz {
 namespace {
 
 constexpr std::int64_t frame_ms = 20;  // 50 frames a second
-constexpr std::int64_t ns_per_ms = 1'000'000;
 constexpr int frames_per_second = 1000 / frame_ms;
 constexpr int most_audio_frames = 4096;  // mixed a frame, whatever rate the script asks for
 constexpr int most_restarts = 2;         // of the host in one input, since each costs as much as many calls
@@ -37,26 +36,6 @@ constexpr std::size_t functions_a_share = 32;
 constexpr std::size_t most_shares = 4;
 // An input takes two or three seconds of the processor under the sanitizers; ten times as long is a hang.
 constexpr int most_cpu_seconds = 30;
-
-// Time that moves only with the frames, so that an input runs the same way every time and a wait costs nothing.
-class SteppedClock final : public clocks::Source {
-public:
-    SteppedClock() { clocks::install(this); }
-    ~SteppedClock() override { clocks::install(nullptr); }
-    SteppedClock(const SteppedClock&) = delete;
-    SteppedClock& operator=(const SteppedClock&) = delete;
-
-    clocks::WallTime wall_time() override { return {start_seconds + steady_ / 1'000'000'000, 0}; }
-    clocks::LocalTime local_time() override { return {2009, 3, 7, 6, 13, 5, 9}; }
-    std::uint32_t uptime_ms() override { return static_cast<std::uint32_t>(steady_ / ns_per_ms); }
-    std::int64_t steady_ns() override { return steady_; }
-    void sleep_ns(std::int64_t ns) override { steady_ += std::max<std::int64_t>(ns, 0); }
-    void advance_ms(std::int64_t ms) { steady_ += ms * ns_per_ms; }
-
-private:
-    static constexpr std::int64_t start_seconds = 1'236'384'000;  // 2009-03-07 00:00 UTC
-    std::int64_t steady_ = 1'000'000'000;
-};
 
 // A module's functions that calls may name, each with its parameter codes.
 struct Callable {
@@ -299,7 +278,8 @@ private:
     const HostileTarget& target_;
     FuzzedDataProvider& in_;
     HostileArguments arguments_;
-    SteppedClock clock_;
+    // Time moves only with the frames, so that an input runs the same way every time and a wait costs nothing.
+    clocks::SteppedClock clock_;
     std::unique_ptr<audio::Engine> engine_;
     std::unique_ptr<host::Host> host_;
     std::vector<std::vector<Callable>> callables_;  // by module

@@ -89,15 +89,14 @@ OpenFile* open_file(HostFile* file) { return static_cast<OpenFile*>(file); }
 
 bool name_refused(const char* name) { return name == nullptr || *name == '\0'; }
 
-std::string& resolved() {
-    static std::string path;
-    return path;
-}
+// The last name resolved. Made as the program starts, not at the first call, which a module makes: its exit
+// handler would then come after the module's, and keep the C library from reusing theirs.
+std::string resolved;
 
 const char* resolve_path(const char* name, std::int32_t mode) {
     if (name_refused(name) || (mode != host_file_read && mode != host_file_write)) return nullptr;
-    resolved() = name;
-    return resolved().c_str();
+    resolved = name;
+    return resolved.c_str();
 }
 
 // Any name that the layer opens is fit for every kind of file.
@@ -105,7 +104,7 @@ std::int32_t file_name_test(const char* name, const char* /*extension*/) { retur
 
 void resolve_path_in_place(char** name) {
     if (name == nullptr || resolve_path(*name, host_file_read) == nullptr) return;
-    *name = resolved().data();
+    *name = resolved.data();
 }
 
 // Compressed writing.

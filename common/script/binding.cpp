@@ -1,5 +1,6 @@
 #include "binding.h"
 
+#include <cctype>
 #include <deque>
 #include <vector>
 
@@ -9,9 +10,9 @@ HostApi* host_api = nullptr;
 
 namespace binding {
 
-void report(const std::string& name, const ScriptError& error) {
-    host_api->runtime_error(static_cast<std::int32_t>(error.code), name.c_str(), error.value_is_string ? 1 : 0,
-                            error.position, error.value);
+void report(const char* name, const ScriptError& error) {
+    host_api->runtime_error(static_cast<std::int32_t>(error.code), name, error.value_is_string ? 1 : 0, error.position,
+                            error.value);
 }
 
 }  // namespace binding
@@ -43,18 +44,23 @@ std::int32_t register_module(const RegistrationTable* table, const ModuleRegistr
     if (r.globals != nullptr) table->declare_globals(r.globals);
     if (r.locals != nullptr) table->declare_locals(r.locals);
 
-    // Reports take the name of a function's first record that is not a legacy name (or of its first record),
-    // unless a record names them itself.
-    const auto report_name = [](const FunctionSpec& f) { return f.report_name != nullptr ? f.report_name : f.name; };
-    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) it->name_reports(report_name(*it));
-    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) {
-        if (!it->is_legacy) it->name_reports(report_name(*it));
-    }
-
-    // The texts of the records are the module's own, kept until it is unloaded: a host may keep the pointers.
-    // A deque never moves what it holds.
+    // The texts of the records and the names of the reports are the module's own, kept until it is unloaded: a
+    // host may keep the pointers. A deque never moves what it holds.
     static std::deque<std::string> texts;
     texts.clear();
+
+    // Reports take the name of a function's first record that is not a legacy name (or of its first record),
+    // unless a record names them itself.
+    const auto name_reports = [](const FunctionSpec& f) {
+        std::string& name = texts.emplace_back(f.report_name != nullptr ? f.report_name : f.name);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        f.name_reports(name.c_str());
+    };
+    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) name_reports(*it);
+    for (auto it = r.functions.rbegin(); it != r.functions.rend(); ++it) {
+        if (!it->is_legacy) name_reports(*it);
+    }
+
     std::vector<FunctionRecord> records;
     for (const FunctionSpec& f : r.functions) {
         const std::string& signature = texts.emplace_back(std::string(f.name) + "(" + f.parameter_codes() + ")");

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -64,10 +63,10 @@ void pop_last_first(Tuple& args, std::index_sequence<I...>) {
         ...);
 }
 
-void report(const std::string& name, const ScriptError& error);
+void report(const char* name, const ScriptError& error);
 
 template <class R>
-void deliver(const R& value, const std::string& name) {
+void deliver(const R& value, const char* name) {
     if constexpr (std::is_same_v<R, bool>) {
         host_api->return_int(value ? 1 : 0);
     } else if constexpr (requires { typename Unwrap<R>::type; } && !std::is_same_v<typename Unwrap<R>::type, R>) {
@@ -83,7 +82,9 @@ void deliver(const R& value, const std::string& name) {
 template <auto F>
 struct Native {
     using Sig = Signature<decltype(F)>;
-    static inline std::string report_name;
+    // Among the texts of the module's registration: a plain pointer, so that a function leaves the C library no
+    // exit handler of its own to run when the module is unloaded.
+    static inline const char* report_name = nullptr;
 
     static void call() {
         typename Sig::arguments args{};
@@ -109,10 +110,7 @@ struct Native {
             return code_of<R>();
         }
     }
-    [[gnu::cold]] static void name_reports(std::string_view name) {
-        report_name.assign(name);
-        for (char& c : report_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    [[gnu::cold]] static void name_reports(const char* name) { report_name = name; }
 };
 
 }  // namespace binding
@@ -123,7 +121,7 @@ struct FunctionSpec {
     NativeFunction native;
     std::string (*parameter_codes)();
     std::string (*return_code)();
-    void (*name_reports)(std::string_view name);
+    void (*name_reports)(const char* name);  // the name in capitals, kept as long as the module
     bool is_blocking = false;
     bool is_legacy = false;
     const char* report_name = nullptr;

@@ -1,7 +1,7 @@
 #include "blend_sheet.h"
 
 #include <array>
-#include <cstdio>
+#include <string>
 
 #include "art.h"
 #include "qzv/script_ptr.h"
@@ -80,7 +80,7 @@ constexpr std::int32_t backdrop_z = 1000, swatch_z = 10, orb_z = 5;
 class Sheet {
 public:
     explicit Sheet(Showcase& s) : show(s), host(s.host) {}
-    void run();
+    std::string run();
 
 private:
     ProcessId put(std::int32_t graph, std::int32_t x, std::int32_t y, std::int32_t z);
@@ -107,7 +107,7 @@ std::int32_t Sheet::font_for(std::size_t mode) {
     return fonts[g];
 }
 
-void Sheet::run() {
+std::string Sheet::run() {
     const std::int32_t swatch_art = swatch(host), orb_art = orb(host);
     auto& backdrop = show.render(put(panel(host, screen_width, screen_height), 0, 0, backdrop_z));
     backdrop.transform.set.anchor = host.constant("transform_anchor_topleft");
@@ -131,14 +131,15 @@ void Sheet::run() {
     for (int f = 0; f < seconds * frames_per_second && !show.pressed("_esc") && !show.pressed("_enter"); ++f) {
         show.frame();
     }
-    std::printf("blend modes: %zu modes; the picture is %s\n", modes.size(), show.picture("blend_modes").c_str());
+    return "blend modes: " + std::to_string(modes.size()) + " modes; the picture is " +
+           show.picture("blend_modes").string();
 }
 
 }  // namespace
 
-void show_blend_sheet(Showcase& show) {
+std::string show_blend_sheet(Showcase& show) {
     Sheet sheet(show);
-    sheet.run();
+    return sheet.run();
 }
 
 }  // namespace showcase

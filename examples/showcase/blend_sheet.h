@@ -2,10 +2,13 @@
 // each a process whose `render` names its mode, under the mode's name.
 #pragma once
 
+#include <string>
+
 #include "showcase.h"
 
 namespace showcase {
 
-void show_blend_sheet(Showcase& show);
+// Shows the sheet a while; tells what it showed and where its picture is.
+std::string show_blend_sheet(Showcase& show);
 
 }  // namespace showcase

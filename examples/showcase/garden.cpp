@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "art.h"
@@ -59,7 +59,7 @@ Point centre_of(std::int32_t col, std::int32_t row) { return {col * cell + cell 
 class Garden {
 public:
     Garden(Showcase& s, const Tones& t) : show(s), host(s.host), tones(t) {}
-    std::int32_t play();
+    std::string play();
 
 private:
     void build();
@@ -140,7 +140,7 @@ void Garden::glow_for(ProcessId owner, std::int32_t graph, const char* mode) {
     glows.emplace_back(owner, g);
 }
 
-std::int32_t Garden::play() {
+std::string Garden::play() {
     build();
     Hud hud(show, score, lanterns_shown, seconds_left);
     std::optional<Autopilot> pilot;
@@ -162,10 +162,11 @@ std::int32_t Garden::play() {
     host.call("sound_play", tones.fanfare);
     hud.night_over(lanterns.empty() ? "every lantern gathered" : "the night is over", post_score(host, word(score)));
     linger();
-    std::printf("garden: %d lanterns of %d gathered, score %d; the picture is %s\n", lanterns_total - lanterns_left(),
-                lanterns_total, word(score), show.picture("garden").c_str());
+    std::string told = "garden: " + std::to_string(lanterns_total - lanterns_left()) + " lanterns of " +
+                       std::to_string(lanterns_total) + " gathered, score " + std::to_string(word(score)) +
+                       "; the picture is " + show.picture("garden").string();
     leave();
-    return word(score);
+    return told;
 }
 
 void Garden::take_lanterns() {
@@ -231,7 +232,7 @@ void Garden::leave() {
 
 }  // namespace
 
-std::int32_t play_garden(Showcase& show, const Tones& tones) {
+std::string play_garden(Showcase& show, const Tones& tones) {
     Garden garden(show, tones);
     return garden.play();
 }

@@ -9,12 +9,14 @@
 // and the time. When the night is over the score goes to the score board over the socket module.
 #pragma once
 
+#include <string>
+
 #include "showcase.h"
 #include "tones.h"
 
 namespace showcase {
 
-// Plays one night; gives the score.
-std::int32_t play_garden(Showcase& show, const Tones& tones);
+// Plays one night; tells how it went and where its picture is.
+std::string play_garden(Showcase& show, const Tones& tones);
 
 }  // namespace showcase

@@ -18,29 +18,16 @@
 #include "platform/audio/audio.h"
 #include "qzv_host/host.h"
 #include "showcase.h"
-#include "tones.h"
+#include "stage.h"
 
 namespace {
 
 using namespace showcase;
 
-// The modules of the legacy 2D engine's host; each brings the modules it depends on.
-constexpr const char* legacy_modules[] = {
-    "QZV_mod_voruzari2Vizi", "QZV_mod_inputlgy",      "QZV_mod_soundlgy", "QZV_mod_text2Dlgy",
-    "QZV_mod_scroll2Dlgy",   "QZV_mod_pathfind2Dlgy", "QZV_mod_timers",   "QZV_mod_socket",
-};
-
 // Whether a window opens here: without one the display falls back on memory, which has no window.
 bool window_opens() {
     const qzv::display::Opened opened = qzv::display::open({});
     return opened.display != nullptr && opened.display->native_window() != nullptr;
-}
-
-// Beside the build's modules: build/<preset>/showcase.
-std::filesystem::path output_folder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path("showcase") : exe.parent_path().parent_path() / "showcase";
 }
 
 // The machine's sound output for a person; the mix in memory, measured, for the program playing itself or where the
@@ -58,22 +45,13 @@ void legacy_scenes(bool autoplay, const std::filesystem::path& output) {
     auto* const heard = dynamic_cast<qzv::audio::MemoryAudio*>(engine.get());
     qzv::audio::install(engine.get());
     {
-        qzv::host::Options options{.paced = true, .title = "QZV showcase"};
-        if (autoplay) {
-            options.display = qzv::display::Backend::memory;
-            options.input = qzv::input::Backend::memory;
-        }
-        Host host(options);
+        Host host(host_options(autoplay));
         for (const char* m : legacy_modules) host.load(m);
         Showcase show(host, autoplay, output, heard);
-        must(host.call("mode_set", screen_width, screen_height, screen_depth), "mode_set");
-        must(host.call("set_fps", frames_per_second, 0), "set_fps");
-        host.global<std::int32_t>("mouse_status") = 1;
-        const Tones tones = load_tones(host, output / "tones");
-        show.check();
+        const Tones tones = set_the_stage(show, output / "tones");
 
-        play_garden(show, tones);
-        show_blend_sheet(show);
+        std::printf("%s\n", play_garden(show, tones).c_str());
+        std::printf("%s\n", show_blend_sheet(show).c_str());
         if (heard != nullptr) {
             std::printf("sound: the mix of the tones peaked at %.1f dB below full scale\n",
                         -20 * std::log10(std::max(show.peak(), 1e-9f)));
@@ -85,15 +63,11 @@ void legacy_scenes(bool autoplay, const std::filesystem::path& output) {
 
 // The OpenGL ES graphics module's host, in the machine's window as the legacy one; its scene drives itself.
 void mode7_scenes(bool autoplay, const std::filesystem::path& output) {
-    qzv::host::Options options{.paced = true, .title = "QZV showcase"};
-    if (autoplay) {
-        options.display = qzv::display::Backend::memory;
-        options.input = qzv::input::Backend::memory;
-    }
-    Host host(options);
-    for (const char* m : {"QZV_mod_graphics2D", "QZV_mod_mode7"}) host.load(m);
+    Host host(host_options(autoplay));
+    for (const char* m : gl_modules) host.load(m);
     host.start();
-    drive_mode7_track(host, output, !autoplay);
+    Showcase show(host, autoplay, output, nullptr);
+    std::printf("%s\n", drive_mode7_track(show).c_str());
 }
 
 }  // namespace
@@ -101,8 +75,8 @@ void mode7_scenes(bool autoplay, const std::filesystem::path& output) {
 int main(int argc, char** argv) {
     const bool autoplay = (argc > 1 && std::strcmp(argv[1], "--autoplay") == 0) || !window_opens();
     try {
-        legacy_scenes(autoplay, output_folder());
-        mode7_scenes(autoplay, output_folder());
+        legacy_scenes(autoplay, beside_build("showcase"));
+        mode7_scenes(autoplay, beside_build("showcase"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "showcase: %s\n", e.what());
         return 1;

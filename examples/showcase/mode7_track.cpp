@@ -1,7 +1,6 @@
 #include "mode7_track.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -100,16 +99,17 @@ private:
 
 }  // namespace
 
-void drive_mode7_track(Host& host, const std::filesystem::path& pictures, bool watched) {
+std::string drive_mode7_track(Showcase& show) {
+    Host& host = show.host;
+    const bool watched = !show.autoplay;
     auto& g = *static_cast<qzv::GlGraphicsServices*>(host.api().graphics_services);
     if (g.gl_interface == nullptr) {
         // The module has said why; the machine lacks it, and the showcase goes on without the scene.
         const std::string why = host.reports().empty() ? "no OpenGL ES" : host.reports().front().describe();
         host.clear_reports();
-        std::printf("mode 7: the track is left out (%s)\n", why.c_str());
-        return;
+        return "mode 7: the track is left out (" + why + ")";
     }
-    check(host);
+    show.check();
     qzv::GlSupport& support = *g.gl_interface->support;
     support.mode_set(track_width, track_height);
     track_pictures(support);
@@ -125,8 +125,7 @@ void drive_mode7_track(Host& host, const std::filesystem::path& pictures, bool w
         t.position = {static_cast<float>(track_centre + drive_radius * std::cos(a)),
                       static_cast<float>(track_centre + drive_radius * std::sin(a)), 0.0f};
         t.rotation.z = -static_cast<float>((a + pi / 2) * 180000 / pi);  // along the road
-        host.frame();
-        check(host);
+        show.frame();
     }
     const std::uint32_t out = host.allocate(8);
     must(host.call("screen_to_mode7", 0, 320, 300, qzv::host::Pointer{"IP", out}, qzv::host::Pointer{"IP", out + 4}),
@@ -134,11 +133,10 @@ void drive_mode7_track(Host& host, const std::filesystem::path& pictures, bool w
     const std::int32_t* at = qzv::script_ptr<std::int32_t>::from_address(out).get();
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(track_width) * track_height);
     support.pixels_read(g.screen, 0, 0, track_width, track_height, screen.data());
-    const std::filesystem::path path = std::filesystem::absolute(pictures / "mode7_track.png");
+    const std::filesystem::path path = show.picture_path("mode7_track");
     write_png(path, track_width, track_height, screen);
-    std::printf(
-        "mode 7: driving round the track, the ground at screen (320, 300) is world (%d, %d); the picture is %s\n",
-        at[0], at[1], path.c_str());
+    return "mode 7: driving round the track, the ground at screen (320, 300) is world (" + std::to_string(at[0]) +
+           ", " + std::to_string(at[1]) + "); the picture is " + path.string();
 }
 
 }  // namespace showcase

@@ -2,15 +2,15 @@
 // fog under a ceiling of clouds, with posts standing on the ground.
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 #include "showcase.h"
 
 namespace showcase {
 
-// Drives round the track in `host`, which has the OpenGL ES graphics module and the mode-7 module loaded, and
-// leaves its picture in `pictures`. Watched, in the host's window, it drives lap after lap until Enter or Esc
-// goes down, or a while; alone, a part of a lap.
-void drive_mode7_track(Host& host, const std::filesystem::path& pictures, bool watched);
+// Drives round the track in the show's host, which has the OpenGL ES graphics module and the mode-7 module loaded,
+// and leaves its picture beside the others; tells how it went and where the picture is. Watched, in the host's
+// window, it drives lap after lap until Enter or Esc goes down, or a while; alone, a part of a lap.
+std::string drive_mode7_track(Showcase& show);
 
 }  // namespace showcase

@@ -51,7 +51,9 @@ std::string post_score(Host& host, std::int32_t score) {
     }
     const qzv::host::Pointer received{"VP", host.allocate(sizeof score), sizeof score};
     const std::int32_t bytes = checked(host, host.call("socket_recv", arrival, received, 1u), "socket_recv");
-    for (const std::int32_t s : {arrival, game, board}) host.call("socket_close", s);
+    // The game closes first, as a client does, so that the wait after the connection falls on its own port and the
+    // board's port is free for the next round at once.
+    for (const std::int32_t s : {game, arrival, board}) host.call("socket_close", s);
     if (bytes != sizeof score || word_at(received.address) != score) {
         throw qzv::host::Error("the score board read something else than the score");
     }

@@ -13,6 +13,7 @@ Showcase::Showcase(Host& h, bool plays_itself, std::filesystem::path pictures, q
 void Showcase::frame() {
     listen();
     host.frame();
+    ++frames_;
     check();
 }
 
@@ -26,6 +27,11 @@ void Showcase::listen() {
     for (const float s : slice_) peak_ = std::max(peak_, std::abs(s));
 }
 
+std::filesystem::path Showcase::picture_path(const std::string& scene) {
+    std::filesystem::create_directories(pictures_);
+    return std::filesystem::absolute(pictures_ / (scene + ".png"));
+}
+
 void Showcase::check() { showcase::check(host); }
 
 bool Showcase::pressed(const std::string& key) {
@@ -37,9 +43,9 @@ bool Showcase::pressed(const std::string& key) {
 
 // As a game takes a screenshot: the screen copied into a graphic of its size, saved, and let go.
 std::filesystem::path Showcase::picture(const std::string& scene) {
-    std::filesystem::create_directories(pictures_);
-    std::filesystem::path path = std::filesystem::absolute(pictures_ / (scene + ".png"));
-    const std::int32_t shot = must(host.call("map_new", screen_width, screen_height), "map_new");
+    std::filesystem::path path = picture_path(scene);
+    const std::int32_t width = host.call("mode_get_width"), height = host.call("mode_get_height");
+    const std::int32_t shot = must(host.call("map_new", width, height), "map_new");
     must(host.call("screen_get", 0, shot), "screen_get");
     must(host.call("image_save", 0, shot, path.string(), host.constant("img_format_png")), "image_save");
     host.call("map_unload", shot);

@@ -54,6 +54,8 @@ public:
 
     // One frame; a report of any module during it ends the showcase.
     void frame();
+    // The frames run so far.
+    std::int32_t frames() const { return frames_; }
     // Throws when a module reported anything since the last look.
     void check();
     // Whether the person has pressed the key of that `_` constant since it was last asked about: a key held down
@@ -61,6 +63,8 @@ public:
     bool pressed(const std::string& key);
     // The screen as it stands, saved as a PNG picture named for the scene; where it went.
     std::filesystem::path picture(const std::string& scene);
+    // Where the picture of a scene goes, its folder made.
+    std::filesystem::path picture_path(const std::string& scene);
 
     RenderEntity& render(ProcessId process) { return host.local<RenderEntity>(process, "render"); }
 
@@ -84,6 +88,7 @@ private:
     std::vector<float> slice_;
     std::map<std::string, bool> held_;
     float peak_ = 0;
+    std::int32_t frames_ = 0;
 };
 
 // Throws when a module reported anything since the last look.

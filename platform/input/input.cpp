@@ -67,12 +67,13 @@ std::unique_ptr<InputDevices> open_none() { return std::make_unique<NoDevices>()
 
 namespace {
 InputDevices* installed = nullptr;
+// Made as the library loads, as every object here that outlives a module: one made later, while a module is
+// loaded, would put its exit handler after the module's, and the C library would then keep the slots of the
+// module's handlers from the next module loaded.
+NoDevices nothing;
 }  // namespace
 
-InputDevices& devices() {
-    static NoDevices nothing;
-    return installed != nullptr ? *installed : nothing;
-}
+InputDevices& devices() { return installed != nullptr ? *installed : nothing; }
 
 void install(InputDevices* d) { installed = d; }
 

@@ -114,10 +114,12 @@ struct Region {
     }
 };
 
-Region& region() {
-    static Region r;
-    return r;
-}
+// Made as the library loads, before any module: made at the first allocation, which comes once the modules are
+// loaded, it would put its exit handler after theirs, and the C library would keep the slots of their handlers from
+// the modules loaded next.
+Region the_region;
+
+Region& region() { return the_region; }
 
 }  // namespace
 
