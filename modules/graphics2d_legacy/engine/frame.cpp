@@ -36,8 +36,11 @@ Bitmap* process_source(const RenderSurface& source) {
     return slot.code != 0 ? slot.bitmap : nullptr;
 }
 
-// The screen, or a graphic of a library; never the ground.
+// The screen, or a graphic of a library; never the ground. The pair must lie in the lists as they stand, the
+// screen's too, so that without a library 0 a process draws nowhere.
 Bitmap* process_target(const RenderSurface& target) {
+    if (target.file < 0 || target.file >= fpg_capacity_get()) return nullptr;
+    if (target.graph < 0 || target.graph >= graph_limit(target.file)) return nullptr;
     return graphics::target_at(services(), target.file, target.graph);
 }
 
