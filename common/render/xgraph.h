@@ -49,15 +49,15 @@ std::optional<std::span<const std::int32_t>> xgraph_entries(script_ptr<std::int3
 // The entry that a direction in 0 .. turn - 1 points at, `count` entries each covering an equal arc of a turn of
 // `turn` steps, the first one centred on direction 0; the end of the last arc comes round to the first entry.
 constexpr std::int32_t xgraph_index(std::int64_t direction, std::int32_t count, std::int32_t turn) {
-    // Half an arc, in whole steps.
-    const std::int64_t index = (turn / (2 * count) + direction) * count / turn;
+    const std::int32_t half_arc = turn / (2 * count);  // in whole steps
+    const std::int64_t index = (half_arc + direction) * count / turn;
     return index < count ? static_cast<std::int32_t>(index) : 0;
 }
 // An angle in one turn in single precision, the half arc still a whole number of thousandths of a degree.
 inline std::int32_t xgraph_index(float angle, std::int32_t count) {
-    const auto half = static_cast<float>(full_turn / (2 * count));
-    const std::int32_t index =
-        saturate_to_int((half + angle) * static_cast<float>(count) / static_cast<float>(full_turn));
+    const std::int32_t half_arc = full_turn / (2 * count);
+    const std::int32_t index = saturate_to_int((static_cast<float>(half_arc) + angle) * static_cast<float>(count) /
+                                               static_cast<float>(full_turn));
     return index < count ? index : 0;
 }
 inline std::int32_t xgraph_index(std::int32_t angle, std::int32_t count) {
