@@ -1,5 +1,7 @@
 // fpg_load of a library of 300 graphics of 64 x 64 at 32 bits onto a 32-bit screen, unloaded again each time,
 // against plain fread of the same file into a buffer.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +22,10 @@ constexpr std::int32_t depth = 32;
 // The graphics module in a 32-bit mode, and a library file that it saved, each graphic of a colour of its own.
 struct Library {
     std::unique_ptr<qzv::host::Host> host;
-    std::string file = (std::filesystem::temp_directory_path() / "qzv-bench-library.fpg").string();
+    // The process's own name, so that runs side by side do not overwrite or remove each other's file.
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("qzv-bench-library-" + std::to_string(::getpid()) + ".fpg"))
+            .string();
 
     Library() {
         host = qzv::bench::graphics_host(320, 200, depth);

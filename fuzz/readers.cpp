@@ -55,20 +55,23 @@ void read_map(const char* name, std::int32_t depth) {
 // measures the readers and not the pictures that a header may claim.
 constexpr std::int64_t largest_record_read = std::int64_t{16} << 20;
 
-// Each record read whole while its size is valid, then the file again with every record passed over, as
-// fpg_load_map looks for a code. Through the read-ahead block and, with a key, reading where the bytes lie.
+// Each record read whole while its size is valid, through the read-ahead block and again with the file read at
+// once, as fpg_load reads a plain one; then the file with every record passed over, as fpg_load_map looks for a
+// code. Without a key and, with one, reading where the bytes lie.
 void read_fpg(const char* name) {
+    enum class Pass { block, at_once, skip };
     std::vector<std::uint8_t> block;
     for (const char* key : {static_cast<const char*>(nullptr), "key"}) {
-        for (const bool skip : {false, true}) {
+        for (const Pass pass : {Pass::block, Pass::at_once, Pass::skip}) {
             files::Container c = files::open_container(name, {key});
             if (c.error) return;
             const std::optional<FpgLayout> layout = fpg_layout(c.magic);
             if (!layout) return;
             BlockReader in(c.stream, c.decipher_pixels ? nullptr : &block);
+            if (pass == Pass::at_once && !c.compressed) in.read_rest_into_arena();
             if (layout->depth == 8) read_fpg_palette(in);
             while (std::optional<FpgRecordHeader> h = read_record_header(in, *layout)) {
-                const bool read = !skip && h->size_valid() &&
+                const bool read = pass != Pass::skip && h->size_valid() &&
                                   picture_bytes(h->width, h->height, layout->depth) <= largest_record_read;
                 if (read) {
                     if (!read_graphic(in, *h, *layout, c.decipher_pixels)) break;

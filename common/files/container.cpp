@@ -64,6 +64,13 @@ bool HostStream::seek(std::int64_t offset, std::int32_t whence) {
     return host_system()->file_seek(file_, static_cast<std::int32_t>(offset), whence) == 0;
 }
 
+std::optional<std::int64_t> HostStream::position() {
+    if (file_ == nullptr) return std::nullopt;
+    const std::int32_t place = host_system()->file_tell(file_);
+    if (place < 0) return std::nullopt;
+    return place;
+}
+
 std::optional<std::int64_t> HostStream::length() {
     if (file_ == nullptr) return std::nullopt;
     const HostSystem& system = *host_system();
@@ -106,6 +113,7 @@ Container open_container(const char* name, Key key, KeyTest test) {
         c.stream.close();
         c.stream = HostStream::open(name, host_file_read_compressed, key);
         if (!c.stream) return failed(std::move(c), ContainerError::not_reopened);
+        c.compressed = true;
         Magic dropped{};
         c.stream.read(dropped.data(), dropped.size());
     } else {

@@ -56,6 +56,8 @@ public:
         return read(buffer, size, decipher) == size;
     }
     bool seek(std::int64_t offset, std::int32_t whence);
+    // The stream's place, in bytes from its start; none when the host cannot tell it.
+    std::optional<std::int64_t> position();
     // The stream's length in bytes, its place kept; none when the host cannot tell it. A compressed stream is
     // inflated to its end to tell it.
     std::optional<std::int64_t> length();
@@ -83,6 +85,7 @@ enum class KeyTest { check, skip };
 struct Container {
     HostStream stream;
     Magic magic{};
+    bool compressed = false;
     bool enciphered = false;
     bool decipher_pixels = false;  // pixel blocks are read deciphered: enciphered, and a non-empty key
     std::optional<ContainerError> error;

@@ -161,12 +161,14 @@ public:
         std::int32_t file = 0;
         while (file < fpg_capacity() && fpgs_[static_cast<std::size_t>(file)].in_use != free_record) ++file;
         if (file == fpg_capacity() && !resize_list()) return {-1, ErrorCode::no_free_library};
-        if (file != 0 && maps_[static_cast<std::size_t>(file)] == nullptr && !slots_ensure(file)) {
-            return {-1, ErrorCode::out_of_memory};
-        }
+        // Slots made now are empty and zeroed already; slots kept from before may hold a failed load's graphics.
+        const bool fresh = file != 0 && maps_[static_cast<std::size_t>(file)] == nullptr;
+        if (fresh && !slots_ensure(file)) return {-1, ErrorCode::out_of_memory};
         Record& r = fpgs_[static_cast<std::size_t>(file)];
-        for (std::int32_t code = 0; code < library_graph_limit; ++code) remove(file, code);
-        std::fill_n(r.map_slots, library_graph_limit, Slot{});
+        if (!fresh) {
+            for (std::int32_t code = 0; code < library_graph_limit; ++code) remove(file, code);
+            std::memset(r.map_slots, 0, sizeof(Slot) * library_graph_limit);  // an empty slot is all zero bytes
+        }
         // What remains are library 0's loose graphics, which keep counting in it.
         r.map_count = 0;
         r.memory_usage = base_usage;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qzv/render.h"
@@ -23,6 +25,27 @@ inline std::uint32_t descending_key(float z) {
     const auto bits = std::bit_cast<std::uint32_t>(z == 0.0f ? 0.0f : z);
     const std::uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
     return ~ascending;
+}
+
+// Sorts the words by their upper halves, equal ones kept in their order: one count of all four bytes, then a
+// stable scatter by each byte in which the words differ, from the lowest byte up, between the words and the
+// scratch, which is as long. The words end in `words` (the two vectors may have been swapped).
+inline void sort_by_upper_half(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& scratch) {
+    constexpr int bytes = 4;
+    if (words.empty()) return;
+    std::array<std::array<std::uint32_t, 256>, bytes> counts{};
+    const auto digit = [](std::uint64_t w, int byte) { return static_cast<std::size_t>(w >> (32 + 8 * byte) & 255); };
+    for (const std::uint64_t w : words) {
+        for (int b = 0; b < bytes; ++b) ++counts[b][digit(w, b)];
+    }
+    for (int b = 0; b < bytes; ++b) {
+        std::array<std::uint32_t, 256>& at = counts[b];
+        if (at[digit(words[0], b)] == words.size()) continue;  // every word has this byte
+        std::uint32_t start = 0;
+        for (std::uint32_t& n : at) start += std::exchange(n, start);
+        for (const std::uint64_t w : words) scratch[at[digit(w, b)]++] = w;
+        words.swap(scratch);
+    }
 }
 
 template <class Record>
@@ -101,7 +124,8 @@ public:
     }
 
     // Highest z first; equal z in the order queued, which is the order of the records in the array. A record's
-    // key is its z's descending key above its index: sorting the keys reads no record twice.
+    // key is its z's descending key above its index: sorting the keys reads no record twice, and a sort by their
+    // bytes takes a few passes over them where comparisons would mispredict at every other step.
     void zsort(std::int32_t list) {
         Descriptor* d = find(list);
         if (d == nullptr) return;
@@ -110,6 +134,7 @@ public:
         Record** first = d->zorder;
         try {
             st.sort_keys.resize(d->count);
+            st.sort_scratch.resize(d->count);
         } catch (const std::bad_alloc&) {
             st.sort_keys.clear();
         }
@@ -117,7 +142,7 @@ public:
             for (std::uint32_t i = 0; i < d->count; ++i) {
                 st.sort_keys[i] = std::uint64_t{descending_key(d->entries[i].entity.transform.position.z)} << 32 | i;
             }
-            std::sort(st.sort_keys.begin(), st.sort_keys.end());
+            sort_by_upper_half(st.sort_keys, st.sort_scratch);
             for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[st.sort_keys[i] & 0xffffffffu];
         } else {  // no memory for the keys: the same order, more slowly
             for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[i];
@@ -178,7 +203,8 @@ private:
         std::uint32_t sorted = 0;                        // records in the z-order table
         std::vector<std::unique_ptr<Record[]>> retired;  // outgrown while drawn; freed at the reset
         std::vector<std::unique_ptr<Record*[]>> retired_zorder;
-        std::vector<std::uint64_t> sort_keys;  // the z-order sort's scratch, kept between frames
+        std::vector<std::uint64_t> sort_keys;  // the z-order sort's keys and scratch, kept between frames
+        std::vector<std::uint64_t> sort_scratch;
     };
 
     // Null when the memory cannot be had, a count too large for any array included.

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "qzv_host/host.h"
 
 int main() {
@@ -7,5 +9,6 @@ int main() {
     host.frame();                          // every module's frame hook: the timers advance
     int ticks = host.call<int>("get_millisecs");
     std::string today = host.call<std::string>("get_date", host.constant("date_fulldigit"));
+    std::printf("%s, %d ms since the machine started\n", today.c_str(), ticks);
     return ticks != 0 && !today.empty() ? 0 : 1;
 }

@@ -7,19 +7,7 @@
 namespace showcase {
 namespace {
 
-constexpr std::int32_t full = 255;
 constexpr std::uint32_t opaque = 0xFF000000u;
-
-// a to b by t of 255, channel by channel.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::int32_t t) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const auto ca = static_cast<std::int32_t>(a >> shift & 0xFF);
-        const auto cb = static_cast<std::int32_t>(b >> shift & 0xFF);
-        out |= static_cast<std::uint32_t>(ca + (cb - ca) * t / full) << shift;
-    }
-    return out;
-}
 
 // A graphic of library 0 and the engine's drawing functions on it.
 class Canvas {

@@ -46,11 +46,6 @@ constexpr std::int32_t hunt_after = 150;  // hundredths of a second before the m
 constexpr std::int32_t spared_for = 150;  // hundredths of a second without harm after the moth caught the firefly
 constexpr std::int32_t lantern_points = 10, caught_points = 5;
 
-// The script's `scroll` element, as the game program declares it.
-struct ScrollElement {
-    std::int32_t camera, ratio, file, graph1, graph2, region1, region2, speed, x0, y0, x1, y1, z, alpha, visible;
-};
-
 // The elements of the script's `timer`: the night, the moth's routes, the firefly's grace.
 enum Timer { night = 0, routes = 1, grace = 2 };
 

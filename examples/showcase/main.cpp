@@ -2,9 +2,9 @@
 //
 // The legacy 2D engine's host plays the garden, a small game, and then shows the sheet of the blend modes; a host
 // of the OpenGL ES graphics module, which is never loaded beside the legacy engine, then drives round a mode-7
-// track. With a display a person plays in the host's window; without one (or with --autoplay) the program plays
-// itself for a few seconds. Either way each scene leaves a PNG picture of itself, and the showcase fails at the
-// first call that a module refuses.
+// track under the mountains of its scroll module. With a display a person plays in the host's window; without one
+// (or with --autoplay) the program plays itself for a few seconds. Either way each scene leaves a PNG picture of
+// itself, and the showcase fails at the first call that a module refuses, or where OpenGL ES cannot draw.
 #include <cmath>
 #include <cstdio>
 #include <cstring>

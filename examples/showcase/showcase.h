@@ -27,6 +27,20 @@ inline constexpr std::int32_t frames_per_second = 50;
 // A colour of the 32-bit screen, as `rgb` gives it.
 constexpr std::uint32_t colour(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 16 | g << 8 | b; }
 
+// The whole weight of `mix`.
+inline constexpr std::int32_t full = 255;
+
+// a to b by t of 255, channel by channel.
+constexpr std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::int32_t t) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const auto ca = static_cast<std::int32_t>(a >> shift & 0xFF);
+        const auto cb = static_cast<std::int32_t>(b >> shift & 0xFF);
+        out |= static_cast<std::uint32_t>(ca + (cb - ca) * t / full) << shift;
+    }
+    return out;
+}
+
 // The palette of every scene: a night sky, moss, warm lights and one cold enemy.
 namespace palette {
 inline constexpr std::uint32_t night = colour(16, 14, 40);
@@ -42,6 +56,11 @@ inline constexpr std::uint32_t mint = colour(140, 255, 200);
 inline constexpr std::uint32_t frost = colour(120, 190, 255);
 inline constexpr std::uint32_t ink = colour(250, 246, 236);
 }  // namespace palette
+
+// An element of the script's `scroll`, as the game program declares it: both scroll modules share it.
+struct ScrollElement {
+    std::int32_t camera, ratio, file, graph1, graph2, region1, region2, speed, x0, y0, x1, y1, z, alpha, visible;
+};
 
 class Showcase {
 public:

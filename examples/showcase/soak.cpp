@@ -1,16 +1,17 @@
 // The soak: the showcase's scenes played again and again, the modules loaded before each round and unloaded after
-// it, to show that memory stays flat and that shutdown gives everything back.
+// it, to show that memory stays flat and that shutdown gives it back.
 //
 //   soak [frames]    the frames to play in all, 100,000 by default
 //
 // A round loads the legacy modules, plays the garden at the scenes' screen, a while of texts at 8 or 16 bits and
 // the blend sheet at another size, changing the mode between them, and unloads them; then it loads the OpenGL ES
-// graphics module's host, drives the mode-7 track, goes on driving at another screen size, and unloads it. After
-// each round, with nothing loaded, it measures the heap in use, the resident set and the script memory in use, and
-// prints them. The round in which the first thousand frames end gives the baseline: from then on the heap in use
-// may not grow past it by more than the bound below, nor the script memory at all. At the end the heap in use must
-// be back within the bound of what it was before the first load, less what the OpenGL ES driver keeps for the
-// process from its first context on. A failure says by how much and after which round, and ends the program with 1.
+// graphics module's host, drives the mode-7 track under its scroll of mountains, goes on driving at another screen
+// size, and unloads it. After each round, with nothing loaded, it measures the heap in use, the resident set and
+// the script memory in use, and prints them. The round in which the first thousand frames end gives the baseline:
+// from then on the heap in use may not grow past it by more than the bound below, nor the script memory at all. At
+// the end the heap in use must be back within the bound of what it was before the first load, less what the
+// OpenGL ES driver keeps for the process from its first context on; the last line tells by how much it is above
+// that. A failure says by how much and after which round, and ends the program with 1.
 //
 // The scenes play themselves, in memory, with the sound mixed in memory: their hosts pace them at their rate, but
 // over a clock that moves only when a host waits for a frame's time, so that no frame waits and the scenes' timers
@@ -133,12 +134,11 @@ std::int32_t gl_round(int round, const std::filesystem::path& output) {
     Showcase show(host, true, output, nullptr);
     const std::string track = drive_mode7_track(show);
     if (round == 1) std::printf("  %s\n", track.c_str());
+    // The scene drives only where the graphics module draws, and so has its support slots.
     auto& g = *static_cast<qzv::GlGraphicsServices*>(host.api().graphics_services);
-    if (g.gl_interface != nullptr) {
-        const Mode& m = by_turns(track_modes, round);
-        g.gl_interface->support->mode_set(m.width, m.height);
-        for (int f = 0; f < driven_on_frames; ++f) show.frame();
-    }
+    const Mode& m = by_turns(track_modes, round);
+    g.gl_interface->support->mode_set(m.width, m.height);
+    for (int f = 0; f < driven_on_frames; ++f) show.frame();
     return show.frames();
 }
 
@@ -160,7 +160,7 @@ public:
 
 private:
     void look(int round, long frames, const Usage& u);
-    void look_at_the_end(const Usage& before, const Usage& after);
+    long long look_at_the_end(const Usage& before, const Usage& after);
     void fail(const std::string& what);
 
     long wanted_;
@@ -197,8 +197,8 @@ void Soak::look(int round, long frames, const Usage& u) {
 }
 
 // What the OpenGL ES driver keeps from its first context on (see host/graphics2d/context.cpp) stays for the
-// process: it is measured in the first round, and the rounds after it find it as it was.
-void Soak::look_at_the_end(const Usage& before, const Usage& after) {
+// process: it is measured in the first round, and the rounds after it find it as it was. The bytes left besides.
+long long Soak::look_at_the_end(const Usage& before, const Usage& after) {
     print("after shutdown", after);
     const long long left = grown(after.heap, before.heap);
     const long long ours = left - static_cast<long long>(driver_keeps_);
@@ -213,6 +213,14 @@ void Soak::look_at_the_end(const Usage& before, const Usage& after) {
     if (after.script != before.script) {
         fail("after shutdown script memory holds " + std::to_string(after.script) + " bytes");
     }
+    return ours;
+}
+
+// What shutdown gave back, as the closing line tells it: the heap may stay a little above where it started.
+std::string what_shutdown_left(long long ours) {
+    if (ours <= 0) return "shutdown freed everything";
+    return "after shutdown the heap in use is within the " + std::to_string(heap_bound / 1024) + " KiB bound (+" +
+           std::to_string(ours) + " bytes besides what the driver keeps)";
 }
 
 int Soak::run() {
@@ -245,13 +253,12 @@ int Soak::run() {
             "soak: after the last round the heap in use is %+lld bytes from the baseline, script memory %+lld\n",
             grown(after.heap, baseline_->heap), grown(after.script, baseline_->script));
     }
-    look_at_the_end(before, after);
+    const std::string left = what_shutdown_left(look_at_the_end(before, after));
     if (failed_) return 1;
     if (compared_ == 0) {
-        std::printf("soak: shutdown freed everything; no round came after the baseline's to compare with it\n");
+        std::printf("soak: %s; no round came after the baseline's to compare with it\n", left.c_str());
     } else {
-        std::printf("soak: memory stayed flat from the baseline on, %d rounds, and shutdown freed everything\n",
-                    compared_);
+        std::printf("soak: memory stayed flat from the baseline on, %d rounds; %s\n", compared_, left.c_str());
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // The two hosts of the showcase and what they need before their scenes: the legacy 2D engine's host, with its
 // input, sound, text, scroll, path-finding, timer and socket modules, and the OpenGL ES graphics module's, with
-// mode 7. The two never run together.
+// its scroll and mode 7. The two never run together.
 #pragma once
 
 #include <array>
@@ -16,7 +16,7 @@ inline constexpr std::array legacy_modules = {
     "QZV_mod_voruzari2Vizi", "QZV_mod_inputlgy",      "QZV_mod_soundlgy", "QZV_mod_text2Dlgy",
     "QZV_mod_scroll2Dlgy",   "QZV_mod_pathfind2Dlgy", "QZV_mod_timers",   "QZV_mod_socket",
 };
-inline constexpr std::array gl_modules = {"QZV_mod_graphics2D", "QZV_mod_mode7"};
+inline constexpr std::array gl_modules = {"QZV_mod_graphics2D", "QZV_mod_scroll2D", "QZV_mod_mode7"};
 
 // Either host, paced at the scenes' rate: in the machine's window for a person, in memory for the program playing
 // itself.

@@ -8,19 +8,10 @@
 #include <iterator>
 #include <map>
 
+#include "platform/memory/poison.h"
+
 // Under AddressSanitizer the region's free bytes are poisoned, so that a read or write outside every live block is
 // a finding, as it is on the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#define QZV_POISON_SCRIPT_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QZV_POISON_SCRIPT_MEMORY 1
-#endif
-#endif
-#ifdef QZV_POISON_SCRIPT_MEMORY
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace qzv::script_memory {
 namespace {
 
@@ -29,17 +20,12 @@ constexpr std::size_t region_sizes[] = {std::size_t{1} << 30, std::size_t{1} << 
 
 // Bytes that belong to no live block are poisoned, where the sanitizer can.
 void set_poisoned(std::uintptr_t start, std::size_t bytes, bool poisoned) {
-#ifdef QZV_POISON_SCRIPT_MEMORY
+    const auto* p = reinterpret_cast<const void*>(start);
     if (poisoned) {
-        ASAN_POISON_MEMORY_REGION(reinterpret_cast<void*>(start), bytes);
+        poison::mark(p, bytes);
     } else {
-        ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<void*>(start), bytes);
+        poison::clear(p, bytes);
     }
-#else
-    (void)start;
-    (void)bytes;
-    (void)poisoned;
-#endif
 }
 
 struct Region {
@@ -147,13 +133,7 @@ std::optional<std::size_t> string_length(const void* address) {
 
 std::size_t bytes_in_use() { return region().in_use; }
 
-bool poisons_free_bytes() {
-#ifdef QZV_POISON_SCRIPT_MEMORY
-    return true;
-#else
-    return false;
-#endif
-}
+bool poisons_free_bytes() { return poison::watched; }
 
 void fill_anyway(void* address, int value, std::size_t size) {
     const auto a = reinterpret_cast<std::uintptr_t>(address);

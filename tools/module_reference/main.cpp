@@ -19,10 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 11> modules = {
+// The eleven modules, and the stand-in OpenGL ES graphics module, whose locals and types the two that depend on it
+// use.
+constexpr std::array<const char*, 12> modules = {
     "QZV_mod_voruzari2Vizi", "QZV_mod_math",        "QZV_mod_inputlgy",      "QZV_mod_soundlgy",
     "QZV_mod_text2Dlgy",     "QZV_mod_scroll2Dlgy", "QZV_mod_pathfind2Dlgy", "QZV_mod_timers",
-    "QZV_mod_socket",        "QZV_mod_scroll2D",    "QZV_mod_mode7",
+    "QZV_mod_socket",        "QZV_mod_scroll2D",    "QZV_mod_mode7",         "QZV_mod_graphics2D",
 };
 
 // The page of one module, loaded (with what it depends on) into a host of its own, which never starts.

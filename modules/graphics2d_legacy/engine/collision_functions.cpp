@@ -195,17 +195,7 @@ struct Asking {
     std::int32_t scroll;  // the subject scroll index
     LibraryView libraries;
     std::optional<WideBox> box;  // the subject's, for a pixel test of a plain subject
-    mutable PlainGraphic last{};
 };
-
-bool meet(const WideBox& a, const WideBox& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
-
-// A walk over many processes that touch nothing passes most of them over by their boxes alone.
-bool missed_by_box(const Asking& a, const GraphicsLocals& process) {
-    if (!a.box) return false;
-    const std::optional<WideBox> box = plain_box(process, a.libraries, a.last);
-    return box && !meet(*box, *a.box);
-}
 
 // The test of a process that the walk could not pass over; kept out of line, so that the walk's loop stays small.
 [[gnu::noinline]] Visit test_candidate(const Asking& a, GraphicsLocals& process) {
@@ -219,12 +209,18 @@ bool missed_by_box(const Asking& a, const GraphicsLocals& process) {
                          [&] { return move_by(c.candidate, *offset) && pair_test(a.kind, c.subject, c.candidate); });
 }
 
-Visit visit_relative(const Asking& a, ProcessId id, GraphicsLocals& process) {
-    if (id == a.id || !candidate_eligible(process, a.libraries) || missed_by_box(a, process)) return Visit::miss;
+// A box that misses rejects a process whatever else it is, so the box comes first: most candidates of a walk end
+// there.
+Visit visit_relative(const Asking& a, BoxFilter& filter, ProcessId id, GraphicsLocals& process) {
+    if (id == a.id || filter.misses(process) || !candidate_eligible(process, a.libraries)) return Visit::miss;
     return test_candidate(a, process);
 }
 
-Visit visit_relative(const Asking& a, ProcessRecord& p) { return visit_relative(a, id_of(p), locals_at(p)); }
+// The visitor of a walk over processes. The filter is the walk's own, so that it stays in registers from
+// candidate to candidate.
+auto relative_visitor(const Asking& a, BoxFilter& filter) {
+    return [&a, &filter](ProcessRecord& p) { return visit_relative(a, filter, id_of(p), locals_at(p)); };
+}
 
 // The end of a walk: the hit, or else the last process visited, becomes the cursor.
 std::int32_t settle(const Asking& a, const WalkEnd& end) {
@@ -245,7 +241,8 @@ std::int32_t walk_all(const Asking& a) {
         start = at != nullptr ? at->next : nullptr;
         if (start == nullptr) return 0;
     }
-    return settle(a, walk(start, &ProcessRecord::next, [&](ProcessRecord& p) { return visit_relative(a, p); }));
+    BoxFilter filter(a.box, a.libraries);
+    return settle(a, walk(start, &ProcessRecord::next, relative_visitor(a, filter)));
 }
 
 std::int32_t walk_type(const Asking& a, std::int32_t type) {
@@ -259,11 +256,13 @@ std::int32_t walk_type(const Asking& a, std::int32_t type) {
         h.scan_type = type;
         if (start == nullptr) return 0;
     }
-    return settle(a, walk(start, &ProcessRecord::next_of_type, [&](ProcessRecord& p) { return visit_relative(a, p); }));
+    BoxFilter filter(a.box, a.libraries);
+    return settle(a, walk(start, &ProcessRecord::next_of_type, relative_visitor(a, filter)));
 }
 
 std::int32_t test_one(const Asking& a, ProcessId what) {
-    const Visit v = visit_relative(a, what, locals_of(what));
+    BoxFilter filter(a.box, a.libraries);
+    const Visit v = visit_relative(a, filter, what, locals_of(what));
     if (v == Visit::end_call) return 0;
     a.locals.host.scan_cursor = what;
     return v == Visit::hit ? what : 0;

@@ -15,6 +15,24 @@ bool file_in_range(std::int32_t file) { return file >= 0 && file < fpg_capacity_
 
 LibraryView LibraryView::now() { return {fpg_record_get(0), fpg_capacity_get(), primary_capacity_get()}; }
 
+bool BoxFilter::meet_graphic(std::int32_t file, std::int32_t graph, std::int32_t anchor) {
+    const Bitmap* source = libraries_.graphic(file, graph);
+    if (source == nullptr || source->anchor_override != 0) return false;
+    const IntPair point = plain_anchor(*source, anchor);
+    const std::int64_t width = source->width, height = source->height;
+    // A box from x - ax, width w wide, meets the subject's when x - ax <= x1 and x0 <= x - ax + w - 1.
+    const auto span = [](std::int64_t ax, std::int64_t w, std::int64_t x0, std::int64_t x1) {
+        return Span{x0 + ax - w + 1, x1 + ax};
+    };
+    met_ = {
+        file,
+        graph,
+        anchor,
+        {span(point.x, width, subject_.x0, subject_.x1), span(width - point.x, width, subject_.x0, subject_.x1)},
+        {span(point.y, height, subject_.y0, subject_.y1), span(height - point.y, height, subject_.y0, subject_.y1)}};
+    return true;
+}
+
 Fill record_from_process(GraphicsLocals& p, RenderRecord& record) {
     RenderEntity& r = p.render;
     const std::int32_t file = r.asset.source.file;

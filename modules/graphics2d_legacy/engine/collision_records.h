@@ -64,40 +64,61 @@ inline bool candidate_eligible(const GraphicsLocals& p, const LibraryView& libra
     return libraries.holds(file) && libraries.records[file].map_slots != nullptr;
 }
 
-// The box that the pixel test would find for a screen process shown plain (no angle table, turn, size or shear,
-// and no anchor override pending), worked out without filling a record; nothing for any other process.
-// The plain graphic that a walk last found; the processes of one type mostly share theirs. Nothing that a walk
-// does changes a graphic, its control points or its anchor override.
-struct PlainGraphic {
-    std::int32_t file = -1, graph = 0, anchor = 0;
-    std::int32_t width = 0, height = 0;
-    IntPair point{};  // the anchor without mirrors
-};
-
-inline std::optional<WideBox> plain_box(const GraphicsLocals& p, const LibraryView& libraries, PlainGraphic& last) {
+// Whether the process shows its graphic on the screen plain (no angle table, turn, size or shear), as far as its
+// locals tell. A walk asks it of every candidate, so each group of words is tested at once.
+inline bool shown_plain(const GraphicsLocals& p) {
     const RenderEntity& r = p.render;
     const RenderEntity::Transform& t = r.transform;
-    if (r.visibility.ctype == c_scroll || r.asset.xgraph || p.angle != 0 || t.rotation.z != 0 || p.size != unscaled ||
-        t.scale.x != unscaled || t.scale.y != unscaled || t.shear.x != 0 || t.shear.y != 0) {
-        return std::nullopt;
-    }
-    const RenderSurface& from = r.asset.source;
-    if (from.file != last.file || from.graph != last.graph || t.set.anchor != last.anchor) {
-        const Bitmap* source = libraries.graphic(from.file, from.graph);
-        if (source == nullptr || source->anchor_override != 0) return std::nullopt;
-        last = {from.file,     from.graph,     t.set.anchor,
-                source->width, source->height, plain_anchor(*source, t.set.anchor)};
-    }
-    // A mirror takes the anchor from the far edge, as the rect front-end does.
-    const std::int64_t ax =
-        (t.set.flags & horizontal_mirror) != 0 ? last.width - std::int64_t{last.point.x} : last.point.x;
-    const std::int64_t ay =
-        (t.set.flags & vertical_mirror) != 0 ? last.height - std::int64_t{last.point.y} : last.point.y;
-    IntPair at{t.position.x, t.position.y};
-    if (t.set.resolution > 0) at = {at.x / t.set.resolution, at.y / t.set.resolution};
-    const std::int64_t x0 = at.x - ax, y0 = at.y - ay;
-    return WideBox{x0, x0 + last.width - 1, y0, y0 + last.height - 1};
+    const bool unturned = (p.angle | t.rotation.z | t.shear.x | t.shear.y) == 0;
+    const bool unscaled_all = ((p.size ^ unscaled) | (t.scale.x ^ unscaled) | (t.scale.y ^ unscaled)) == 0;
+    return unturned & unscaled_all & (r.visibility.ctype != c_scroll) & !r.asset.xgraph;
 }
+
+// Passes over the candidates of a pixel walk whose boxes miss the subject's, before any record is filled: a
+// process shown plain, of a graphic without an anchor override pending, has the box of the rect front-end, which
+// its locals give. Nothing that a walk does changes a graphic, its control points or its anchor override, and the
+// processes of one type mostly share a graphic, so the filter keeps what it worked out for the last one it met.
+class BoxFilter {
+public:
+    // No subject box turns the filter off: every candidate is then tested in full.
+    BoxFilter(const std::optional<WideBox>& subject, const LibraryView& libraries)
+        : subject_(subject.value_or(WideBox{})), on_(subject.has_value()), libraries_(libraries) {}
+
+    // True when the process is shown plain and its box misses the subject's; false when it may meet it, or when
+    // only a full test can tell.
+    bool misses(const GraphicsLocals& p) {
+        if (!on_ || !shown_plain(p)) return false;
+        const RenderEntity::Transform& t = p.render.transform;
+        const RenderSurface& from = p.render.asset.source;
+        if (from.file != met_.file || from.graph != met_.graph || t.set.anchor != met_.anchor) {
+            if (!meet_graphic(from.file, from.graph, t.set.anchor)) return false;
+        }
+        IntPair at{t.position.x, t.position.y};
+        if (t.set.resolution > 0) at = {at.x / t.set.resolution, at.y / t.set.resolution};
+        const bool h = (t.set.flags & horizontal_mirror) != 0, v = (t.set.flags & vertical_mirror) != 0;
+        return !met_.x[h].holds(at.x) || !met_.y[v].holds(at.y);
+    }
+
+private:
+    struct Span {
+        std::int64_t low = 0, high = -1;
+        bool holds(std::int64_t v) const { return v >= low && v <= high; }
+    };
+    // The graphic met last, and the positions at which its box meets the subject's: unmirrored, then mirrored,
+    // since a mirror takes the anchor from the far edge.
+    struct Met {
+        std::int32_t file = -1, graph = 0, anchor = 0;  // at first no library: only processes that are no candidates
+        Span x[2], y[2];
+    };
+
+    // Works out the spans of a graphic; false, keeping the last one, when it has no box that the filter can tell.
+    bool meet_graphic(std::int32_t file, std::int32_t graph, std::int32_t anchor);
+
+    WideBox subject_;
+    bool on_;
+    LibraryView libraries_;
+    Met met_;
+};
 
 inline GraphicsLocals& locals_of(ProcessId id) {
     return *script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(id)).get();

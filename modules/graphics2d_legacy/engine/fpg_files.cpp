@@ -138,6 +138,8 @@ Result<std::int32_t> load(const char* name, files::Key key) {
     if (auto error = open_fpg(name, key, source)) return *error;
     const Claimed claimed = library_claim(library_base_usage);
     if (claimed.failure) return ScriptError{*claimed.failure, name_position, name};
+    // A plain file is read into one arena, and its pixel blocks are lent from where they were read.
+    if (!source.container.compressed) source.stream().read_rest_into_arena();
     const FilePalette palette = palette_step(source);
     // Records follow to the end of the file; a cut header or a code outside the library's ends them. A code met
     // again replaces the graphic read before it.

@@ -2,7 +2,9 @@
 // fade stepped, the screen presented, and the update rectangles kept for the next frame.
 #include "frame.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <span>
 
 #include "common/graphics/lookup.h"
 #include "common/render/draw_callback.h"
@@ -21,6 +23,8 @@ namespace qzv::graphics2d {
 namespace {
 
 enum class Ctype : std::int32_t { screen = 0, scroll = 1, mode7 = 2 };
+
+constexpr std::size_t cache_line = 64;
 
 GraphicsLocals& locals_of(ProcessRecord* p) { return *reinterpret_cast<GraphicsLocals*>(p->locals); }
 
@@ -97,11 +101,23 @@ void restore_background() {
     routine(background, e.frame.previous_restore == 1 ? 1 : 0);
 }
 
+// The z order visits the records all over the list, whose lines the drawing has long pushed out of the caches:
+// each is fetched a few records ahead.
+constexpr std::size_t fetch_ahead = 4;
+
+void fetch(const RenderRecord& record) {
+    const auto* bytes = reinterpret_cast<const char*>(&record);
+    for (std::size_t at = 0; at < sizeof(RenderRecord); at += cache_line) __builtin_prefetch(bytes + at);
+}
+
 void draw_list(std::int32_t list) {
     FrameState& f = engine().frame;
     render_list_zsort(list);
     const bool partial_dump = f.previous_dump == 0;
-    for (RenderRecord* record : render_list_sorted(list)) {
+    const std::span<RenderRecord* const> sorted = render_list_sorted(list);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        RenderRecord* record = sorted[i];
+        if (i + fetch_ahead < sorted.size()) fetch(*sorted[i + fetch_ahead]);
         if (record->draw != nullptr) record->draw(record);
         if (partial_dump && f.update_count < max_update_rects && record->drawn != 0) update_rect_add(*record);
     }

@@ -106,11 +106,8 @@ std::optional<FpgGraphic> read_graphic(BlockReader& reader, const FpgRecordHeade
             g.defined_points += defined ? 1 : 0;
         }
     }
-    g.pixels = pixel_block_to_fill(header.width, header.height, layout.depth);
+    g.pixels = reader.read_pixels(picture_bytes(header.width, header.height, layout.depth), decipher, g.bytes_read);
     if (g.pixels == nullptr) return std::nullopt;
-    const std::size_t size = pixel_bytes(header, layout.depth);
-    g.bytes_read = reader.read(g.pixels.get(), size, decipher);
-    zero_tail(g.pixels.get(), g.bytes_read, size);
     return g;
 }
 

@@ -65,7 +65,7 @@ std::optional<FpgRecordHeader> read_record_header(BlockReader& in, const FpgLayo
 struct FpgGraphic {
     std::vector<ControlPoint> points;  // as many as the record stores; point 0 undefined at the centre
     std::int32_t defined_points = 0;
-    PixelBlock pixels;           // zeroed first: pixels that the file lacks stay 0
+    PixelBlock pixels;           // pixels that the file lacks are 0
     std::size_t bytes_read = 0;  // of the pixels; a cut record has fewer than its size
 };
 

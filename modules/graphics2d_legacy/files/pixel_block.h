@@ -1,14 +1,15 @@
 // Pixel blocks: the memory behind a bitmap's pixels, and what a file reader fills for a bitmap to take over.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace qzv::graphics2d {
 
 // A zeroed block of `size` bytes whose start is 16-byte aligned, with room for its heap address below it; null
-// when the size is negative or above INT32_MAX, or without the memory. pixels_free takes null, and a block that
-// was moved to script memory.
+// when the size is negative or above INT32_MAX, or without the memory. pixels_free takes null, a block that was
+// moved to script memory, and one that an arena lent.
 void* pixels_alloc(std::int64_t size);
 void pixels_free(void* pixels);
 
@@ -31,9 +32,48 @@ inline std::int64_t picture_bytes(std::int32_t width, std::int32_t height, std::
 // or without the memory.
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth);
 
-// The same block with its bytes not yet set, for a reader that fills it at once: whatever the file does not
-// give, the reader zeroes (zero_tail), so that no byte is left unset.
-PixelBlock pixel_block_to_fill(std::int32_t width, std::int32_t height, std::int32_t depth);
+// A block of `size` bytes not yet set, for a reader that fills it at once: whatever the file does not give, the
+// reader zeroes (zero_tail), so that no byte is left unset. Null as pixels_alloc gives it.
+PixelBlock pixel_block_to_fill(std::int64_t size);
 void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size);
+
+struct ArenaHead;  // the start of an arena's allocation
+
+// One allocation that the rest of a file is read into, out of which the pixel blocks of its records are lent where
+// they lie, so that a library's pixels are neither copied nor allocated graphic by graphic. A lent block is freed
+// on its own by pixels_free, as any other; the allocation goes with the last of its blocks and the arena, so one
+// graphic kept keeps the memory of the whole file. Where AddressSanitizer watches, every byte of the allocation
+// outside a live block is poisoned once the arena has passed it.
+class PixelArena {
+public:
+    PixelArena() = default;
+    // `size` bytes, the first of them `phase` bytes past a cache line's start: a file read into them from a place
+    // of that phase is copied line onto line, which the system does fastest. Empty without the memory.
+    PixelArena(std::size_t size, std::size_t phase);
+    PixelArena(PixelArena&& other) noexcept;
+    PixelArena& operator=(PixelArena&& other) noexcept;
+    PixelArena(const PixelArena&) = delete;
+    PixelArena& operator=(const PixelArena&) = delete;
+    ~PixelArena();
+
+    explicit operator bool() const { return head_ != nullptr; }
+    std::uint8_t* bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
+
+    // The bytes before a block that lending may write over: the block moves down onto the alignment of pixel
+    // blocks, and below it go the words that pixels_free reads.
+    static constexpr std::size_t lend_room = 32;
+    // The `size` bytes at `at` as a pixel block of their own, where nothing reads the lend_room bytes before them
+    // any more. Null unless they lie in the arena, that far past the last block lent.
+    PixelBlock lend(std::uint8_t* at, std::size_t size);
+
+private:
+    void let_go();
+
+    ArenaHead* head_ = nullptr;
+    std::uint8_t* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    std::uint8_t* passed_ = nullptr;  // the end of the last block lent, before which nothing is read again
+};
 
 }  // namespace qzv::graphics2d

@@ -18,29 +18,58 @@ HWY_BEFORE_NAMESPACE();
 namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// A rule whose every drawn pixel comes from its source pixel alone names the pixels that a vector draws. Where the
+// target can store any lanes alone (AVX-512 masks every lane size), a vector stores those and reads no destination.
+template <class Rule, class D>
+concept names_drawn_pixels = requires(D tag, hn::Vec<D> s) {
+    Rule::drawn(tag, s);
+};
+template <class Rule, class D>
+constexpr bool stores_drawn_lanes = (HWY_TARGET <= HWY_AVX3) && names_drawn_pixels<Rule, D>;
+
+template <class Rule, class D>
+void store_drawn(D tag, const hn::TFromD<D>* s, hn::TFromD<D>* d, const RowInputs& in) {
+    const auto source_vector = hn::LoadU(tag, s);
+    const auto drawn = Rule::drawn(tag, source_vector);
+    if (hn::AllFalse(tag, drawn)) return;
+    const auto out = Rule::apply(tag, source_vector, source_vector, in);
+    if (hn::AllTrue(tag, drawn)) {
+        hn::StoreU(out, tag, d);
+    } else {
+        hn::BlendedStore(out, drawn, tag, d);
+    }
+}
+
 // Runs a rule over a row: whole vectors from the left, and the row's last whole vector, computed from the
 // untouched destination before the others and stored after them, so that no pixel is read after it was written
-// and no partial vector is needed. A row narrower than one vector goes a pixel at a time. Where a rule draws no
-// pixel of a vector, the destination is neither read nor written there; where the source alone decides the
-// result, the destination is written without being read, so that the fetch of a far row stalls nothing.
-template <class Rule>
-void vector_row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
-    using P = typename Rule::Pixel;
-    auto* d = static_cast<P*>(destination);
-    const auto* s = static_cast<const P*>(source);
-    const hn::ScalableTag<P> tag;
+// and no partial vector is needed. A row narrower than one vector takes vectors half as wide, down to 128 bits,
+// and a row narrower than those goes a pixel at a time. Where a rule draws no pixel of a vector, the destination
+// is neither read nor written there; where the source alone decides the result, the destination is written
+// without being read, so that the fetch of a far row stalls nothing.
+template <class Rule, class D>
+void vector_row_of(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t n, const RowInputs& in) {
+    using P = hn::TFromD<D>;
     const std::size_t lanes = hn::Lanes(tag);
-    const auto n = static_cast<std::size_t>(count);
     if (n < lanes) {
-        const hn::CappedTag<P, 1> one;
-        for (std::size_t i = 0; i < n; ++i) {
-            hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
+        if constexpr (hn::MaxLanes(D()) * sizeof(P) > 16) {
+            vector_row_of<Rule>(hn::Half<D>(), d, s, n, in);
+        } else {
+            const hn::CappedTag<P, 1> one;
+            for (std::size_t i = 0; i < n; ++i) {
+                hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
+            }
         }
         return;
     }
     const std::size_t last = n - lanes;
+    if constexpr (stores_drawn_lanes<Rule, D>) {
+        // No vector reads what another wrote, so the last one may overlap the others.
+        for (std::size_t i = 0; i < last; i += lanes) store_drawn<Rule>(tag, s + i, d + i, in);
+        store_drawn<Rule>(tag, s + last, d + last, in);
+        return;
+    }
     const auto tail_source = hn::LoadU(tag, s + last);
-    const auto result = [&](hn::Vec<decltype(tag)> source_vector, std::size_t i) {
+    const auto result = [&](hn::Vec<D> source_vector, std::size_t i) {
         const bool read = !Rule::source_decides(tag, source_vector, in);
         return Rule::apply(tag, source_vector, read ? hn::LoadU(tag, d + i) : source_vector, in);
     };
@@ -51,6 +80,13 @@ void vector_row(void* destination, const void* source, std::int32_t count, const
         if (!Rule::draws_none(tag, source_vector, in)) hn::StoreU(result(source_vector, i), tag, d + i);
     }
     if (tail_drawn) hn::StoreU(tail, tag, d + last);
+}
+
+template <class Rule>
+void vector_row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
+    using P = typename Rule::Pixel;
+    vector_row_of<Rule>(hn::ScalableTag<P>(), static_cast<P*>(destination), static_cast<const P*>(source),
+                        static_cast<std::size_t>(count), in);
 }
 
 // What a rule tells the row about a vector of source pixels: whether it draws none of them, and whether their
@@ -65,7 +101,11 @@ struct Copies {  // every pixel, from the source alone
         return true;
     }
 };
-struct CopiesButKey {
+struct CopiesButKey {  // every pixel but the key, from the source alone
+    template <class D, class V>
+    static auto drawn(D tag, V s) {
+        return hn::Ne(s, hn::Zero(tag));
+    }
     template <class D, class V>
     static bool draws_none(D tag, V s, const RowInputs&) {
         return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));

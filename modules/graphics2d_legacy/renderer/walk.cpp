@@ -9,8 +9,6 @@
 namespace qzv::graphics2d::renderer {
 namespace {
 
-constexpr std::ptrdiff_t cache_line = 64;
-
 std::byte* row_of(const Bitmap& b, std::int32_t y) {
     return static_cast<std::byte*>(b.pixels) + std::ptrdiff_t{y} * b.pitch;
 }
@@ -30,27 +28,26 @@ const void* reversed(const std::byte* last, std::int32_t count, std::int32_t byt
 }  // namespace
 
 void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
-    const std::int32_t bytes = w.destination->depth / 8;
-    const bool onto_itself = pixels_overlap(*w.source, *w.destination);
-    for (std::int32_t i = 0; i < w.height; ++i) {
-        const std::byte* src_row = row_of(*w.source, w.vmirror ? w.src_y - i : w.src_y + i);
-        std::byte* dst = row_of(*w.destination, w.dst_y + i) + std::ptrdiff_t{w.dst_x} * bytes;
-        const std::byte* first = src_row + std::ptrdiff_t{w.src_x} * bytes;
-        if (onto_itself) {
-            const std::ptrdiff_t step = w.hmirror ? -bytes : bytes;
-            for (std::int32_t x = 0; x < w.width; ++x) {
-                kernel(dst + std::ptrdiff_t{x} * bytes, first + x * step, 1, inputs);
+    // What the rows need is held here, out of reach of the kernel called for each of them, which could otherwise
+    // change it for all the compiler knows.
+    const std::int32_t bytes = w.destination->depth / 8, width = w.width, height = w.height;
+    const std::ptrdiff_t dst_pitch = w.destination->pitch;
+    const std::ptrdiff_t src_pitch = w.vmirror ? -std::ptrdiff_t{w.source->pitch} : w.source->pitch;
+    std::byte* const dst = row_of(*w.destination, w.dst_y) + std::ptrdiff_t{w.dst_x} * bytes;
+    const std::byte* const src = row_of(*w.source, w.src_y) + std::ptrdiff_t{w.src_x} * bytes;
+    if (pixels_overlap(*w.source, *w.destination)) {
+        const std::ptrdiff_t step = w.hmirror ? -bytes : bytes;
+        for (std::ptrdiff_t i = 0; i < height; ++i) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                kernel(dst + i * dst_pitch + std::ptrdiff_t{x} * bytes, src + i * src_pitch + x * step, 1, inputs);
             }
-        } else {
-            // The next destination row is fetched while this one is drawn: rows of a sprite lie a pitch apart,
-            // further than the processor looks ahead by itself. The last row has no next one inside the bitmap.
-            if (i + 1 < w.height) {
-                const std::byte* next = dst + w.destination->pitch;
-                const std::ptrdiff_t row_bytes = std::ptrdiff_t{w.width} * bytes;
-                for (std::ptrdiff_t at = 0; at < row_bytes; at += cache_line) __builtin_prefetch(next + at, 1);
-            }
-            kernel(dst, w.hmirror ? reversed(first, w.width, bytes) : first, w.width, inputs);
         }
+    } else if (w.hmirror) {
+        for (std::ptrdiff_t i = 0; i < height; ++i) {
+            kernel(dst + i * dst_pitch, reversed(src + i * src_pitch, width, bytes), width, inputs);
+        }
+    } else {
+        for (std::ptrdiff_t i = 0; i < height; ++i) kernel(dst + i * dst_pitch, src + i * src_pitch, width, inputs);
     }
 }
 

@@ -103,25 +103,56 @@ TEST_F(CollisionTest, ThePairFormsCompareSetPixelsAndOutlines) {
 }
 
 // A walk passes most processes over by their boxes alone: each anchor, mirror and resolution must place the box
-// on the column where the rect front-end puts the first pixel, so that one more column is a hit.
-TEST_F(CollisionTest, APlainGraphicsBoxStartsWhereItsFirstPixelIsDrawn) {
-    const ProcessId a = process(1, solid, 50, 50);  // 45 .. 54
+// where the rect front-end draws the graphic, so that a box sharing one column or row with the subject's is a hit
+// and one a pixel further out a miss, on each side. A graphic of another size stands first in each walk, so that
+// the walk must work out the probe's box afresh.
+TEST_F(CollisionTest, APlainGraphicsBoxIsWhereItsPixelsAreDrawn) {
+    constexpr std::int32_t bar = 1004;  // 12 x 8, every pixel set
+    graphic(bar, 12, 8, opaque);
+    struct Graphic {
+        std::int32_t code, decoy, width, height;
+    };
+    const Graphic graphics[] = {{solid, bar, 10, 10}, {bar, solid, 12, 8}};
+    const ProcessId a = process(1, solid, 50, 50);  // 45 .. 54 both ways
     host->set_current_process(a);
-    for (const std::int32_t anchor : {-1, 0, 8}) {
-        for (const std::int32_t flags : {0, 1, 2, 3}) {
-            for (const std::int32_t resolution : {0, 3}) {
-                SCOPED_TRACE(::testing::Message() << anchor << ", " << flags << ", " << resolution);
-                const IntPair p = anchor == -1 ? IntPair{5, 5} : anchor == 0 ? IntPair{0, 0} : IntPair{9, 9};
-                const std::int32_t ax = (flags & 1) != 0 ? 10 - p.x : p.x, ay = (flags & 2) != 0 ? 10 - p.y : p.y;
-                const std::int32_t scale = resolution > 0 ? resolution : 1;
-                for (const std::int32_t x0 : {54, 55}) {
-                    const ProcessId b = process(2, solid, (x0 + ax) * scale, (45 + ay) * scale);
-                    local(b, "render.transform.set.anchor") = anchor;
-                    local(b, "render.transform.set.flags") = flags;
-                    local(b, "render.transform.set.resolution") = resolution;
-                    EXPECT_EQ(collision(2), x0 == 54 ? b : 0) << x0;
-                    host->kill(b);
-                    host->frame();
+    for (const Graphic& g : graphics) {
+        // The top-left corner of the box on each side of the subject's, one pixel in and one pixel out.
+        struct Place {
+            std::int32_t x0, y0;
+            bool hit;
+        };
+        const Place places[] = {
+            {54, 45, true},
+            {55, 45, false},  // right
+            {46 - g.width, 45, true},
+            {45 - g.width, 45, false},  // left
+            {45, 54, true},
+            {45, 55, false},  // below
+            {45, 46 - g.height, true},
+            {45, 45 - g.height, false},  // above
+        };
+        for (const std::int32_t anchor : {-1, 0, 8}) {
+            const IntPair p = anchor == -1  ? IntPair{g.width / 2, g.height / 2}
+                              : anchor == 0 ? IntPair{0, 0}
+                                            : IntPair{g.width - 1, g.height - 1};
+            for (const std::int32_t flags : {0, 1, 2, 3}) {
+                const std::int32_t ax = (flags & 1) != 0 ? g.width - p.x : p.x;
+                const std::int32_t ay = (flags & 2) != 0 ? g.height - p.y : p.y;
+                for (const std::int32_t resolution : {0, 3}) {
+                    const std::int32_t scale = resolution > 0 ? resolution : 1;
+                    for (const Place& at : places) {
+                        SCOPED_TRACE(::testing::Message() << g.code << ", " << anchor << ", " << flags << ", "
+                                                          << resolution << ", " << at.x0 << ", " << at.y0);
+                        const ProcessId decoy = process(2, g.decoy, 250, 150);
+                        const ProcessId b = process(2, g.code, (at.x0 + ax) * scale, (at.y0 + ay) * scale);
+                        local(b, "render.transform.set.anchor") = anchor;
+                        local(b, "render.transform.set.flags") = flags;
+                        local(b, "render.transform.set.resolution") = resolution;
+                        EXPECT_EQ(collision(2), at.hit ? b : 0);
+                        host->kill(decoy);
+                        host->kill(b);
+                        host->frame();
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 // fpg_load, fpg_load_map and fpg_save as a game program calls them: round trips at each depth, the legacy layout,
 // containers and keys, widening onto deeper screens, and files that are cut, corrupt or huge.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -275,6 +276,42 @@ TEST_F(FpgFilesTest, ARecordCutInItsPixelsLoadsWithTheRestZero) {
     EXPECT_EQ(read_pixel(wide, 0, 0), 0x0004080cu);
     EXPECT_EQ(read_pixel(wide, 1, 0), 0u);
     EXPECT_EQ(read_pixel(wide, 2, 0), 0u);
+}
+
+// The graphics of one file share the memory that it was read into, yet each is a graphic of its own: every pixel
+// block starts aligned whatever the record sizes before it, and one unloaded, moved to script memory or given new
+// pixels leaves the rest whole. The sanitizer build sees any of them freed twice, or the memory kept at the end.
+TEST_F(FpgFilesTest, EachGraphicOfALoadedFileIsFreedOnItsOwn) {
+    for (const std::int32_t depth : {8, 32}) {
+        SCOPED_TRACE(depth);
+        screen_depth(depth);
+        const std::int32_t bytes = depth / 8;
+        std::vector<FpgRecordBytes> records;
+        for (std::int32_t code = 1; code <= 17; ++code) {
+            records.push_back({.code = code,
+                               .width = code,
+                               .points_word = static_cast<std::uint32_t>(code % 3),
+                               .points = std::vector<std::uint16_t>(static_cast<std::size_t>(2 * (code % 3)), 0),
+                               .pixels = bytes_of(code * bytes, static_cast<std::uint8_t>(code))});
+        }
+        write_bytes("shared.fpg", fpg_bytes(depth == 8 ? 0x08 : 0x32, records));
+        const std::int32_t file = host->call("fpg_load", "shared.fpg");
+        ASSERT_GE(file, 0);
+        const auto intact = [&](std::int32_t code) {
+            const Bitmap* b = bitmap(file, code);
+            if (b == nullptr || reinterpret_cast<std::uintptr_t>(b->pixels) % pixel_block_alignment != 0) return false;
+            const auto* p = static_cast<const std::uint8_t*>(b->pixels);
+            return std::all_of(p, p + b->byte_count, [&](std::uint8_t v) { return v == code; });
+        };
+        for (std::int32_t code = 1; code <= 17; ++code) EXPECT_TRUE(intact(code)) << code;
+        EXPECT_EQ(host->call("fpg_unload_map", file, 2), 1);
+        ASSERT_NE(host->call<std::uint32_t>("map_get_buffer", file, 3), 0u);
+        EXPECT_TRUE(intact(3));
+        ASSERT_EQ(services().bitmap_resize(bitmap(file, 4), 9, 9, 0, 1), 1);
+        ASSERT_EQ(host->call("fpg_unload_map", file, 9), 1);
+        for (const std::int32_t code : {1, 5, 6, 10, 17}) EXPECT_TRUE(intact(code)) << code;
+        ASSERT_EQ(host->call("fpg_unload", file), 1);
+    }
 }
 
 TEST_F(FpgFilesTest, ACodeMetAgainReplacesTheFirstAndCountsOnce) {

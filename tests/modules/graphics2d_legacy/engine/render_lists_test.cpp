@@ -1,7 +1,10 @@
 // Render lists through the service table: creation, growth, the z order and reuse of records.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "engine_support.h"
@@ -73,6 +76,30 @@ TEST_F(RenderListsTest, SortPutsHighestZFirstAndKeepsQueueOrderForTies) {
     EXPECT_EQ(s.render_list_count(list), 0);
     RenderRecord* again = s.render_list_next_entry(list);
     EXPECT_EQ(again->owner_word, 1);  // the same record, with last frame's values
+}
+
+// Many records whose z differ in every byte, with ties at each, and a list of one z: the order of a stable sort.
+TEST_F(RenderListsTest, SortOfManyRecordsIsTheStableOrderOfTheirZ) {
+    GraphicsServices& s = services();
+    const std::int32_t values[] = {INT_MIN, INT_MIN + 1, -65536, -256,    -255,          -1,          0,      1, 255,
+                                   256,     65535,       65536,  1 << 24, (1 << 24) + 1, INT_MAX - 1, INT_MAX};
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+    std::uniform_int_distribution<std::int32_t> any(INT_MIN, INT_MAX);
+    for (const bool one_z : {false, true}) {
+        const std::int32_t list = s.render_list_create("MANY", 16, 64);
+        constexpr std::size_t count = 3000;
+        std::vector<std::int32_t> zs(count), tags(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            zs[i] = one_z ? 7 : (i % 3 == 0 ? any(random) : values[pick(random)]);
+            tags[i] = static_cast<std::int32_t>(i);
+            queue(s, list, zs[i], tags[i]);
+        }
+        std::stable_sort(tags.begin(), tags.end(), [&](std::int32_t a, std::int32_t b) {
+            return zs[static_cast<std::size_t>(a)] > zs[static_cast<std::size_t>(b)];
+        });
+        EXPECT_EQ(sorted_tags(s, list), tags);
+    }
 }
 
 TEST_F(RenderListsTest, StoreCopyWritesIntoTheCurrentList) {
