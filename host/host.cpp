@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 #include <utility>
 
-#include "common/script/arith.h"
 #include "platform/clock/clock.h"
 #include "platform/script_memory/script_memory.h"
 #include "qzv/script_ptr.h"
@@ -15,6 +15,8 @@ namespace qzv::host {
 namespace {
 
 constexpr std::size_t host_string_block = 65536;
+// What a native returns after it reported a script error.
+constexpr std::int32_t script_error_result = std::numeric_limits<std::int32_t>::min();
 constexpr std::size_t max_faults_kept = 8;
 constexpr std::int64_t ns_per_second = 1'000'000'000;
 
@@ -383,14 +385,15 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     if (!done.result_set) s.note_fault(best->text + " set no result");
     // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
     const CallResult& r = done.result;
-    const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == int_min;
+    const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == script_error_result;
     if (done.result_set && !error_result &&
         (r.kind != best->result_kind ||
          (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best->result_size)))) {
         s.note_fault(best->text + " sets a result that its return code " + best->return_code + " does not name");
     }
     // 0 is no text, and so is the INT_MIN of a script error.
-    if (best->return_code == "S" && done.result_set && done.result_address != 0 && done.result.int_value != int_min) {
+    if (best->return_code == "S" && done.result_set && done.result_address != 0 &&
+        done.result.int_value != script_error_result) {
         const char* text = script_ptr<const char>::from_address(done.result_address).get();
         if (script_memory::string_length(text)) {
             done.result.text = text;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/script/arith.h"
 #include "file_layer.h"
 #include "platform/script_memory/script_memory.h"
 #include "qzv/graphics_services.h"

@@ -80,7 +80,6 @@ struct Frame {
     bool result_set = false;
     bool result_read = false;
     std::uint32_t result_address = 0;  // the int result of a function whose result code is S
-    std::vector<std::string> faults;
     // By slot: a block of script memory of the spare size for a struct argument, kept with the frame for the
     // next calls at this depth.
     std::vector<void*> struct_blocks;

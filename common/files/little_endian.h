@@ -25,7 +25,7 @@ inline void put_le32(std::uint8_t* p, std::uint32_t v) {
 }
 
 // A cursor over bytes that reads zeros past their end, so that a cut header reads as one whose missing fields
-// are 0; past_end() tells that it happened.
+// are 0.
 class LittleEndian {
 public:
     explicit LittleEndian(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
@@ -33,7 +33,6 @@ public:
     std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)); }
     std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(take(4)); }
-    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     // Copies `out.size()` bytes, zeros past the end.
     void bytes(std::span<std::uint8_t> out) {
@@ -41,7 +40,6 @@ public:
     }
     void skip(std::size_t count) { at_ += count; }
     std::size_t position() const { return at_; }
-    bool past_end() const { return at_ > bytes_.size(); }
 
 private:
     std::uint64_t take(std::size_t count) {

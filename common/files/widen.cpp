@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/graphics/pixels.h"
+
 namespace qzv::files {
 namespace {
 
@@ -18,9 +20,9 @@ void widen_indices(const std::uint8_t* from, std::uint8_t* to, std::size_t count
     for (std::size_t i = 0; i < colour.size(); ++i) {
         const std::uint32_t r = palette[3 * i], g = palette[3 * i + 1], b = palette[3 * i + 2];
         if constexpr (sizeof(Out) == 2) {
-            colour[i] = static_cast<Out>(((r & 0xf8) << 8) | ((g & 0xfc) << 3) | (b >> 3));
+            colour[i] = graphics::rgb565(r, g, b);
         } else {
-            colour[i] = (r << 16) | (g << 8) | b;
+            colour[i] = graphics::xrgb(r, g, b);
         }
     }
     for (std::size_t i = 0; i < count; ++i) store(to, i, colour[from[i]]);
@@ -30,8 +32,7 @@ void widen_565(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         std::uint16_t v = 0;
         std::memcpy(&v, from + 2 * i, 2);
-        const std::uint32_t w = v;
-        store(to, i, ((w & 0xf800) << 8) | ((w & 0x07e0) << 5) | ((w & 0x001f) << 3));
+        store(to, i, graphics::rgb565_to_xrgb(v));
     }
 }
 

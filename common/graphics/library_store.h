@@ -231,6 +231,14 @@ public:
         return true;
     }
 
+private:
+    static constexpr std::int32_t fpg_step = 4;
+    static constexpr std::int32_t fpg_limit = 65536;
+    static constexpr std::int32_t primary_start = 1256;
+    static constexpr std::int32_t primary_step = 256;
+    static constexpr std::int32_t primary_limit = 0x7fffffff;
+    static constexpr std::uint8_t free_record = 0;
+
     // 256 more codes in library 0; false at the limit or without the memory (reported).
     bool resize_primary() {
         const std::int32_t capacity = primary_capacity();
@@ -250,14 +258,6 @@ public:
         publish_primary();
         return true;
     }
-
-private:
-    static constexpr std::int32_t fpg_step = 4;
-    static constexpr std::int32_t fpg_limit = 65536;
-    static constexpr std::int32_t primary_start = 1256;
-    static constexpr std::int32_t primary_step = 256;
-    static constexpr std::int32_t primary_limit = 0x7fffffff;
-    static constexpr std::uint8_t free_record = 0;
 
     static bool is_loose(std::int32_t file, std::int32_t code) { return file == 0 && code >= first_loose_code; }
 

@@ -1,14 +1,15 @@
-// What the plane modules (scroll and mode 7) check and look up alike in their graphics module's service table:
-// the arguments of a start and of a retarget, the picture that a plane draws into, the plane masks of processes
-// and the walk that hands back to the host the processes that no running plane shows.
+// What the plane modules (scroll and mode 7) check alike in their graphics module's service table: the arguments
+// of a start and of a retarget, the plane masks of processes and the walk that hands back to the host the
+// processes that no running plane shows.
 //
 // Every rule is a template over the service table G of either graphics module, found again at every use.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 
+#include "common/graphics/graph_checks.h"
+#include "common/graphics/lookup.h"
 #include "common/script/result.h"
 #include "common/script/script_types.h"
 #include "qzv/library.h"
@@ -19,31 +20,15 @@ namespace qzv::planes {
 
 inline constexpr std::int32_t detach_from_planes = 2;
 
-// A slot of the table called when it is there; the result type's zero when it is not.
-template <class R, class... P, class... A>
-R call(R (*slot)(P...), A... arguments) {
-    if constexpr (std::is_void_v<R>) {
-        if (slot != nullptr) slot(arguments...);
-    } else {
-        return slot != nullptr ? slot(arguments...) : R{};
-    }
-}
-
 // A mask selects every plane when it is 0, else the planes whose bits it has.
 constexpr bool mask_takes(std::int32_t mask, std::int32_t plane) {
     return mask == 0 || ((static_cast<std::uint32_t>(mask) >> plane) & 1u) != 0;
 }
 
-// Library 0 takes codes below its capacity, every other library codes below 1000.
-template <class G>
-std::int32_t graph_limit(const G& g, std::int32_t file) {
-    return file != 0 ? library_graph_limit : call(g.primary_capacity_get);
-}
-
 // The box of a region of the list, or nothing for a number outside it.
 template <class G>
 std::optional<RegionBox> region_box(const G& g, std::int32_t region) {
-    if (region < 0 || region >= call(g.region_capacity_get) || g.regions == nullptr) return std::nullopt;
+    if (region < 0 || region >= graphics::call(g.region_capacity_get) || g.regions == nullptr) return std::nullopt;
     return g.regions[region];
 }
 
@@ -51,18 +36,19 @@ std::optional<RegionBox> region_box(const G& g, std::int32_t region) {
 template <class G>
 bool valid_region(const G& g, std::int32_t region) {
     if (region == -1) return true;
-    return region >= 0 && region < call(g.region_capacity_get) && call(g.region_defined_get, region) == 1;
+    return region >= 0 && region < graphics::call(g.region_capacity_get) &&
+           graphics::call(g.region_defined_get, region) == 1;
 }
 
 // The arguments after the plane number of a start: a library, two graphs of it and a region, at positions 2 .. 5.
 template <class G>
 std::optional<ScriptError> start_checks(const G& g, std::int32_t file, std::int32_t graph, std::int32_t second_graph,
                                         std::int32_t region) {
-    if (file < 0 || file >= call(g.fpg_capacity_get)) return ScriptError{ErrorCode::bad_library, 2, file};
-    const std::int32_t limit = graph_limit(g, file);
-    if (graph < 0 || graph >= limit) return ScriptError{ErrorCode::bad_graph, 3, graph};
-    if (second_graph < 0 || second_graph >= limit) return ScriptError{ErrorCode::bad_graph, 4, second_graph};
-    const auto* library = call(g.fpg_record_get, file);
+    if (auto error = graphics::graph_range(g, file, graph, 2, 3, 0)) return error;
+    if (second_graph < 0 || second_graph >= graphics::graph_limit(g, file)) {
+        return ScriptError{ErrorCode::bad_graph, 4, second_graph};
+    }
+    const auto* library = graphics::call(g.fpg_record_get, file);
     if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 2, file};
     if (!valid_region(g, region)) return ScriptError{ErrorCode::bad_region, 5, region};
     return std::nullopt;
@@ -72,25 +58,11 @@ std::optional<ScriptError> start_checks(const G& g, std::int32_t file, std::int3
 // graph is held to library 0's codes whatever the library.
 template <class G>
 std::optional<ScriptError> target_checks(const G& g, std::int32_t file, std::int32_t graph, std::int32_t region) {
-    if (file < 0 || file >= call(g.fpg_capacity_get)) return ScriptError{ErrorCode::bad_library, 2, file};
-    if (graph < 0 || graph >= call(g.primary_capacity_get)) return ScriptError{ErrorCode::bad_graph, 3, graph};
+    if (file < 0 || file >= graphics::call(g.fpg_capacity_get)) return ScriptError{ErrorCode::bad_library, 2, file};
+    if (graph < 0 || graph >= graphics::call(g.primary_capacity_get))
+        return ScriptError{ErrorCode::bad_graph, 3, graph};
     if (!valid_region(g, region)) return ScriptError{ErrorCode::bad_region, 4, region};
     return std::nullopt;
-}
-
-// The graphic at (file, graph), or null when none stands there.
-template <class G>
-typename G::Bitmap* graphic_at(const G& g, std::int32_t file, std::int32_t graph) {
-    const auto* slot = call(g.map_slot_get, file, graph);
-    return slot != nullptr ? slot->bitmap : nullptr;
-}
-
-// What a plane draws into: the screen for 0, 0, else the graphic that stands at (file, graph) now, or null when
-// none does. Found again at every use, so that an unloaded or replaced graphic is never drawn into.
-template <class G>
-typename G::Bitmap* target_at(const G& g, std::int32_t file, std::int32_t graph) {
-    if (file == 0 && graph == 0) return g.screen;
-    return graphic_at(g, file, graph);
 }
 
 // Hands back to the host every process of `ctype` that `kept(locals)` refuses, and goes on from the record that

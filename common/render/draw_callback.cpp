@@ -5,14 +5,9 @@ namespace {
 
 template <class Services, class Transform>
 typename Services::DrawCallback blit_for(const Services& services, const Transform& t, bool rotated) {
-    using Number = decltype(t.scale.x);
     if (t.set.tiled == 1) return services.blit_tiled;
     if (t.block.used == 1) return services.blit_block;
-    const bool scaled = t.scale.x != Number(unscaled) || t.scale.y != Number(unscaled);
-    const bool sheared = t.shear.x != Number(0) || t.shear.y != Number(0);
-    if (sheared) return rotated ? services.blit_affine : services.blit_scaled_sheared;
-    if (scaled) return rotated ? services.blit_rotated_scaled : services.blit_scaled;
-    return rotated ? services.blit_rotated : services.blit_rect;
+    return transform_blit(services, t, rotated);
 }
 
 }  // namespace

@@ -8,6 +8,19 @@
 
 namespace qzv {
 
+// The blit of an entity's scale, shear and rotation alone, whatever its tiled and block words hold: for a caller
+// that draws the graphic whole and knows itself whether it turns. The callback is the table's slot, which may be
+// null.
+template <class Services, class Transform>
+typename Services::DrawCallback transform_blit(const Services& services, const Transform& t, bool rotated) {
+    using Number = decltype(t.scale.x);
+    const bool scaled = t.scale.x != Number(unscaled) || t.scale.y != Number(unscaled);
+    const bool sheared = t.shear.x != Number(0) || t.shear.y != Number(0);
+    if (sheared) return rotated ? services.blit_affine : services.blit_scaled_sheared;
+    if (scaled) return rotated ? services.blit_rotated_scaled : services.blit_scaled;
+    return rotated ? services.blit_rotated : services.blit_rect;
+}
+
 // Tiled, block, or by the entity's angle, scale and shear. Brings rotation.z into -359999 .. 359999 first, except
 // for a tiled or block entity; with angle_counts false the graphic is drawn as if unrotated. The callback is the
 // table's slot, which may be null.

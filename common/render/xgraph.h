@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "common/render/units.h"
 #include "common/script/arith.h"
@@ -27,45 +28,63 @@ struct BasicXgraphChoice {
 };
 using XgraphChoice = BasicXgraphChoice<std::int32_t>;
 
-// Half the arc that each of `count` entries covers, in whole thousandths of a degree.
-constexpr std::int32_t half_arc(std::int32_t count) { return full_turn / (2 * count); }
+// What one entry draws: its graph, made positive, and the transform flags that draw it.
+struct XgraphEntry {
+    std::int32_t graph;
+    std::int32_t flags;
+};
 
-// The entry that an angle in one turn points at, `count` entries each covering an equal arc; at most `count`.
-constexpr std::int32_t xgraph_index(std::int32_t angle, std::int32_t count) {
-    // At most (180000 + 359999) x 256: the products stay well inside an int.
-    return ((half_arc(count) + angle) * count) / full_turn;
-}
-// The same worked in single precision, the half arc still a whole number.
-inline std::int32_t xgraph_index(float angle, std::int32_t count) {
-    const auto half = static_cast<float>(half_arc(count));
-    return saturate_to_int((half + angle) * static_cast<float>(count) / static_cast<float>(full_turn));
-}
-
-// The entry of `table` for `angle`: each entry covers an equal arc, the first one centred on angle 0. Nothing
-// when the count lies outside 1 .. 256 or `owns(address, bytes)` says that the table is not readable script
-// memory; the caller then draws or measures nothing. The callers decide which of the three values they keep in
-// the process.
-template <class Number, class Owns>
-std::optional<BasicXgraphChoice<Number>> pick_xgraph(script_ptr<std::int32_t> table, Number angle, std::int32_t flags,
-                                                     Owns owns) {
-    // Clearing bit 0 this way also clears the bits above the low byte, which the key column never uses.
-    constexpr std::int32_t flags_without_mirror = 0xfe;
+// The entries of `table`, graph 1 .. graph count. Nothing when the count lies outside 1 .. 256 or `owns(address,
+// bytes)` says that the table is not readable script memory; the caller then draws or measures nothing.
+template <class Owns>
+std::optional<std::span<const std::int32_t>> xgraph_entries(script_ptr<std::int32_t> table, Owns owns) {
     const std::int32_t* words = table.get();
     if (!owns(words, sizeof(std::int32_t))) return std::nullopt;
     const std::int32_t count = words[0];
     if (count < 1 || count > xgraph_max_entries) return std::nullopt;
     if (!owns(words, sizeof(std::int32_t) * static_cast<std::size_t>(count + 1))) return std::nullopt;
+    return std::span<const std::int32_t>(words + 1, static_cast<std::size_t>(count));
+}
 
+// The entry that a direction in 0 .. turn - 1 points at, `count` entries each covering an equal arc of a turn of
+// `turn` steps, the first one centred on direction 0; the end of the last arc comes round to the first entry.
+constexpr std::int32_t xgraph_index(std::int64_t direction, std::int32_t count, std::int32_t turn) {
+    const std::int32_t half_arc = turn / (2 * count);  // in whole steps
+    const std::int64_t index = (half_arc + direction) * count / turn;
+    return index < count ? static_cast<std::int32_t>(index) : 0;
+}
+// An angle in one turn in single precision, the half arc still a whole number of thousandths of a degree.
+inline std::int32_t xgraph_index(float angle, std::int32_t count) {
+    const std::int32_t half_arc = full_turn / (2 * count);
+    const std::int32_t index = saturate_to_int((static_cast<float>(half_arc) + angle) * static_cast<float>(count) /
+                                               static_cast<float>(full_turn));
+    return index < count ? index : 0;
+}
+inline std::int32_t xgraph_index(std::int32_t angle, std::int32_t count) {
+    return xgraph_index(angle, count, full_turn);
+}
+
+// Entry `index` of a table drawn with `flags`: the flags AND 0xfe, with bit 0 set again for a negative entry, which
+// names its graph mirrored.
+inline XgraphEntry xgraph_entry(std::span<const std::int32_t> entries, std::int32_t index, std::int32_t flags) {
+    // Clearing bit 0 this way also clears the bits above the low byte, which the key column never uses.
+    constexpr std::int32_t flags_without_mirror = 0xfe;
+    const std::int32_t entry = entries[static_cast<std::size_t>(index)];
+    if (entry < 0) return {wrap_neg(entry), (flags & flags_without_mirror) | 1};
+    return {entry, flags & flags_without_mirror};
+}
+
+// The entry of `table` for `angle`, as xgraph_entries reads the table and `xgraph_index` the angle. The callers
+// decide which of the three values they keep in the process.
+template <class Number, class Owns>
+std::optional<BasicXgraphChoice<Number>> pick_xgraph(script_ptr<std::int32_t> table, Number angle, std::int32_t flags,
+                                                     Owns owns) {
+    const auto entries = xgraph_entries(table, owns);
+    if (!entries) return std::nullopt;
     const Number wrapped = wrap_angle(angle);
-    std::int32_t index = xgraph_index(wrapped, count);
-    if (index >= count) index = 0;
-    const std::int32_t entry = words[1 + index];
-    BasicXgraphChoice<Number> choice{wrapped, entry, flags & flags_without_mirror};
-    if (entry < 0) {
-        choice.graph = wrap_neg(entry);
-        choice.flags |= 1;
-    }
-    return choice;
+    const auto count = static_cast<std::int32_t>(entries->size());
+    const XgraphEntry entry = xgraph_entry(*entries, xgraph_index(wrapped, count), flags);
+    return BasicXgraphChoice<Number>{wrapped, entry.graph, entry.flags};
 }
 
 // The angle that chooses a process's entry: its `angle` local when that is not 0, else rotation z. A process of

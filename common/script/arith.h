@@ -1,15 +1,13 @@
 // Integer arithmetic as a 32-bit game program sees it, and float-to-int conversions that are defined everywhere.
 //
-// Script ints wrap modulo 2^32. C++ makes signed overflow undefined, so wrapping goes through unsigned arithmetic;
-// checked forms say whether the true result fits. A plain cast of a float that does not fit an int is undefined
-// too: `truncate_to_int` gives what the x86 conversion gives (INT_MIN for NaN and out of range), `saturate_to_int`
-// clamps.
+// Script ints wrap modulo 2^32. C++ makes signed overflow undefined, so wrapping goes through unsigned arithmetic.
+// A plain cast of a float that does not fit an int is undefined too: `truncate_to_int` gives what the x86
+// conversion gives (INT_MIN for NaN and out of range), `saturate_to_int` clamps.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 namespace qzv {
 
@@ -27,22 +25,6 @@ constexpr std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
     return wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 constexpr std::int32_t wrap_neg(std::int32_t a) { return wrap(0u - static_cast<std::uint32_t>(a)); }
-
-constexpr std::optional<std::int32_t> checked_add(std::int32_t a, std::int32_t b) {
-    std::int32_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-constexpr std::optional<std::int32_t> checked_sub(std::int32_t a, std::int32_t b) {
-    std::int32_t r = 0;
-    if (__builtin_sub_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-constexpr std::optional<std::int32_t> checked_mul(std::int32_t a, std::int32_t b) {
-    std::int32_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
 
 // Clamps a wide value into the int range.
 constexpr std::int32_t saturate(std::int64_t v) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/gl/textured_quad.h"
+#include "common/render/anchors.h"
 #include "common/render/units.h"
 #include "common/script/script_types.h"
 #include "drawing.h"
@@ -16,10 +17,8 @@
 namespace qzv::gl_host {
 namespace {
 
-constexpr std::int32_t fx_advanced = 0x3fffffff;
 constexpr std::int32_t full_alpha = 255;
 constexpr std::int32_t whole_destination = -1;
-constexpr std::int32_t last_anchor_point = 8;
 constexpr std::int32_t horizontal_mirror = 1, vertical_mirror = 2;
 constexpr float percent = 100.0f;
 constexpr double half_turn = 180000.0;
@@ -63,13 +62,12 @@ std::array<float, 2> anchor_of(GlBitmap& source, std::int32_t anchor) {
         source.anchor_override = 0;
         return {static_cast<float>(source.anchor_x), static_cast<float>(source.anchor_y)};
     }
-    if (anchor < 0 || anchor > last_anchor_point) {  // -1, and anything else that names none of the nine
+    if (!is_box_anchor(anchor)) {  // -1, and anything else that names none of the nine
         const ControlPoint& p = source.control_points[0];
         return {static_cast<float>(p.x), static_cast<float>(p.y)};
     }
-    const std::array<float, 3> xs{0.0f, static_cast<float>(source.width >> 1), static_cast<float>(source.width - 1)};
-    const std::array<float, 3> ys{0.0f, static_cast<float>(source.height >> 1), static_cast<float>(source.height - 1)};
-    return {xs[static_cast<std::size_t>(anchor % 3)], ys[static_cast<std::size_t>(anchor / 3)]};
+    const IntPair at = box_anchor(source.width, source.height, anchor);
+    return {static_cast<float>(at.x), static_cast<float>(at.y)};
 }
 
 // Mirror, scale, shear and rotation about the anchor, in that order, then the position.

@@ -96,6 +96,11 @@ struct GraphicsLocals {
 static_assert(offsetof(GraphicsLocals, render) == 100 && offsetof(GraphicsLocals, angle) == 248);
 static_assert(offsetof(GraphicsLocals, size) == 252);
 
+// The fx mode whose fxref names a tint record (script type `fx_advancedtype_tint`), and the one kind of record that
+// its mode word may name.
+inline constexpr std::int32_t fx_advanced = 0x3fffffff;
+inline constexpr std::int32_t fx_advanced_tint = 0;
+
 // Script type `fx_advancedtype_tint`.
 struct TintFx {
     std::int32_t mode;

@@ -39,9 +39,11 @@ const HostWindowTable* window_table() {
 }
 
 bool input_devices_open(State& s) {
+    // The window table's handles are asked for as the host expects them to be; the devices come from the
+    // platform layer, so the answers are not kept.
     if (const HostWindowTable* w = window_table(); w != nullptr) {
-        if (w->instance_handle != nullptr) s.instance = w->instance_handle();
-        if (w->window_handle != nullptr) s.window = w->window_handle();
+        if (w->instance_handle != nullptr) (void)w->instance_handle();
+        if (w->window_handle != nullptr) (void)w->window_handle();
         if (w->window_value_1c != nullptr) (void)w->window_value_1c();
     }
     input::InputDevices& devices = input::devices();

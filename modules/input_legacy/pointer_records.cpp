@@ -1,5 +1,6 @@
 // The pointer's render records: one in render list 0 of the graphics module for the screen, or one for each
 // scroll that the pointer's cnumber selects, clipped to its region there and drawn at its screen position.
+#include "common/graphics/lookup.h"
 #include "common/render/draw_callback.h"
 #include "common/script/arith.h"
 #include "common/script/binding.h"
@@ -16,23 +17,17 @@ constexpr std::int32_t in_scrolls = 1;
 
 const GraphicsServices* graphics() { return static_cast<const GraphicsServices*>(host_api->graphics_services); }
 
-template <class R, class... P, class... A>
-R called(R (*slot)(P...), A... arguments) {
-    return slot != nullptr ? slot(arguments...) : R{};
-}
-
 // The pointer's graphic, or null when nothing is to be drawn: no list, hidden, a graphic that does not resolve, or
 // a plane kind other than the screen and the scrolls.
 Bitmap* pointer_graphic(const GraphicsServices& g, const RenderEntity& r) {
-    if (called(g.render_list_valid, pointer_list) == 0 || r.visibility.visible == 0) return nullptr;
+    if (graphics::call(g.render_list_valid, pointer_list) == 0 || r.visibility.visible == 0) return nullptr;
     const std::int32_t file = r.asset.source.file;
     const std::int32_t graph = r.asset.source.graph;
-    if (file < 0 || file >= called(g.fpg_capacity_get)) return nullptr;
-    const std::int32_t graph_limit = file != 0 ? library_graph_limit : called(g.primary_capacity_get);
-    if (graph <= 0 || graph >= graph_limit) return nullptr;
-    const FpgRecord* library = called(g.fpg_record_get, file);
+    if (file < 0 || file >= graphics::call(g.fpg_capacity_get)) return nullptr;
+    if (graph <= 0 || graph >= graphics::graph_limit(g, file)) return nullptr;
+    const FpgRecord* library = graphics::call(g.fpg_record_get, file);
     if (library == nullptr || library->map_count == 0) return nullptr;
-    const MapSlot* slot = called(g.map_slot_get, file, graph);
+    const MapSlot* slot = graphics::call(g.map_slot_get, file, graph);
     if (slot == nullptr || slot->code == 0) return nullptr;
     if (r.visibility.ctype != on_screen && r.visibility.ctype != in_scrolls) return nullptr;
     return slot->bitmap;
@@ -68,10 +63,10 @@ void queue_in_scrolls(const GraphicsServices& g, const MouseGlobal& m, Bitmap* s
     const RenderEntity::Visibility& v = m.render.visibility;
     for (std::int32_t scroll = 0; scroll < scroll_count; ++scroll) {
         std::int32_t offset[2] = {};
-        if (called(scrolls->offset_get, scroll, v.cnumber, offset) == 0) continue;
+        if (graphics::call(scrolls->offset_get, scroll, v.cnumber, offset) == 0) continue;
         RegionBox box{};
-        if (called(scrolls->region_clip, scroll, v.cnumber, v.region, &box) == 0) continue;
-        RenderRecord* record = called(g.render_list_next_entry, pointer_list);
+        if (graphics::call(scrolls->region_clip, scroll, v.cnumber, v.region, &box) == 0) continue;
+        RenderRecord* record = graphics::call(g.render_list_next_entry, pointer_list);
         if (record == nullptr) return;
         fill(g, *record, m, source, &box);
     }
@@ -88,7 +83,8 @@ void queue_pointer_records(const MouseGlobal& m) {
         queue_in_scrolls(*g, m, source);
         return;
     }
-    if (RenderRecord* record = called(g->render_list_next_entry, pointer_list)) fill(*g, *record, m, source, nullptr);
+    if (RenderRecord* record = graphics::call(g->render_list_next_entry, pointer_list))
+        fill(*g, *record, m, source, nullptr);
 }
 
 }  // namespace qzv::input_legacy

@@ -24,8 +24,6 @@ struct State {
     // The host's full-screen byte, read at every use.
     const std::uint8_t* fullscreen = nullptr;
     bool full_screen() const { return fullscreen != nullptr && *fullscreen != 0; }
-    void* instance = nullptr;  // the program's, as the host's window table gives it
-    void* window = nullptr;
     // The devices while they are open; null when they could not be, or after they were closed.
     input::InputDevices* devices = nullptr;
     Keyboard keyboard;

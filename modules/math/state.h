@@ -12,6 +12,9 @@ namespace qzv::math {
 inline constexpr std::int32_t degree_unit = 0;  // thousandths of a degree
 inline constexpr std::int32_t radian_unit = 1;
 
+inline constexpr double pi = 3.141592653589793;    // M_PI
+inline constexpr std::int32_t half_turn = 180000;  // of an int angle, in thousandths of a degree
+
 inline constexpr std::size_t quarter_entries = 90001;  // one entry a thousandth of a degree, 0 .. 90000
 inline constexpr std::size_t arc_entries = 2001;       // one entry a sine value -1000 .. 1000
 
@@ -39,11 +42,16 @@ struct State {
 extern State state;
 
 // The record groups, each in its table's order.
-std::span<const FunctionSpec> common_functions();       // 230
-std::span<const FunctionSpec> exponential_functions();  // 87
-std::span<const FunctionSpec> geometric_functions();    // 98
-std::span<const FunctionSpec> box_functions();          // 37
-std::span<const FunctionSpec> matrix_functions();       // 405
-std::span<const FunctionSpec> vector_functions();       // 121
+std::span<const FunctionSpec> common_functions();         // 230
+std::span<const FunctionSpec> exponential_functions();    // 87
+std::span<const FunctionSpec> geometric_functions();      // 98
+std::span<const FunctionSpec> box_functions();            // 37
+std::span<const FunctionSpec> matrix_functions();         // 405
+std::span<const FunctionSpec> vector_functions();         // 121
+std::span<const FunctionSpec> trigonometric_functions();  // 162
+std::span<const FunctionSpec> angle_unit_functions();     // 2
+
+// The angle tables of the int forms, made by the init hook.
+void build_angle_tables();
 
 }  // namespace qzv::math

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/script/processes.h"
 #include "projection.h"
 #include "qzv/gl_graphics.h"
 #include "state.h"
@@ -11,10 +12,7 @@
 namespace qzv::mode7 {
 
 // The camera's local block, or null when the element names no live process.
-inline GlGraphicsLocals* camera_of(const Element& e) {
-    if (host_api->process_table->process_exists(e.camera) == 0) return nullptr;
-    return script_ptr<GlGraphicsLocals>::from_address(static_cast<std::uint32_t>(e.camera)).get();
-}
+inline GlGraphicsLocals* camera_of(const Element& e) { return live_locals<GlGraphicsLocals>(e.camera); }
 
 // The camera with its rotation normalised; written back into the process when `keep` says so.
 inline Camera camera_view(GlGraphicsLocals& camera, bool keep) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "camera.h"
-#include "common/planes/plane_rules.h"
+#include "common/graphics/lookup.h"
 #include "functions.h"
 #include "scene.h"
 #include "view.h"
@@ -42,8 +42,8 @@ std::int32_t mode7_draw(GlRenderRecord* record) {
     Plane& p = st->planes[record->owner_word];
     if (!p.active) return 0;
     const GlGraphicsServices& g = *graphics();
-    GlBitmap* world = planes::graphic_at(g, p.file, p.graph);
-    GlBitmap* exterior = p.has_exterior ? planes::graphic_at(g, p.file, p.exterior_graph) : nullptr;
+    GlBitmap* world = graphics::graphic_at(g, p.file, p.graph);
+    GlBitmap* exterior = p.has_exterior ? graphics::graphic_at(g, p.file, p.exterior_graph) : nullptr;
     if (world == nullptr || (p.has_exterior && exterior == nullptr)) return 0;
     refresh_view(p);
     GlBitmap* target = target_of(p);
@@ -75,14 +75,14 @@ GlMode7Callbacks callbacks{mode7_draw, mode7_plane_stop, mode7_stop_all};
 
 void queue_planes(State& st) {
     const GlGraphicsServices& g = *graphics();
-    if (planes::call(g.render_list_valid, draw_list) == 0) return;
+    if (graphics::call(g.render_list_valid, draw_list) == 0) return;
     for (Plane& p : st.planes) {
         const Element& e = element(st, p.index);
         if (e.visible < 1 || !p.active) continue;
         if (p.target_file >= 0 && p.target_graph != 0 &&
-            planes::graphic_at(g, p.target_file, p.target_graph) == nullptr)
+            graphics::graphic_at(g, p.target_file, p.target_graph) == nullptr)
             continue;
-        GlRenderRecord* r = planes::call(g.render_list_next_entry, draw_list);
+        GlRenderRecord* r = graphics::call(g.render_list_next_entry, draw_list);
         if (r == nullptr) return;
         r->owner_word = p.index;
         r->owner_process = 0;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/gl/texture_parameters.h"
-#include "common/planes/plane_rules.h"
+#include "common/graphics/lookup.h"
 #include "scene.h"
 
 namespace qzv::mode7 {
@@ -102,7 +102,7 @@ void draw_floor(const State& st, const Scene& s) {
     if (gl_functions == nullptr) return;
     const gl::Functions& gl = *gl_functions;
     const GlRect rect{v.x, v.y, v.width, v.height};
-    if (planes::call(st.programs.support->gl_target_prepare, &s.target, &rect) == 0) return;
+    if (graphics::call(st.programs.support->gl_target_prepare, &s.target, &rect) == 0) return;
 
     const bool fog = s.e.fog != 0;
     const std::int32_t index =

@@ -47,8 +47,8 @@ Result<std::int32_t> mode7_start(std::int32_t plane, std::int32_t file, std::int
     if (!valid_plane(plane)) return ScriptError{ErrorCode::bad_mode7_plane, 1, plane};
     const GlGraphicsServices& g = *graphics();
     if (auto error = planes::start_checks(g, file, graph, exterior_graph, region)) return *error;
-    GlBitmap* world = planes::graphic_at(g, file, graph);
-    GlBitmap* exterior = planes::graphic_at(g, file, exterior_graph);
+    GlBitmap* world = graphics::graphic_at(g, file, graph);
+    GlBitmap* exterior = graphics::graphic_at(g, file, exterior_graph);
     std::int32_t world_graph = graph;
     if (world == nullptr) {
         if (exterior == nullptr) return ScriptError{ErrorCode::no_mode7_graphic, 3, graph};
@@ -81,7 +81,7 @@ Result<std::int32_t> mode7_set_target(std::int32_t plane, std::int32_t file, std
     const GlGraphicsServices& g = *graphics();
     if (auto error = planes::target_checks(g, file, graph, region)) return *error;
     if (graph == 0 && file != 0) return 0;
-    if (planes::target_at(g, file, graph) == nullptr) return 0;
+    if (graphics::target_at(g, file, graph) == nullptr) return 0;
     const Range r = range_of(plane);
     for (std::int32_t i = r.first; i <= r.last; ++i) {
         Plane& p = st->planes[i];

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "common/planes/plane_rules.h"
+#include "common/graphics/lookup.h"
 #include "common/script/binding.h"
 #include "draw.h"
 #include "fog.h"
@@ -80,7 +80,7 @@ void mode7_mode_hook() {
     const GlGraphicsServices* g = graphics();
     if (current == nullptr || g == nullptr) return;
     if (g->video_mode != nullptr && g->video_mode->mode_change != 0 && g->mode7_callbacks != nullptr) {
-        planes::call(g->mode7_callbacks->stop_all);
+        graphics::call(g->mode7_callbacks->stop_all);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/planes/plane_rules.h"
+#include "common/render/xgraph.h"
 #include "common/script/arith.h"
 #include "platform/script_memory/script_memory.h"
 #include "scene.h"
@@ -15,12 +16,9 @@ namespace qzv::mode7 {
 namespace {
 
 constexpr std::int32_t nearest_drawn = 32;  // in 1/16 pixel
-constexpr std::int32_t fx_advanced = 0x3fffffff;
-constexpr std::int32_t directions = 4096;  // steps of a turn for the directional frames
+constexpr std::int32_t directions = 4096;   // steps of a turn for the directional frames
 constexpr std::int32_t quarter_directions = 1024;
 constexpr float minus_turn_radians = -6.2831853f;  // the frames turn the other way round from the angles
-constexpr std::int32_t mirror = 1;
-constexpr std::int32_t flags_without_mirror = 0xfe;
 constexpr float scale_height = 1000.0f;
 constexpr const char* list_fault = "QZV_mod_mode72D internal MODE7 PROCESS";
 
@@ -73,35 +71,34 @@ bool list_processes(State& st, const Scene& s) {
 }
 
 // The frame of a directional table for the process's rotation seen from the eye, written back into the process
-// with its mirror bit. False when the table cannot be read.
+// with its mirror bit. False when the table cannot be read. The frames count the turn in their own steps, the other
+// way round from the angles, from a quarter turn on.
 bool choose_direction(GlGraphicsLocals& l, float theta) {
     auto& r = l.render;
-    const std::int32_t* words = r.asset.xgraph.get();
-    if (!script_memory::owns(words, sizeof(std::int32_t))) return false;
-    const std::int32_t count = words[0];
-    if (count < 1 || count > 256 || !script_memory::owns(words, sizeof(std::int32_t) * (count + 1))) return false;
-    r.transform.set.flags &= flags_without_mirror;
+    const auto entries = xgraph_entries(r.asset.xgraph, script_memory::owns);
+    if (!entries) return false;
     // Multiplied, then divided: each step rounds in single precision, and the frames follow those roundings.
     const float seen = r.transform.rotation.z / millidegrees_per_radian - theta;
     const float turned = seen * static_cast<float>(directions) / minus_turn_radians;
     const std::int64_t v0 = std::int64_t{quarter_directions} - saturate_to_int(turned);
     const std::int64_t v = ((v0 % directions) + directions) % directions;
-    std::int64_t frame = (directions / (2 * count) + v) * count / directions;
-    if (frame >= count) frame = 0;
-    const std::int32_t entry = words[1 + frame];
-    r.asset.source.graph = entry < 0 ? wrap_neg(entry) : entry;
-    if (entry < 0) r.transform.set.flags |= mirror;
+    const auto count = static_cast<std::int32_t>(entries->size());
+    const XgraphEntry entry = xgraph_entry(*entries, xgraph_index(v, count, directions), r.transform.set.flags);
+    r.asset.source.graph = entry.graph;
+    r.transform.set.flags = entry.flags;
     return true;
 }
 
 GlBitmap* source_of(const RenderSurface& source) {
     const GlGraphicsServices& g = *graphics();
-    if (source.fnt >= 0) return planes::call(g.glyph_get, source.fnt, source.graph);
-    const GlFpgRecord* library = planes::call(g.fpg_record_get, source.file);
+    if (source.fnt >= 0) return graphics::call(g.glyph_get, source.fnt, source.graph);
+    const GlFpgRecord* library = graphics::call(g.fpg_record_get, source.file);
     if (library == nullptr || library->map_count == 0) return nullptr;
-    return planes::graphic_at(g, source.file, source.graph);
+    return graphics::graphic_at(g, source.file, source.graph);
 }
 
+// A sprite is sized by its depth, so it goes through a scaled slot even where that comes to 100 percent, and it
+// turns by its m7_angle local: the common rule of choose_blit does not serve it.
 GlDrawCallback blit_for(const GlRenderEntity::Transform& t, float angle) {
     const GlGraphicsServices& g = *graphics();
     const bool sheared = t.shear.x != 0.0f || t.shear.y != 0.0f;
@@ -128,11 +125,11 @@ void draw_sprite(State& st, const Scene& s, const Listed& entry) {
     l.host.plane_mark = 1;
     const std::int64_t height = std::int64_t{s.e.height} - local<std::int32_t>(entry.locals, st.locals.height);
     const Depth d{entry.lateral, entry.depth};
-    if (r.asset.source.file < 0 || r.asset.source.file >= planes::call(g.fpg_capacity_get)) return;
+    if (r.asset.source.file < 0 || r.asset.source.file >= graphics::call(g.fpg_capacity_get)) return;
     const bool own_fog = std::clamp(local<std::int32_t>(entry.locals, st.locals.fog), 0, 1) != 0;
     if (r.asset.xgraph && r.asset.source.fnt < 0 && !choose_direction(l, s.projection.eye().theta)) return;
     const std::int32_t graph = r.asset.source.graph;
-    if (graph < 1 || graph >= planes::graph_limit(g, r.asset.source.file)) return;
+    if (graph < 1 || graph >= graphics::graph_limit(g, r.asset.source.file)) return;
     GlBitmap* source = source_of(r.asset.source);
     if (source == nullptr) return;
 

@@ -34,7 +34,7 @@ inline std::optional<PlaneView> view_in(std::int32_t region, std::int32_t width,
 }
 
 // The picture that the plane draws into now, or null when its graphic has gone.
-inline GlBitmap* target_of(const Plane& p) { return planes::target_at(*graphics(), p.target_file, p.target_graph); }
+inline GlBitmap* target_of(const Plane& p) { return graphics::target_at(*graphics(), p.target_file, p.target_graph); }
 
 // The plane's view in its target as it stands now; an empty view when the target has gone.
 inline void refresh_view(Plane& p) {

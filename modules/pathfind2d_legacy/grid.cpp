@@ -1,5 +1,6 @@
 #include "grid.h"
 
+#include "common/graphics/graph_checks.h"
 #include "common/script/script_types.h"
 #include "qzv/graphics_services.h"
 
@@ -10,14 +11,9 @@ Result<Grid> grid_of(std::int32_t file, std::int32_t graph, std::int32_t cell_si
     if (cell_size < 1 || cell_size > max_cell_size) return ScriptError{ErrorCode::bad_cell_size, first + 2, cell_size};
     const auto* services = static_cast<const GraphicsServices*>(host_api->graphics_services);
     if (services == nullptr) return refused;
-    const std::int32_t limit = file != 0 ? library_graph_limit : services->primary_capacity_get();
-    if (file < 0 || file >= services->fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, first, file};
-    if (graph <= 0 || graph >= limit) return ScriptError{ErrorCode::bad_graph, graph_at, graph};
-    const FpgRecord* library = services->fpg_record_get(file);
-    if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, first, file};
-    const MapSlot* slot = services->map_slot_get(file, graph);
-    if (slot == nullptr || slot->bitmap == nullptr) return ScriptError{ErrorCode::no_graphic, graph_at, graph};
-    const Bitmap& b = *slot->bitmap;
+    if (auto error = graphics::graph_range(*services, file, graph, first, graph_at)) return *error;
+    if (auto error = graphics::graphic_presence(*services, file, graph, first, graph_at)) return *error;
+    const Bitmap& b = *graphics::graphic_at(*services, file, graph);
     const bool readable = b.depth == 8 || b.depth == 16 || b.depth == 32;
     if (b.type != bitmap_type || b.pixels == nullptr || !readable) return refused;
     if (b.width < 1 || b.width > max_map_side || b.height < 1 || b.height > max_map_side) {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/script/processes.h"
 #include "element.h"
 #include "graphics.h"
 #include "planes.h"
-#include "qzv/script_ptr.h"
 #include "scroll.h"
 
 namespace qzv::scroll2d {
@@ -61,9 +61,9 @@ W axis_step(W at, W centre_gap, const std::optional<Extent<W>>& inner, const std
 
 // Where the camera process stands, in whole pixels: its position divided by its resolution when that is above 0.
 template <class B>
-std::array<typename B::Wide, 2> camera_point(ProcessId camera) {
+std::array<typename B::Wide, 2> camera_point(const typename B::Locals& camera) {
     using W = typename B::Wide;
-    const auto& t = script_ptr<typename B::Locals>::from_address(static_cast<std::uint32_t>(camera))->render.transform;
+    const auto& t = camera.render.transform;
     std::array<W, 2> at{W(t.position.x), W(t.position.y)};
     if (t.set.resolution > 0) {
         for (W& v : at) v /= W(t.set.resolution);
@@ -74,8 +74,9 @@ std::array<typename B::Wide, 2> camera_point(ProcessId camera) {
 template <class B>
 void follow_camera(Scroll<B>& s, ScrollElement& e, std::int32_t target_width, std::int32_t target_height) {
     using W = typename B::Wide;
-    if (host_api->process_table->process_exists(e.camera) == 0) return;
-    const auto camera = camera_point<B>(e.camera);
+    const typename B::Locals* process = live_locals<typename B::Locals>(e.camera);
+    if (process == nullptr) return;
+    const auto camera = camera_point<B>(*process);
     Plane<B>& f = s.planes[foreground];
     const W at[2] = {W(s.window.x0) + camera[0] - W(f.x), W(s.window.y0) + camera[1] - W(f.y)};
     const W gap[2] = {camera[0] - (W(f.x) + W(s.window.width >> 1)), camera[1] - (W(f.y) + W(s.window.height >> 1))};

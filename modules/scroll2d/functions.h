@@ -231,7 +231,7 @@ Result<std::int32_t> scroll_set_target(std::int32_t number, std::int32_t file, s
     if (st == nullptr) return 0;
     if (auto error = target_checks<B>(number, file, graph, region)) return *error;
     if (graph == 0 && file != 0) return 0;
-    typename B::Bitmap* target = planes::target_at(*graphics<B>(), file, graph);
+    typename B::Bitmap* target = graphics::target_at(*graphics<B>(), file, graph);
     if (!B::drawable(target)) return 0;
     std::int32_t retargeted = 0;
     const Range r = range_of(number);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/graphics/lookup.h"
 #include "common/planes/plane_rules.h"
 #include "common/script/script_types.h"
 #include "qzv/library.h"
@@ -17,11 +18,11 @@ typename B::Services* graphics() {
     return static_cast<typename B::Services*>(host_api->graphics_services);
 }
 
-using planes::call;
+using graphics::call;
 
 template <class B>
 std::int32_t graph_limit(std::int32_t file) {
-    return planes::graph_limit(*graphics<B>(), file);
+    return graphics::graph_limit(*graphics<B>(), file);
 }
 
 template <class B>

@@ -47,14 +47,14 @@ ScrollElement& element(State<B>& st, std::int32_t scroll) {
 // The bitmap that the scroll draws into, or null when its graphic has gone or the back end cannot draw into it.
 template <class B>
 typename B::Bitmap* target_of(const Scroll<B>& s) {
-    typename B::Bitmap* t = planes::target_at(*graphics<B>(), s.target_file, s.target_graph);
+    typename B::Bitmap* t = graphics::target_at(*graphics<B>(), s.target_file, s.target_graph);
     return B::drawable(t) ? t : nullptr;
 }
 
 // The graphic at (file, graph) as a plane reads it, or nothing when none stands there that the back end can draw.
 template <class B>
 std::optional<PlaneGraphic<typename B::Bitmap>> plane_graphic(std::int32_t file, std::int32_t graph) {
-    typename B::Bitmap* b = planes::graphic_at(*graphics<B>(), file, graph);
+    typename B::Bitmap* b = graphics::graphic_at(*graphics<B>(), file, graph);
     if (!B::drawable(b)) return std::nullopt;
     return PlaneGraphic<typename B::Bitmap>{b, b->width, b->height, b->has_alpha != 0};
 }

@@ -45,7 +45,6 @@ void text_init_hook() {
         host_api->engine_error(2, "TEXT 2D: Error to Create TEXT2D list");
     }
     system_font_build();
-    s.text_z = global<std::int32_t>("text_z");
     s.texts_template = global<RenderEntity>("texts");
     if (s.texts_template == nullptr) s.texts_template = &s.own_texts;
     s.behaviour = WriterBehaviour::new_text;

@@ -26,11 +26,10 @@ std::int64_t string_width(const Font& font, std::string_view text, bool direct_c
 }
 
 void anchor_control_point(Bitmap& bitmap, std::int32_t anchor) {
-    if (anchor < 0 || anchor > 8 || bitmap.control_points == nullptr) return;
-    const std::int32_t column = anchor % 3, row = anchor / 3;
-    const auto place = [](std::int32_t side, std::int32_t at) { return at == 0 ? 0 : at == 1 ? side >> 1 : side - 1; };
-    bitmap.control_points[0].x = place(bitmap.width, column);
-    bitmap.control_points[0].y = place(bitmap.height, row);
+    if (!is_box_anchor(anchor) || bitmap.control_points == nullptr) return;
+    const IntPair at = box_anchor(bitmap.width, bitmap.height, anchor);
+    bitmap.control_points[0].x = at.x;
+    bitmap.control_points[0].y = at.y;
 }
 
 void copy_glyph(Bitmap& target, const Bitmap& glyph, std::int64_t x, std::int64_t y) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/render/anchors.h"
 #include "font.h"
 #include "texts.h"
 
@@ -22,7 +23,6 @@ std::int64_t string_width(const Font& font, std::string_view text, bool direct_c
 void anchor_control_point(Bitmap& bitmap, std::int32_t anchor);
 
 // The anchors that a text may take: those above, and -1, control point 0 wherever it is.
-constexpr bool is_anchor(std::int32_t anchor) { return anchor >= -1 && anchor <= 8; }
 
 // Copies a glyph's pixels, transparent ones too, with its top left corner at (x, y) of the target, held inside
 // the target. A glyph of another depth than the target is not copied.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/graphics/lookup.h"
 #include "lifecycle.h"
 #include "qzv/scroll_services.h"
 #include "rasterise.h"
@@ -88,14 +89,14 @@ std::optional<Result<std::int32_t>> refusal(const RenderEntity& e, bool with_tex
     GraphicsServices& g = graphics();
     const RenderSurface& source = e.asset.source;
     const RenderSurface& target = e.asset.target;
-    const std::int32_t graph_limit = target.file == 0 ? g.primary_capacity_get() : library_graph_limit;
     if (state()->fonts.find(source.fnt) == nullptr) return ScriptError{ErrorCode::bad_font, 1, source.fnt};
     if (source.file != 0) return ScriptError{ErrorCode::bad_library, 4, source.file};
     if (target.file < 0 || target.file >= g.fpg_capacity_get()) {
         return ScriptError{ErrorCode::bad_library, 4, target.file};
     }
     if (!with_text && (source.graph < 1 || source.graph > last_character)) return refused;
-    if (target.graph < -1 || target.graph >= graph_limit) return ScriptError{ErrorCode::bad_graph, 5, target.graph};
+    if (target.graph < -1 || target.graph >= graphics::graph_limit(g, target.file))
+        return ScriptError{ErrorCode::bad_graph, 5, target.graph};
     const std::int32_t anchor = e.transform.set.anchor;
     if (!is_anchor(anchor)) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
     const std::int32_t region = e.visibility.region;
@@ -128,15 +129,6 @@ Result<std::int32_t> render(StructRef<RenderEntity> ref, std::optional<std::stri
         default:
             return refused;
     }
-}
-
-// The surface that the entity targets, as it is now: graph -1 the ground, 0 the screen, else a graphic.
-Bitmap* target_bitmap(const RenderSurface& target) {
-    GraphicsServices& g = graphics();
-    if (target.graph == -1) return g.ground;
-    if (target.graph == 0) return g.screen;
-    const MapSlot* slot = g.map_slot_get(target.file, target.graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
 }
 
 // The text drawn into the work bitmap, which then has the text's size and the entity's anchor.
@@ -175,7 +167,8 @@ std::int32_t render_text_draw(RenderRecord* record) {
     if (font != nullptr && font->depth == s->depth) {
         record->source = text != nullptr ? text_source(*s, *font, *text, record->entity.transform.set.anchor)
                                          : glyph_get(source.fnt, source.graph);
-        record->destination = target_bitmap(record->entity.asset.target);
+        const RenderSurface& target = record->entity.asset.target;
+        record->destination = graphics::surface_at(graphics(), target.file, target.graph);
         if (record->source != nullptr && record->destination != nullptr) drawn = blit(*record);
     }
     if (text != nullptr) {

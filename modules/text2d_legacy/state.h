@@ -26,8 +26,7 @@ struct State {
     WriterBehaviour behaviour = WriterBehaviour::new_text;
     RenderEntity* texts_template = nullptr;  // the script global `texts`, or `own_texts` without one
     RenderEntity own_texts{};
-    std::int32_t* text_z = nullptr;  // the script global `text_z`, bound and never read
-    std::int32_t depth = 8;          // the screen's, as the hooks last read it
+    std::int32_t depth = 8;  // the screen's, as the hooks last read it
     SystemColours colours;
     Bitmap* work_bitmap = nullptr;      // where render_text draws its strings; the graphics module's
     RenderRecord render_text_record{};  // render_text's record for a graphic or the ground, drawn at once

@@ -1,5 +1,6 @@
 #include "text_frame.h"
 
+#include "common/graphics/lookup.h"
 #include "common/script/arith.h"
 #include "qzv/scroll_services.h"
 #include "render_records.h"
@@ -23,11 +24,6 @@ Bitmap* unlocked_destination(const RenderEntity& texts) {
     return destination_bitmap({target.file, target.graph});
 }
 
-template <class R, class... P, class... A>
-R called(R (*slot)(P...), A... arguments) {
-    return slot != nullptr ? slot(arguments...) : R{};
-}
-
 // Once for every scroll whose offset and clip the text's mask and region give, at the scroll's offset.
 std::int32_t draw_in_scrolls(RenderRecord& record, const Text& t) {
     const ScrollServices* scrolls = graphics().scroll_services;
@@ -36,8 +32,8 @@ std::int32_t draw_in_scrolls(RenderRecord& record, const Text& t) {
     std::int32_t drawn = 0;
     for (std::int32_t scroll = 0; scroll < scroll_count; ++scroll) {
         std::int32_t offset[2] = {};
-        if (called(scrolls->offset_get, scroll, v.cnumber, offset) != 1) continue;
-        if (called(scrolls->region_clip, scroll, v.cnumber, v.region, &record.own_clip_box) != 1) continue;
+        if (graphics::call(scrolls->offset_get, scroll, v.cnumber, offset) != 1) continue;
+        if (graphics::call(scrolls->region_clip, scroll, v.cnumber, v.region, &record.own_clip_box) != 1) continue;
         fill_record(record, t.entity);
         IntTriple& at = record.entity.transform.position;
         at.x = wrap_add(at.x, offset[0]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "common/graphics/lookup.h"
 #include "state.h"
 
 namespace qzv::text2d_legacy {
@@ -31,13 +32,7 @@ void TextTable::drop_bitmaps() {
     }
 }
 
-Bitmap* destination_bitmap(const Destination& d) {
-    GraphicsServices& g = graphics();
-    if (d.file == 0 && d.graph == 0) return g.screen;
-    if (d.file < 0 || d.graph == 0) return nullptr;
-    const MapSlot* slot = g.map_slot_get(d.file, d.graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
-}
+Bitmap* destination_bitmap(const Destination& d) { return graphics::target_at(graphics(), d.file, d.graph); }
 
 bool store_text(std::string& text, std::string_view value) {
     try {

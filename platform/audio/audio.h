@@ -127,7 +127,6 @@ public:
     Sound& operator=(const Sound&) = delete;
 
     virtual Format format() const = 0;
-    virtual bool streamed() const = 0;
     virtual float frequency() const = 0;  // the rate that it plays at by default, in Hz
     virtual float volume() const = 0;     // its own volume, 0 .. 1
     virtual int bytes_per_frame() const = 0;

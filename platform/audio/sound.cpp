@@ -52,7 +52,6 @@ public:
     }
 
     Format format() const override { return format_; }
-    bool streamed() const override { return stream_ != nullptr; }
     float frequency() const override { return static_cast<float>(rate_); }
     float volume() const override { return 1.0f; }
     int bytes_per_frame() const override { return bytes_per_frame_; }

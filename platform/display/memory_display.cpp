@@ -74,8 +74,8 @@ Status MemoryDisplay::recover() {
 }
 
 void MemoryDisplay::message_box(std::string_view text, std::string_view caption) {
-    last_message_ = std::string(caption) + ": " + std::string(text);
-    std::fprintf(stderr, "%s\n", last_message_.c_str());
+    const std::string message = std::string(caption) + ": " + std::string(text);
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 std::optional<Event> MemoryDisplay::next_event() {

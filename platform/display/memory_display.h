@@ -71,7 +71,6 @@ public:
     bool shown() const { return shown_; }
     // Where the window was last put; nothing before the first move.
     const std::optional<std::pair<std::int32_t, std::int32_t>>& window_position() const { return window_position_; }
-    const std::string& last_message() const { return last_message_; }
 
 protected:
     Status check(Operation operation) override;
@@ -97,7 +96,6 @@ private:
     bool minimised_ = false;
     bool shown_ = false;
     std::optional<std::pair<std::int32_t, std::int32_t>> window_position_;
-    std::string last_message_;
 };
 
 }  // namespace qzv::display

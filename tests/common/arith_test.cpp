@@ -7,18 +7,13 @@
 namespace qzv {
 namespace {
 
-TEST(Arith, WrapsAndChecksAt32Bits) {
+TEST(Arith, WrapsAndSaturatesAt32Bits) {
     EXPECT_EQ(wrap_add(int_max, 1), int_min);
     EXPECT_EQ(wrap_sub(int_min, 1), int_max);
     EXPECT_EQ(wrap_mul(65536, 65536), 0);
     EXPECT_EQ(wrap_mul(int_min, -1), int_min);
     EXPECT_EQ(wrap_neg(int_min), int_min);
     EXPECT_EQ(wrap_neg(5), -5);
-    EXPECT_EQ(checked_add(int_max, 1), std::nullopt);
-    EXPECT_EQ(checked_add(int_max, 0), int_max);
-    EXPECT_EQ(checked_sub(int_min, 1), std::nullopt);
-    EXPECT_EQ(checked_mul(46341, 46341), std::nullopt);
-    EXPECT_EQ(checked_mul(46340, 46340), 2147395600);
     EXPECT_EQ(saturate(std::int64_t{1} << 40), int_max);
     EXPECT_EQ(saturate(-(std::int64_t{1} << 40)), int_min);
     EXPECT_EQ(saturate(-7), -7);

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/script/arith.h"
-#include "common/script/script_types.h"
+#include "common/script/processes.h"
 #include "qzv/process.h"
 #include "qzv/render.h"
 
@@ -19,27 +19,11 @@ constexpr double millidegrees_per_radian = 57295.77951;
 // of what is left fits in 32 bits.
 constexpr std::int64_t halving_limit = 46000;
 
-GraphicsLocals* locals_at(ProcessId id) {
-    return script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(id)).get();
-}
-
-// The locals of a live process, or null.
-GraphicsLocals* live_locals(ProcessId id) {
-    const ProcessTable* processes = host_api->process_table;
-    if (processes == nullptr || processes->process_exists(id) == 0) return nullptr;
-    return locals_at(id);
-}
-
-ProcessId running_process() {
-    const ProcessTable* processes = host_api->process_table;
-    return processes == nullptr ? 0 : processes->current_process();
-}
-
 // The running process is not asked whether it lives, since it is running; null only when no process runs the
 // call.
 GraphicsLocals* running_locals() {
     const ProcessId id = running_process();
-    return id == 0 ? nullptr : locals_at(id);
+    return id == 0 ? nullptr : &locals_at<GraphicsLocals>(id);
 }
 
 struct Positions {
@@ -48,8 +32,8 @@ struct Positions {
 
 // Both processes live, or nothing.
 std::optional<Positions> positions_of(ProcessId a, ProcessId b) {
-    const GraphicsLocals* la = live_locals(a);
-    const GraphicsLocals* lb = live_locals(b);
+    const GraphicsLocals* la = live_locals<GraphicsLocals>(a);
+    const GraphicsLocals* lb = live_locals<GraphicsLocals>(b);
     if (la == nullptr || lb == nullptr) return std::nullopt;
     const IntTriple& pa = la->render.transform.position;
     const IntTriple& pb = lb->render.transform.position;
@@ -145,7 +129,7 @@ Result<std::int32_t> advance(std::int32_t distance) {
 }
 
 Result<std::int32_t> advance_process(std::int32_t process, std::int32_t distance) {
-    GraphicsLocals* locals = live_locals(process);
+    GraphicsLocals* locals = live_locals<GraphicsLocals>(process);
     if (locals == nullptr) return refused;
     move(*locals, own_angle(*locals), distance);
     return 1;
@@ -157,7 +141,7 @@ Result<std::int32_t> xadvance(std::int32_t angle, std::int32_t distance) {
 }
 
 Result<std::int32_t> xadvance_process(std::int32_t process, std::int32_t angle, std::int32_t distance) {
-    GraphicsLocals* locals = live_locals(process);
+    GraphicsLocals* locals = live_locals<GraphicsLocals>(process);
     if (locals == nullptr) return refused;
     move(*locals, angle, distance);
     return 1;

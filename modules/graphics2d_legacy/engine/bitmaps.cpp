@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine.h"
+#include "pixel_block.h"
 #include "render_lists.h"
 
 namespace qzv::graphics2d {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "pixel_block.h"
 #include "qzv/bitmap.h"
 
 namespace qzv::graphics2d {

@@ -5,6 +5,7 @@
 #include "collision_pixels.h"
 #include "collision_records.h"
 #include "common/script/arith.h"
+#include "common/script/processes.h"
 #include "common/script/script_types.h"
 #include "engine.h"
 #include "platform/script_memory/script_memory.h"
@@ -304,15 +305,13 @@ Result<std::int32_t> relative_form(const Form& form, ProcessId id, std::int32_t 
     return walk_type(a, what);
 }
 
-ProcessId running() { return host_api->process_table == nullptr ? 0 : processes().current_process(); }
-
 }  // namespace
 
-Result<std::int32_t> collision(std::int32_t what) { return relative_form(collision_form, running(), what); }
+Result<std::int32_t> collision(std::int32_t what) { return relative_form(collision_form, running_process(), what); }
 Result<std::int32_t> collision_of(std::int32_t id, std::int32_t what) {
     return relative_form(collision_form, id, what);
 }
-Result<std::int32_t> overlap(std::int32_t what) { return relative_form(overlap_form, running(), what); }
+Result<std::int32_t> overlap(std::int32_t what) { return relative_form(overlap_form, running_process(), what); }
 Result<std::int32_t> overlap_of(std::int32_t id, std::int32_t what) { return relative_form(overlap_form, id, what); }
 
 std::int32_t collision_point(std::int32_t x, std::int32_t y, std::int32_t what) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "bitmaps.h"
+#include "common/render/draw_callback.h"
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
 #include "engine.h"
@@ -48,15 +49,7 @@ QuadTransform quad_transform(const RenderEntity& e) {
 
 // The front-end that draws the record as the tests see it: tiles and blocks are drawn as their plain graphic.
 DrawCallback collision_blit(const RenderEntity::Transform& t) {
-    const GraphicsServices& s = services();
-    const bool scaled = t.scale.x != unscaled || t.scale.y != unscaled;
-    const bool sheared = t.shear.x != 0 || t.shear.y != 0;
-    if (t.rotation.z == 0) {
-        if (sheared) return s.blit_scaled_sheared;
-        return scaled ? s.blit_scaled : s.blit_rect;
-    }
-    if (sheared) return s.blit_affine;
-    return scaled ? s.blit_rotated_scaled : s.blit_rotated;
+    return transform_blit(services(), t, t.rotation.z != 0);
 }
 
 void take_alpha(Bitmap* scratch, std::uint8_t& flag, const Bitmap& source) {

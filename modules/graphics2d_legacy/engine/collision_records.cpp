@@ -37,17 +37,11 @@ Fill record_from_process(GraphicsLocals& p, RenderRecord& record) {
     RenderEntity& r = p.render;
     const std::int32_t file = r.asset.source.file;
     if (!file_in_range(file)) return {Fill::Outcome::no_graphic, ScriptError{ErrorCode::bad_library, 0, file}};
+    const std::optional<ShownGraph> shown = shown_graph(p);
+    if (!shown) return {Fill::Outcome::bad_table, std::nullopt};
     RenderEntity::Transform& t = record.entity.transform;
-    t.rotation.z = p.angle != 0 ? p.angle : r.transform.rotation.z;
-    std::int32_t graph = r.asset.source.graph;
-    if (r.asset.xgraph) {
-        const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, t.rotation.z, r.transform.set.flags);
-        if (!choice) return {Fill::Outcome::bad_table, std::nullopt};
-        r.transform.set.flags = choice->flags;
-        graph = choice->graph;
-        t.rotation.z = 0;
-    }
-    const GraphLookup lookup(file, graph, 0, 0);
+    t.rotation.z = shown->angle;
+    const GraphLookup lookup(file, shown->graph, 0, 0);
     if (std::optional<ScriptError> error = lookup.check()) return {Fill::Outcome::no_graphic, error};
 
     record.source = &lookup.bitmap();

@@ -1,6 +1,7 @@
 // Colours given as r, g, b (and a) packed into a 16- or 32-bit screen's pixel values, and back.
 #include <algorithm>
 
+#include "common/graphics/pixels.h"
 #include "palette.h"
 
 namespace qzv::graphics2d {
@@ -14,7 +15,7 @@ void put(std::int32_t* out, std::uint32_t value) {
 
 // 5-6-5: the top five, six and five bits of red, green and blue. The alpha of the rgba form is ignored.
 std::uint32_t pack565(std::int32_t r, std::int32_t g, std::int32_t b) {
-    return (clamped(r) & 0xf8) << 8 | (clamped(g) & 0xfc) << 3 | clamped(b) >> 3;
+    return graphics::rgb565(clamped(r), clamped(g), clamped(b));
 }
 std::uint32_t pack565_alpha(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t) { return pack565(r, g, b); }
 

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "engine.h"
 #include "ghost_table.h"
 #include "palette.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine.h"
+#include "ghost_table.h"
 
 namespace qzv::graphics2d {
 

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/render/anchors.h"
 #include "common/script/arith.h"
+#include "common/script/processes.h"
 #include "common/script/script_types.h"
 #include "graph_arguments.h"
 #include "libraries.h"
@@ -155,7 +157,6 @@ namespace {
 
 constexpr std::int32_t three_argument_point = 1;
 constexpr std::int32_t four_argument_point = 2;
-constexpr std::int32_t last_anchor = 8;
 
 using Offset = QuadPoint;
 
@@ -185,7 +186,7 @@ TransformFactors factors_of(const Placement& p) {
 
 // Anchors 0 .. 8 name the corners, edge middles and centre of the graphic's box; any other value its point 0.
 IntPair anchor_of(const Bitmap& b, std::int32_t anchor) {
-    if (anchor < 0 || anchor > last_anchor) return in_array(b, 0) ? IntPair{entry(b, 0).x, entry(b, 0).y} : IntPair{};
+    if (!is_box_anchor(anchor)) return in_array(b, 0) ? IntPair{entry(b, 0).x, entry(b, 0).y} : IntPair{};
     return box_anchor(b.width, b.height, anchor);
 }
 
@@ -240,23 +241,18 @@ Result<std::int32_t> real_point(const GraphicsLocals& l, std::int32_t point, std
     return 1;
 }
 
-const GraphicsLocals& locals_of(ProcessId process) {
-    return *script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(process)).get();
-}
-
 }  // namespace
 
 Result<std::int32_t> map_get_realcpoint(std::int32_t point, std::int32_t* x, std::int32_t* y) {
-    const ProcessTable* processes = host_api->process_table;
-    const ProcessId process = processes == nullptr ? 0 : processes->current_process();
+    const ProcessId process = running_process();
     if (process == 0) return refused;
-    return real_point(locals_of(process), point, three_argument_point, x, y);
+    return real_point(locals_at<GraphicsLocals>(process), point, three_argument_point, x, y);
 }
 
 Result<std::int32_t> map_get_realcpoint_of(ProcessId process, std::int32_t point, std::int32_t* x, std::int32_t* y) {
-    const ProcessTable* processes = host_api->process_table;
-    if (processes == nullptr || processes->process_exists(process) == 0) return refused;
-    return real_point(locals_of(process), point, four_argument_point, x, y);
+    const GraphicsLocals* locals = live_locals<GraphicsLocals>(process);
+    if (locals == nullptr) return refused;
+    return real_point(*locals, point, four_argument_point, x, y);
 }
 
 }  // namespace qzv::graphics2d

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "colour_argument.h"
+#include "common/graphics/lookup.h"
 #include "common/script/arith.h"
 #include "common/script/binding.h"
 #include "engine.h"
@@ -176,11 +177,7 @@ bool resize_draw2d_list() {
     return true;
 }
 
-Bitmap* draw_target(std::int32_t file, std::int32_t graph) {
-    if (graph == 0) return file == 0 ? screen() : nullptr;
-    const MapSlot* slot = map_slot_get(file, graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
-}
+Bitmap* draw_target(std::int32_t file, std::int32_t graph) { return graphics::target_at(services(), file, graph); }
 
 Result<std::int32_t> draw_new(std::int32_t type, Dword colour, std::int32_t alpha, std::int32_t region, std::int32_t x0,
                               std::int32_t y0, std::int32_t x1, std::int32_t y1) {

@@ -16,6 +16,7 @@
 #include "common/graphics/library_store.h"
 #include "common/graphics/region_list.h"
 #include "common/graphics/render_lists.h"
+#include "ghost_table.h"
 #include "picture.h"
 #include "platform/display/display.h"
 #include "platform/display/modes.h"
@@ -28,9 +29,6 @@ class Display;
 }
 
 namespace qzv::graphics2d {
-
-// The 50 % mix of two palette entries: [a x 256 + b] is the entry nearest to the mean of a and b.
-using GhostTable = std::array<std::uint8_t, std::size_t{256} * 256>;
 
 inline constexpr std::int32_t no_restore = -1;
 inline constexpr std::int32_t max_update_rects = 128;

@@ -13,6 +13,7 @@
 #include "fpg_format.h"
 #include "fpg_functions.h"
 #include "libraries.h"
+#include "pixel_block.h"
 
 namespace qzv::graphics2d {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "common/graphics/lookup.h"
 #include "common/render/draw_callback.h"
 #include "common/script/arith.h"
 #include "common/script/script_types.h"
@@ -39,13 +40,12 @@ Bitmap* process_source(const RenderSurface& source) {
     return slot.code != 0 ? slot.bitmap : nullptr;
 }
 
-// The screen, or a graphic of a library; never the ground.
+// The screen, or a graphic of a library; never the ground. The pair must lie in the lists as they stand, the
+// screen's too, so that without a library 0 a process draws nowhere.
 Bitmap* process_target(const RenderSurface& target) {
     if (target.file < 0 || target.file >= fpg_capacity_get()) return nullptr;
     if (target.graph < 0 || target.graph >= graph_limit(target.file)) return nullptr;
-    if (target.graph == 0) return target.file == 0 ? screen() : nullptr;
-    const MapSlot* slot = map_slot_get(target.file, target.graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
+    return graphics::target_at(services(), target.file, target.graph);
 }
 
 void queue_process(ProcessRecord* p, std::int32_t list) {

@@ -1,14 +1,14 @@
 // The (file, graph) argument check, straight on the FPG list.
 #include "graph_arguments.h"
 
+#include "common/graphics/graph_checks.h"
+#include "engine.h"
 #include "libraries.h"
 
 namespace qzv::graphics2d {
 
 std::optional<ScriptError> GraphLookup::range() const {
-    if (file_ < 0 || file_ >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, file_position_, file_};
-    if (graph_ < 1 || graph_ >= graph_limit(file_)) return ScriptError{ErrorCode::bad_graph, graph_position_, graph_};
-    return std::nullopt;
+    return graphics::graph_range(services(), file_, graph_, file_position_, graph_position_);
 }
 
 std::optional<ScriptError> GraphLookup::presence() const {

@@ -3,6 +3,7 @@
 #include "graphic_puts.h"
 
 #include "blit_record.h"
+#include "common/render/draw_callback.h"
 #include "common/script/arith.h"
 #include "engine.h"
 #include "graph_arguments.h"
@@ -23,10 +24,7 @@ DrawCallback turn_and_size(RenderRecord& r, std::int32_t angle, std::int32_t siz
     t.rotation = {0, 0, angle % full_turn};
     t.scale = {size, size};
     t.shear = {0, 0};
-    const GraphicsServices& s = services();
-    const bool turned = t.rotation.z != 0, sized = size != unscaled;
-    if (turned) return sized ? s.blit_rotated_scaled : s.blit_rotated;
-    return sized ? s.blit_scaled : s.blit_rect;
+    return transform_blit(services(), t, t.rotation.z != 0);
 }
 
 Result<std::int32_t> put(const GraphLookup& destination, const GraphLookup& source, std::int32_t x, std::int32_t y) {

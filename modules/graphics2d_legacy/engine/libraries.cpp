@@ -20,13 +20,6 @@ std::int32_t graph_limit(std::int32_t file) { return libs().graph_limit(file); }
 FpgRecord* fpg_record_get(std::int32_t file) { return libs().record(file); }
 MapSlot* map_slot_get(std::int32_t file, std::int32_t graph) { return libs().map_slot(file, graph); }
 
-Bitmap* graphic_get(std::int32_t file, std::int32_t graph) {
-    if (graph == 0) return screen();
-    if (graph == -1) return ground();
-    const MapSlot* slot = map_slot_get(file, graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
-}
-
 std::int32_t primary_free_code_find(std::int32_t file) { return libs().free_code_find(file); }
 std::int32_t primary_map_store(std::int32_t file, std::int32_t code, Bitmap* bitmap) {
     return libs().map_store(file, code, bitmap);
@@ -42,7 +35,6 @@ void library_mark_loaded(std::int32_t file) { libs().mark_loaded(file); }
 void library_release(std::int32_t file) { libs().release(file); }
 const std::vector<std::int32_t>& loose_makers() { return libs().made_by(); }
 std::int32_t resize_fpg_list() { return libs().resize_list() ? 1 : 0; }
-std::int32_t resize_fpgmap_list() { return libs().resize_primary() ? 1 : 0; }
 
 std::int32_t bitmap_apply_remap(Bitmap* bitmap) {
     if (bitmap == nullptr) return 0;

@@ -21,13 +21,10 @@ std::int32_t fpg_capacity_get();
 std::int32_t primary_capacity_get();
 FpgRecord* fpg_record_get(std::int32_t file);
 MapSlot* map_slot_get(std::int32_t file, std::int32_t graph);
-// The bitmap of (file, graph), or null: graph 0 the screen and -1 the ground where the caller allows them.
-Bitmap* graphic_get(std::int32_t file, std::int32_t graph);
 std::int32_t graph_limit(std::int32_t file);
 std::int32_t primary_free_code_find(std::int32_t file);
 std::int32_t primary_map_store(std::int32_t file, std::int32_t code, Bitmap* bitmap);
 std::int32_t resize_fpg_list();
-std::int32_t resize_fpgmap_list();
 std::int32_t bitmap_apply_remap(Bitmap* bitmap);
 
 // The store's operations (`common/graphics/library_store.h`).

@@ -13,6 +13,7 @@
 #include "engine.h"
 #include "file_palette.h"
 #include "libraries.h"
+#include "pixel_block.h"
 
 namespace qzv::graphics2d {
 namespace {

@@ -9,6 +9,7 @@
 #include "common/script/script_types.h"
 #include "engine.h"
 #include "palette.h"
+#include "pixel_block.h"
 #include "platform/display/display.h"
 #include "qzv/input_services.h"
 #include "qzv/sound_services.h"

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/graphics/pixels.h"
+#include "engine.h"
+
 namespace qzv::graphics2d {
 namespace {
 
@@ -98,8 +101,8 @@ void palette_video_table_build(const Palette& palette) {
     if (p.video == nullptr) return;
     for (std::size_t i = 0; i < 256; ++i) {
         const std::uint32_t r = palette[3 * i], g = palette[3 * i + 1], b = palette[3 * i + 2];
-        p.video->rgb565[i] = static_cast<std::uint16_t>((r & 0xf8) << 8 | (g & 0xfc) << 3 | b >> 3);
-        p.video->xrgb[i] = r << 16 | g << 8 | b;
+        p.video->rgb565[i] = graphics::rgb565(r, g, b);
+        p.video->xrgb[i] = graphics::xrgb(r, g, b);
     }
     p.video_table_rebuilt = true;
 }

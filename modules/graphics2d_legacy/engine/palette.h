@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine.h"
+#include "picture.h"
 
 namespace qzv::graphics2d {
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "common/graphics/pixels.h"
 #include "engine.h"
 #include "present.h"
 #include "video.h"
@@ -73,14 +74,13 @@ void screen_color_convert() {
     ScreenColour& c = engine().palette.screen_colour;
     const std::int32_t depth = mode().depth;
     if (depth == 32 && c.depth == 8) {
-        c.value = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+        c.value = graphics::xrgb(c.r, c.g, c.b);
         c.depth = 32;
     } else if (depth == 32 && c.depth == 16) {
-        const std::uint32_t v = c.value;
-        c.value = (v & 0xF800u) << 8 | (v & 0x07E0u) << 5 | (v & 0x001Fu) << 3;
+        c.value = graphics::rgb565_to_xrgb(static_cast<std::uint16_t>(c.value));
         c.depth = 32;
     } else if (depth == 16 && c.depth == 8) {
-        c.value = (std::uint32_t{c.r} & 0xF8u) << 8 | (std::uint32_t{c.g} & 0xFCu) << 3 | std::uint32_t{c.b} >> 3;
+        c.value = graphics::rgb565(c.r, c.g, c.b);
         c.depth = 16;
     }
 }

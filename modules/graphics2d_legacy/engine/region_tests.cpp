@@ -1,10 +1,11 @@
 // region_is_out and region_is_xout: a process's graphic, placed as it would be drawn, against a region or a box.
 #include <optional>
 
+#include "common/graphics/graph_checks.h"
 #include "common/script/arith.h"
+#include "common/script/processes.h"
 #include "common/script/script_types.h"
 #include "engine.h"
-#include "libraries.h"
 #include "qzv/scroll_services.h"
 #include "region_geometry.h"
 #include "regions.h"
@@ -31,38 +32,23 @@ struct Graphic {
 };
 
 Graphic find_graphic(std::int32_t file, std::int32_t graph) {
-    if (file < 0 || file >= fpg_capacity_get()) return {.error = ScriptError{ErrorCode::bad_library, 0, file}};
-    if (graph <= 0 || graph >= graph_limit(file)) return {.error = ScriptError{ErrorCode::bad_graph, 0, graph}};
-    const FpgRecord* library = fpg_record_get(file);
-    if (library == nullptr || library->map_slots == nullptr) {
-        return {.error = ScriptError{ErrorCode::no_library, 0, file}};
-    }
-    const MapSlot* slot = map_slot_get(file, graph);
-    if (slot == nullptr || slot->bitmap == nullptr) {
-        return {.error = ScriptError{ErrorCode::no_graphic, 0, graph}};
-    }
-    return {.bitmap = slot->bitmap};
+    const GraphicsServices& g = services();
+    if (auto error = graphics::graph_range(g, file, graph, 0, 0)) return {.error = error};
+    if (auto error = graphics::graphic_presence(g, file, graph, 0, 0)) return {.error = error};
+    return {.bitmap = graphics::graphic_at(g, file, graph)};
 }
 
 // The process's graphic as the frame would draw it: its graph (or the xgraph entry that its angle picks, drawn
 // unrotated), its position in whole pixels, its legacy size, shear, order, anchor and flags.
 Subject measure(std::int32_t process) {
-    const ProcessTable* processes = host_api->process_table;
-    if (processes == nullptr || processes->process_exists(process) == 0) return {};
-    auto* locals = script_ptr<GraphicsLocals>::from_address(static_cast<std::uint32_t>(process)).get();
+    GraphicsLocals* locals = live_locals<GraphicsLocals>(process);
+    if (locals == nullptr) return {};
     RenderEntity& r = locals->render;
     if (r.visibility.ctype == c_m7) return {.error = ScriptError{ErrorCode::mode7_process, 1, process}};
 
-    std::int32_t graph = r.asset.source.graph;
-    std::int32_t angle = locals->angle != 0 ? locals->angle : r.transform.rotation.z;
-    if (r.asset.xgraph) {
-        const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, angle, r.transform.set.flags);
-        if (!choice) return {};
-        r.transform.set.flags = choice->flags;  // the one change that the test leaves in the process
-        graph = choice->graph;
-        angle = 0;
-    }
-    const Graphic graphic = find_graphic(r.asset.source.file, graph);
+    const std::optional<ShownGraph> shown = shown_graph(*locals);  // which leaves the table's flags in the process
+    if (!shown) return {};
+    const Graphic graphic = find_graphic(r.asset.source.file, shown->graph);
     if (graphic.error) return {.error = graphic.error};
 
     QuadTransform t;
@@ -73,7 +59,7 @@ Subject measure(std::int32_t process) {
     }
     t.size = locals->size != unscaled ? IntPair{locals->size, locals->size} : r.transform.scale;
     t.shear = r.transform.shear;
-    t.angle = angle;
+    t.angle = shown->angle;
     t.order = r.transform.set.order;
     t.anchor = r.transform.set.anchor;
     t.flags = r.transform.set.flags;

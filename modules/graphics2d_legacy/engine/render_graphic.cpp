@@ -1,5 +1,7 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
+#include "common/graphics/lookup.h"
+#include "common/render/anchors.h"
 #include "common/render/draw_callback.h"
 #include "common/render/units.h"
 #include "common/script/arith.h"
@@ -13,14 +15,8 @@
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t last_anchor = 8;
-
-// The surface that (file, graph) names, without any report: graph -1 the ground, 0 the screen.
-Bitmap* resolve(const RenderSurface& s) {
-    if (s.graph <= 0) return graphic_get(s.file, s.graph);
-    const MapSlot* slot = map_slot_get(s.file, s.graph);
-    return slot == nullptr ? nullptr : slot->bitmap;
-}
+// The surface that (file, graph) names, without any report.
+Bitmap* resolve(const RenderSurface& s) { return graphics::surface_at(services(), s.file, s.graph); }
 
 std::optional<ScriptError> check_file(const RenderSurface& s) {
     if (s.file < 0 || s.file >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, 4, s.file};
@@ -108,7 +104,7 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
         return refused;
     }
     const std::int32_t anchor = entity.transform.set.anchor;
-    if (anchor < -1 || anchor > last_anchor) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
+    if (!is_anchor(anchor)) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
     const std::int32_t region = entity.visibility.region;
     if (region < -1 || region >= region_capacity_get()) return ScriptError{ErrorCode::bad_region, 14, region};
     if (entity.visibility.visible == 0) return 0;

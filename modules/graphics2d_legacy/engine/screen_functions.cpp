@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "blit_record.h"
+#include "common/graphics/pixels.h"
 #include "engine.h"
 #include "graph_arguments.h"
 #include "ground_copy.h"
@@ -101,7 +102,8 @@ Result<std::int32_t> screen_set_color_value(Dword value) {
         if (const std::uint8_t* entry = palette_entry(v)) c = {v, entry[0], entry[1], entry[2], c.depth};
     } else if (depth() == high_colour_depth) {
         if (v > largest_high_colour) return refused;
-        c = {v, byte((v >> 8) & 0xF8), byte(((v >> 5) & 63) << 2), byte((v & 31) << 3), c.depth};
+        const graphics::Rgb rgb = graphics::rgb565_components(static_cast<std::uint16_t>(v));
+        c = {v, rgb.r, rgb.g, rgb.b, c.depth};
     } else if (depth() == true_colour_depth) {
         c = {v, byte(v >> 16), byte(v >> 8), byte(v), c.depth};
     }
@@ -123,15 +125,11 @@ std::int32_t screen_set_color_rgb(std::int32_t r, std::int32_t g, std::int32_t b
         const auto r8 = static_cast<std::uint32_t>(clamped(r)), g8 = static_cast<std::uint32_t>(clamped(g)),
                    b8 = static_cast<std::uint32_t>(clamped(b));
         if (depth() == high_colour_depth) {
-            c.value = (r8 & 0xF8) << 8 | (g8 & 0xFC) << 3 | b8 >> 3;
-            c.r = byte(r8 & 0xF8);
-            c.g = byte(g8 & 0xFC);
-            c.b = byte(b8 & 0xF8);
+            const std::uint16_t v = graphics::rgb565(r8, g8, b8);
+            const graphics::Rgb rgb = graphics::rgb565_components(v);
+            c = {v, rgb.r, rgb.g, rgb.b, c.depth};
         } else {
-            c.value = r8 << 16 | g8 << 8 | b8;
-            c.r = byte(r8);
-            c.g = byte(g8);
-            c.b = byte(b8);
+            c = {graphics::xrgb(r8, g8, b8), byte(r8), byte(g8), byte(b8), c.depth};
         }
     }
     return screen_colour_set(c);

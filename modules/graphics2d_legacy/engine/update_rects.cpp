@@ -83,10 +83,4 @@ void update_rects_collect(std::span<RenderRecord* const> records) {
     }
 }
 
-void update_rects_forget() {
-    FrameState& f = engine().frame;
-    f.update_count = 0;
-    f.full_update = 1;
-}
-
 }  // namespace qzv::graphics2d

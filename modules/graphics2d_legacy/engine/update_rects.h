@@ -12,7 +12,5 @@ namespace qzv::graphics2d {
 void update_rect_add(const RenderRecord& record);
 // Rebuilds the list from the records of the frame that was just drawn.
 void update_rects_collect(std::span<RenderRecord* const> records);
-// A new screen: nothing of the former one is kept, and the next frame works on the whole screen.
-void update_rects_forget();
 
 }  // namespace qzv::graphics2d

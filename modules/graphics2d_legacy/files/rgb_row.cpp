@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/graphics/pixels.h"
+
 namespace qzv::graphics2d {
 namespace {
 
@@ -24,9 +26,8 @@ void rgb_row(const PictureView& picture, std::int32_t y, std::uint8_t* out, bool
             case 16: {
                 std::uint16_t v = 0;
                 std::memcpy(&v, row + 2 * std::size_t(x), 2);
-                out[0] = static_cast<std::uint8_t>((v >> 8) & 0xf8);
-                out[1] = static_cast<std::uint8_t>((v >> 3) & 0xfc);
-                out[2] = static_cast<std::uint8_t>((v << 3) & 0xf8);
+                const graphics::Rgb c = graphics::rgb565_components(v);
+                out[0] = c.r, out[1] = c.g, out[2] = c.b;
                 break;
             }
             default: {

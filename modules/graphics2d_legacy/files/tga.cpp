@@ -8,6 +8,7 @@
 
 #include "byte_stream.h"
 #include "common/files/little_endian.h"
+#include "common/graphics/pixels.h"
 #include "run_splitter.h"
 
 namespace qzv::graphics2d {
@@ -242,10 +243,8 @@ struct Index8 {
 struct Rgb565As24 {
     static constexpr std::size_t in = 2, out = 3;
     static void put(const std::uint8_t* s, std::uint8_t* d) {
-        const std::uint16_t v = le16(s);
-        d[0] = static_cast<std::uint8_t>((v & 0x1f) << 3);
-        d[1] = static_cast<std::uint8_t>(((v >> 5) & 0x3f) << 2);
-        d[2] = static_cast<std::uint8_t>((v >> 11) << 3);
+        const graphics::Rgb c = graphics::rgb565_components(le16(s));
+        d[0] = c.b, d[1] = c.g, d[2] = c.r;
     }
 };
 struct Bgra32As24 {
@@ -327,15 +326,6 @@ bool write_pixels(StdioFile& file, const PictureView& picture, bool packets) {
 }
 
 }  // namespace
-
-bool tga_rle_write_8(StdioFile& file, const PictureView& picture) { return write_packets<Index8>(file, picture); }
-bool tga_rle_write_16_as_24(StdioFile& file, const PictureView& picture) {
-    return write_packets<Rgb565As24>(file, picture);
-}
-bool tga_rle_write_32_as_24(StdioFile& file, const PictureView& picture) {
-    return write_packets<Bgra32As24>(file, picture);
-}
-bool tga_rle_write_32(StdioFile& file, const PictureView& picture) { return write_packets<Bgra32>(file, picture); }
 
 bool tga_file_write(const char* name, const PictureView& picture, std::int32_t option) {
     const bool packets = option == 1;

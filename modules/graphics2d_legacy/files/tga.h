@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "codecs.h"
-#include "stdio_file.h"
 
 namespace qzv::graphics2d {
 
@@ -16,12 +15,5 @@ std::optional<Picture> tga_file_read(const char* name, const ReadContext& contex
 bool tga_palette_read(const char* name, Palette& palette);
 // Option 1 writes run-length packets.
 bool tga_file_write(const char* name, const PictureView& picture, std::int32_t option);
-
-// Every row of the picture as run-length packets, bottom row first, in the pixel form that the file takes for
-// the picture's depth; false when a write fails.
-bool tga_rle_write_8(StdioFile& file, const PictureView& picture);
-bool tga_rle_write_16_as_24(StdioFile& file, const PictureView& picture);
-bool tga_rle_write_32_as_24(StdioFile& file, const PictureView& picture);
-bool tga_rle_write_32(StdioFile& file, const PictureView& picture);
 
 }  // namespace qzv::graphics2d

@@ -3,6 +3,7 @@
 
 #include "blit.h"
 #include "blit_checks.h"
+#include "common/render/anchors.h"
 #include "transform_geometry.h"
 
 namespace qzv::graphics2d {
@@ -13,11 +14,8 @@ constexpr std::int32_t refused_flags = 12;
 // The anchor inside the block: its left, middle or right column and top, middle or bottom row; any other anchor
 // is the source's control point 0, and an override replaces both. Mirrors do not move it.
 IntPair block_anchor(Bitmap& source, std::int32_t anchor, std::int32_t bw, std::int32_t bh) {
-    if (source.anchor_override != 0 || anchor < 0 || anchor > 8) return anchor_point(source, anchor);
-    const auto along = [](std::int32_t third, std::int32_t side) {
-        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
-    };
-    return {along(anchor % 3, bw), along(anchor / 3, bh)};
+    if (source.anchor_override != 0 || !is_box_anchor(anchor)) return anchor_point(source, anchor);
+    return box_anchor(bw, bh, anchor);
 }
 
 // One axis of the block: where it starts in the destination, how many pixels, and from which source pixel.

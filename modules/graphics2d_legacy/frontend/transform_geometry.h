@@ -10,19 +10,17 @@
 #include <array>
 #include <cstdint>
 
+#include "common/render/anchors.h"
 #include "common/render/units.h"
 #include "qzv/bitmap.h"
 #include "qzv/render.h"
 
 namespace qzv::graphics2d {
 
-// Transform orders: the three transforms in the order they are applied (h shear, s scale, r rotation).
+// Transform orders: the three transforms in the order they are applied (h shear, s scale, r rotation), numbered
+// as the rows of the quad builders' table of steps: hsr, hrs, shr, srh, rhs, rsh.
 inline constexpr std::int32_t transform_order_hsr = 0;
 inline constexpr std::int32_t transform_order_hrs = 1;
-inline constexpr std::int32_t transform_order_shr = 2;
-inline constexpr std::int32_t transform_order_srh = 3;
-inline constexpr std::int32_t transform_order_rhs = 4;
-inline constexpr std::int32_t transform_order_rsh = 5;
 
 inline constexpr std::int32_t transform_anchor_cpoint0 = -1;
 inline constexpr std::int32_t horizontal_mirror = 1;  // bits of the transform flags
@@ -63,18 +61,10 @@ TransformFactors transform_factors(double theta, IntPair size, IntPair shear);
 const std::array<TransformStep, 3>& transform_steps(std::int32_t order);
 QuadPoint transform_step(TransformStep step, const TransformFactors& f, QuadPoint p);
 
-// The point of a width x height box that anchor 0 .. 8 names.
-constexpr IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor) {
-    const auto along = [](std::int32_t third, std::int32_t side) {
-        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
-    };
-    return {along(anchor % 3, width), along(anchor / 3, height)};
-}
-
 // The source pixel that lands on the position without an override: anchors 0 .. 8 name the corners, edge middles
 // and centre of the source's box, and any other value names control point 0.
 [[gnu::always_inline]] inline IntPair plain_anchor(const Bitmap& source, std::int32_t anchor) {
-    if (anchor < 0 || anchor > 8) {
+    if (!is_box_anchor(anchor)) {
         // Every bitmap has control point 0; a record without points is placed by its centre all the same.
         if (source.control_points == nullptr) return {source.width >> 1, source.height >> 1};
         return {source.control_points[0].x, source.control_points[0].y};

@@ -16,4 +16,14 @@ std::optional<XgraphChoice> pick_xgraph(script_ptr<std::int32_t> table, std::int
 
 bool apply_xgraph(GraphicsLocals& locals) { return qzv::apply_xgraph(locals, in_script_memory); }
 
+std::optional<ShownGraph> shown_graph(GraphicsLocals& locals) {
+    RenderEntity& r = locals.render;
+    const std::int32_t angle = choosing_angle(locals);
+    if (!r.asset.xgraph) return ShownGraph{r.asset.source.graph, angle};
+    const std::optional<XgraphChoice> choice = pick_xgraph(r.asset.xgraph, angle, r.transform.set.flags);
+    if (!choice) return std::nullopt;
+    r.transform.set.flags = choice->flags;
+    return ShownGraph{choice->graph, 0};
+}
+
 }  // namespace qzv::graphics2d

@@ -12,4 +12,13 @@ namespace qzv::graphics2d {
 std::optional<XgraphChoice> pick_xgraph(script_ptr<std::int32_t> table, std::int32_t angle, std::int32_t flags);
 bool apply_xgraph(GraphicsLocals& locals);
 
+// The graph and the angle that a process is drawn with, as the frame would choose them: its table's entry,
+// unrotated, when it has a table, else its own graph at its choosing angle. Nothing when the table cannot be
+// read. Of the choice only the flags that the table gives are written back into the process.
+struct ShownGraph {
+    std::int32_t graph;
+    std::int32_t angle;
+};
+std::optional<ShownGraph> shown_graph(GraphicsLocals& locals);
+
 }  // namespace qzv::graphics2d

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "common/graphics/pixels.h"
 #include "present.h"
 
 namespace qzv::graphics2d::present {
-
-// RGB565 to XRGB: each channel moved to the top of its byte, its low bits and byte 3 left zero (white becomes
-// 248, 252, 248).
-constexpr std::uint32_t rgb565_to_xrgb(std::uint16_t v) {
-    return (std::uint32_t{v} & 0xf800u) << 8 | (std::uint32_t{v} & 0x07e0u) << 5 | (std::uint32_t{v} & 0x001fu) << 3;
-}
 
 // The conversion of one depth pair, bound to the frame's tables.
 template <class Src, class Dst>
@@ -36,7 +31,7 @@ struct Convert<std::uint8_t, std::uint32_t> {
 template <>
 struct Convert<std::uint16_t, std::uint32_t> {
     explicit Convert(const Frame&) {}
-    std::uint32_t operator()(std::uint16_t v) const { return rgb565_to_xrgb(v); }
+    std::uint32_t operator()(std::uint16_t v) const { return graphics::rgb565_to_xrgb(v); }
 };
 
 // Channel masks that drop the bits a shift carries from one channel into the next.

@@ -1,0 +1,22 @@
+// The anchor of a render entity: the pixel of its graphic that lands on its position. -1 names the graphic's
+// control point 0; 0 .. 8 the corners, edge middles and centre of its box, by rows from the top left.
+#pragma once
+
+#include <cstdint>
+
+#include "qzv/render.h"
+
+namespace qzv {
+
+constexpr bool is_box_anchor(std::int32_t anchor) { return anchor >= 0 && anchor <= 8; }
+constexpr bool is_anchor(std::int32_t anchor) { return anchor == -1 || is_box_anchor(anchor); }
+
+// The point of a width x height box that a box anchor names.
+constexpr IntPair box_anchor(std::int32_t width, std::int32_t height, std::int32_t anchor) {
+    const auto along = [](std::int32_t third, std::int32_t side) {
+        return third == 0 ? 0 : third == 1 ? side >> 1 : side - 1;
+    };
+    return {along(anchor % 3, width), along(anchor / 3, height)};
+}
+
+}  // namespace qzv
