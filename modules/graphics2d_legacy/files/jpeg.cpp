@@ -164,11 +164,14 @@ bool decode(JpegRead& r, std::FILE* file, const ReadContext& context) {
     if (setjmp(r.error.jump)) return false;
     jpeg_create_decompress(&r.cinfo);
     r.cinfo.mem->max_memory_to_use = largest_working_memory;
-    r.progress.progress_monitor = count_scans;
-    r.cinfo.progress = &r.progress;
     jpeg_stdio_src(&r.cinfo, file);
     jpeg_save_markers(&r.cinfo, icc_marker, longest_marker);
     jpeg_read_header(&r.cinfo, TRUE);
+    // A file of one scan has no more to count, and its rows are read without the monitor's call for each.
+    if (jpeg_has_multiple_scans(&r.cinfo) != 0) {
+        r.progress.progress_monitor = count_scans;
+        r.cinfo.progress = &r.progress;
+    }
     if (!choose_output(r, context)) return false;
     if (is_cmyk(r)) jpeg_read_icc_profile(&r.cinfo, &r.profile, &r.profile_size);
     jpeg_calc_output_dimensions(&r.cinfo);
