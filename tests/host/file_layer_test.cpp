@@ -163,7 +163,7 @@ TEST_F(FileLayerTest, SeeksBackAndForthInflateAFewTimesTheStream) {
     const std::int64_t near_start[] = {4000, 65536, 65528, 131077, 3, 262144};
     for (std::int32_t i = 0; i < 64; ++i) {
         SCOPED_TRACE(i);
-        const std::int64_t at = i % 2 == 0 ? length - 1000 - 4096 * i : near_start[i / 2 % 6];
+        const std::int64_t at = i % 2 == 0 ? length - 1000 - std::int64_t{4096} * i : near_start[i / 2 % 6];
         const std::int64_t here = sys().file_tell(f);
         const std::int32_t whence = i % 3;
         const std::int64_t base = whence == 0 ? 0 : whence == 1 ? here : length;
