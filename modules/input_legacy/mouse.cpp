@@ -56,7 +56,10 @@ void mouse_start(State& s) {
     p.position = as_floats(p.pending);
 }
 
+// The graphics module tells of no mode set while it starts up, and a game sets its mode before its first frame: the
+// view is taken again at every frame, so the mouse follows the mode in force however it came.
 void mouse_frame(State& s) {
+    view_refresh(s);
     std::int32_t& status = *s.globals.mouse_status;
     MouseGlobal& m = *s.globals.mouse;
     status = std::clamp(status, 0, 1);
@@ -108,10 +111,12 @@ void mouse_position_set(std::int32_t x, std::int32_t y) {
 }
 
 // 1: the mouse pending at the picture's centre, which the next poll takes over as a report; 0: the system pointer
-// moved to where the mouse is. The system pointer is hidden there unless the program asked for it.
+// moved to where the mouse is. The system pointer is hidden there unless the program asked for it. A mode set calls
+// this at its end, a mode hook or not, so the view is taken from the mode just set.
 void cursor_focus(std::int32_t flag) {
     State* s = state();
     if (s == nullptr) return;
+    view_refresh(*s);
     PointerState& p = s->mouse.pointer;
     input::Point window;
     if ((flag & low_byte) != 0) {

@@ -1,6 +1,7 @@
 // Where the screen stands in the program window: the graphics module's 2x filter, its emulated full-screen mode
 // (a larger mode with the picture centred) and its virtual resolution (the screen stretched onto a picture of
-// another size), kept from its service table and refreshed at init and after each mode change.
+// another size), kept from its service table: taken at init, after each mode change, at every frame and whenever
+// the pointer is centred, since a mode set while the graphics module starts up tells no one.
 //
 // A screen position is in the graphics module's screen pixels; a window position in the program window's client
 // pixels, or the desktop's in full screen. The two mappings are not inverses under the 2x filter with an emulated

@@ -3,9 +3,9 @@
 // scroll's own list.
 //
 // The back end gives allocate(scroll, plane), which makes the plane's cache for the window (false when memory
-// runs out), made(cache), whether a plane's cache is there, cache_bytes(window), what one cache takes, for the
-// report, and compose(role, scroll, target), which draws by the routines of the screen's depth and driver as they
-// stand.
+// runs out), made(cache), whether a plane's cache is there, report_bytes(window), the byte count that the report
+// of a cache that cannot be made gives, and compose(role, scroll, target), which draws by the routines of the screen's
+// depth and driver as they stand.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ std::optional<ScriptError> remake_caches(Scroll<B>& s) {
     for (int plane = 0; plane < s.plane_count; ++plane) {
         if (B::allocate(s, plane)) continue;
         for (Plane<B>& p : s.planes) B::release(p.cache);
-        const std::int64_t bytes = plane == foreground ? B::cache_bytes(s.window) : 0;
+        const std::int64_t bytes = plane == foreground ? B::report_bytes(s.window) : 0;
         return ScriptError{ErrorCode::out_of_memory, 0, saturate(bytes)};
     }
     return std::nullopt;

@@ -35,7 +35,7 @@ template <class B>
 std::optional<ScriptError> start_plane(Scroll<B>& s, int plane, ScrollElement& e) {
     Plane<B>& p = s.planes[plane];
     if (!B::allocate(s, plane)) {
-        return ScriptError{ErrorCode::out_of_memory, 0, plane == foreground ? saturate(B::cache_bytes(s.window)) : 0};
+        return ScriptError{ErrorCode::out_of_memory, 0, plane == foreground ? saturate(B::report_bytes(s.window)) : 0};
     }
     if (s.window.width > p.graphic.width) s.wrap |= wrap_bits[plane][0];
     if (s.window.height > p.graphic.height) s.wrap |= wrap_bits[plane][1];

@@ -64,6 +64,7 @@ public:
     virtual int orders() const { return 0; }
     virtual int patterns() const { return 0; }
     virtual int rows(int /*pattern*/) const { return 0; }
+    // To the start of an order, or to the end for an order at or past the last; false without orders.
     virtual bool seek_order(int /*order*/) { return false; }
 
     virtual int tracks() const { return 0; }

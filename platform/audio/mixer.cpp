@@ -382,8 +382,9 @@ Status Mixer::set_position(Voice voice, std::int64_t position, Unit unit) {
     const auto frame = frame_in(position, unit, rate, bytes_per_frame, held_frames(stream->decoder().frames()));
     if (unit != Unit::order && !frame) return Status::invalid;
     if (!hold(voice, stream, true)) return Status::invalid;
+    // Every order past the int range is past the last one.
     const bool moved = unit == Unit::order
-                           ? position <= INT32_MAX && stream->restart_at_order(static_cast<int>(position))
+                           ? stream->restart_at_order(static_cast<int>(std::min<std::int64_t>(position, INT32_MAX)))
                            : stream->restart(*frame);
     hold(voice, stream, false);
     if (moved) return Status::ok;

@@ -35,7 +35,7 @@ public:
     // Empties the ring and moves the decoder to `frame`; the caller holds the decoder's lock, and no voice is mixing
     // the stream (none plays it, or its voice is held out of the mix).
     bool restart(std::int64_t frame);
-    // The same to the start of an order of a tracker module.
+    // The same to the start of an order of a tracker module, or to its end for an order at or past the last.
     bool restart_at_order(int order);
 
     // What passes once the song ends: the repeats left (-1 for ever) while the loop is on. Any thread.

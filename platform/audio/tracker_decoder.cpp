@@ -48,20 +48,25 @@ public:
     std::uint64_t memory() const override { return file_bytes_ * 2 + library_state_bytes; }
 
     int read(float* out, int frames) override {
+        if (at_end_) return 0;
         const std::size_t n = module_->read_interleaved_stereo(tracker_rate, static_cast<std::size_t>(frames), out);
         position_ += static_cast<std::int64_t>(n);
         return static_cast<int>(n);
     }
 
     bool seek(std::int64_t frame) override {
+        at_end_ = false;
         const double at = module_->set_position_seconds(static_cast<double>(frame) / tracker_rate);
         position_ = frames_of(at, tracker_rate);
         return true;
     }
 
+    // An order at or past the last stands at the song's end, as a frame there does: the next read gives nothing,
+    // so a stream that does not loop ends and one that loops starts again.
     bool seek_order(int order) override {
-        if (order < 0 || order >= module_->get_num_orders()) return false;
-        position_ = frames_of(module_->set_position_order_row(order, 0), tracker_rate);
+        if (order < 0) return false;
+        at_end_ = order >= module_->get_num_orders();
+        position_ = at_end_ ? frames_ : frames_of(module_->set_position_order_row(order, 0), tracker_rate);
         return true;
     }
 
@@ -91,6 +96,7 @@ private:
     std::size_t file_bytes_;
     std::int64_t frames_ = 0;
     std::int64_t position_ = 0;
+    bool at_end_ = false;  // sought past the last order, until the next seek
 };
 
 }  // namespace

@@ -163,9 +163,38 @@ TEST(AudioFormats, TrackerModulesPlayAtTheirNotesAndTellTheirPlace) {
     rig.render(0.25);
     EXPECT_EQ(rig.engine.position(v, Unit::order), 2);
     EXPECT_EQ(rig.engine.position(v, Unit::row), 2);
-    EXPECT_EQ(rig.engine.set_position(v, 3, Unit::order), Status::invalid) << "past the last order";
     rig.render(2.0);
     EXPECT_FALSE(rig.engine.playing(v)) << "the song ended without a loop";
+}
+
+// An order at or past the last is the song's end, as a frame there is: a voice that does not loop ends and is heard
+// no more, one that loops starts again from the first order.
+TEST(AudioFormats, AnOrderAtOrPastTheLastEndsTheSong) {
+    const auto dir = audio_folder("tracker_end");
+    test::write_bytes(dir / "song.mod", test::mod_bytes({.period = 214, .cycle = 32, .orders = 3, .rows = 16}));
+    struct Case {
+        std::int64_t order;
+        bool loop;
+    };
+    for (const Case c :
+         {Case{3, false}, Case{4, false}, Case{INT64_MAX, false}, Case{3, true}, Case{INT64_MAX, true}}) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << (c.loop ? ", looping" : ""));
+        test::Rig rig;
+        Loaded song = rig.engine.load(dir / "song.mod", {.stream = true});
+        ASSERT_EQ(song.status, Status::ok);
+        const Voice v = rig.engine.play(*song.sound, {.loop = c.loop});
+        rig.render(2.5);
+        EXPECT_EQ(rig.engine.set_position(v, c.order, Unit::order), Status::ok);
+        const auto heard = test::channel_of(rig.render(0.3), 2, 0);
+        EXPECT_EQ(rig.engine.playing(v), c.loop);
+        if (c.loop) {
+            EXPECT_EQ(rig.engine.position(v, Unit::order), 0);
+            EXPECT_EQ(rig.engine.position(v, Unit::row), 2);
+            EXPECT_NEAR(test::crossing_frequency(heard, test::rate), mod_frequency(214, 32), 1.5);
+        } else {
+            EXPECT_EQ(test::rms(heard), 0.0);
+        }
+    }
 }
 
 // Half a second of a song from `from` seconds, with the music channels' volumes set right after its start.

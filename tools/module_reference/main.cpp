@@ -3,14 +3,21 @@
 //
 //   module_reference docs/reference            writes docs/reference/<module>.md for every module
 //   module_reference --check docs/reference    exits with 1 when a page is missing, differs, or names no module
+//   module_reference --help                    tells this and exits with 0
+//
+// Any other argument that starts with '-' is taken for an option that the program does not know: it tells its
+// usage, writes nothing and exits with 2. A folder whose name starts with '-' is given as ./-name.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qzv_host/host.h"
 #include "reference_page.h"
@@ -103,17 +110,33 @@ int write(const fs::path& folder) {
     return 0;
 }
 
+constexpr int usage_error = 2;
+
+void usage(std::ostream& out) {
+    out << "usage: module_reference [--check] <folder>\n"
+           "       module_reference --help\n"
+           "Writes the reference page of every module into <folder>, or with --check tells which pages there\n"
+           "differ from what the modules register. A folder whose name starts with '-' is given as ./-name.\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string first = argc > 1 ? argv[1] : "";
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    if (std::ranges::find(arguments, "--help") != arguments.end()) {
+        usage(std::cout);
+        return 0;
+    }
+    const bool checking = !arguments.empty() && arguments[0] == "--check";
+    const std::span<const std::string> folders = std::span(arguments).subspan(checking ? 1 : 0);
+    if (folders.size() != 1 || folders[0].starts_with('-')) {
+        usage(std::cerr);
+        return usage_error;
+    }
     try {
-        if (argc == 3 && first == "--check") return check(argv[2]);
-        if (argc == 2 && first != "--check") return write(argv[1]);
+        return checking ? check(folders[0]) : write(folders[0]);
     } catch (const std::exception& e) {
         std::cerr << "module_reference: " << e.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: module_reference [--check] <folder>\n";
-    return 2;
 }

@@ -27,7 +27,8 @@ constexpr std::size_t mask_count = 4;  // red, green, blue, alpha
 enum Compression : std::uint32_t { plain = 0, rle8 = 1, rle4 = 2, bit_fields = 3 };
 
 // How each accepted info header is read: the field bytes after its size, the bytes of a colour table entry, and
-// whether it carries the masks itself.
+// whether it carries the masks itself. Only the core header, with its 16-bit sides, has 3-byte entries; the short
+// and long extended headers (16 and 64 bytes) have 4-byte ones, as the standard header does.
 struct InfoLayout {
     std::uint32_t size;
     std::size_t fields;
@@ -36,10 +37,10 @@ struct InfoLayout {
 };
 constexpr std::array<InfoLayout, 6> layouts{{
     {12, 8, 3, false},
-    {16, 12, 3, false},
+    {16, 12, 4, false},
     {40, 36, 4, false},
     {56, 52, 4, true},
-    {64, 36, 3, false},
+    {64, 36, 4, false},
     {72, 52, 4, true},
 }};
 constexpr std::uint32_t core_size = 12;      // the header with 16-bit sides

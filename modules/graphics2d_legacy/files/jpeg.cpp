@@ -35,11 +35,14 @@ constexpr long largest_working_memory = INT32_MAX;
 constexpr std::int32_t highest_option = 100;
 constexpr int best_quality = 100;
 constexpr int rgb_components = 3;
+// More scans than any encoder writes. Each scan is a pass over the whole picture, so a large one of thousands of
+// scans would hold a load for a minute.
+constexpr int most_scans = 500;
 constexpr std::size_t clear_lag = 8;               // rows
 constexpr std::uint32_t colour_bits = 0x00ffffff;  // of a little-endian BGRX word
 
-// The standard error manager, except that a fatal error jumps back to the entry point instead of ending the
-// program, and the warnings that the data ended early are noted.
+// The standard error manager, except that nothing is printed, a fatal error jumps back to the entry point instead
+// of ending the program, and the warnings that the data ended early are noted.
 struct JpegError {
     jpeg_error_mgr manager;  // first, so that the library's pointer to it is a pointer to the whole
     void (*standard_emit)(j_common_ptr, int);
@@ -49,17 +52,23 @@ struct JpegError {
 
 JpegError& error_of(j_common_ptr common) { return *reinterpret_cast<JpegError*>(common->err); }
 
-[[noreturn]] void jump_back(j_common_ptr common) {
-    (*common->err->output_message)(common);
-    std::longjmp(error_of(common).jump, 1);
+[[noreturn]] void jump_back(j_common_ptr common) { std::longjmp(error_of(common).jump, 1); }
+
+void print_nothing(j_common_ptr /*common*/) {}
+
+// The file ended, or a scan's data ran into the end marker, before the picture did: the rest is not there. Data
+// that runs into another marker, most often a restart marker after an interval cut short, leaves a gap that the
+// library fills before it goes on from that marker, so the picture is whole but for the gap.
+bool data_ended(j_common_ptr common) {
+    const int code = common->err->msg_code;
+    if (code == JWRN_JPEG_EOF) return true;
+    return code == JWRN_HIT_MARKER && common->is_decompressor != 0 &&
+           reinterpret_cast<j_decompress_ptr>(common)->unread_marker == JPEG_EOI;
 }
 
 void note_warning(j_common_ptr common, int level) {
-    JpegError& error = error_of(common);
-    // The file, or the scan's data before the next marker, ended before the picture did.
-    const int code = common->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) error.ended_early = true;
-    error.standard_emit(common, level);
+    if (level < 0 && data_ended(common)) error_of(common).ended_early = true;
+    error_of(common).standard_emit(common, level);
 }
 
 jpeg_error_mgr* start_errors(JpegError& error) {
@@ -67,8 +76,15 @@ jpeg_error_mgr* start_errors(JpegError& error) {
     error.standard_emit = error.manager.emit_message;
     error.manager.error_exit = jump_back;
     error.manager.emit_message = note_warning;
+    error.manager.output_message = print_nothing;
     error.ended_early = false;
     return &error.manager;
+}
+
+// The library reports its progress as it reads each scan; past the last scan that an encoder would write, the
+// file is refused.
+void count_scans(j_common_ptr common) {
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > most_scans) jump_back(common);
 }
 
 // What a read makes. It lives outside the frame that the library's errors jump back into, so that the jump
@@ -76,6 +92,7 @@ jpeg_error_mgr* start_errors(JpegError& error) {
 struct JpegRead {
     jpeg_decompress_struct cinfo;
     JpegError error;
+    jpeg_progress_mgr progress;
     std::uint8_t* pixels;  // from pixels_alloc
     JOCTET* profile;       // from malloc, by the library
     unsigned int profile_size;
@@ -150,6 +167,11 @@ bool decode(JpegRead& r, std::FILE* file, const ReadContext& context) {
     jpeg_stdio_src(&r.cinfo, file);
     jpeg_save_markers(&r.cinfo, icc_marker, longest_marker);
     jpeg_read_header(&r.cinfo, TRUE);
+    // A file of one scan has no more to count, and its rows are read without the monitor's call for each.
+    if (jpeg_has_multiple_scans(&r.cinfo) != 0) {
+        r.progress.progress_monitor = count_scans;
+        r.cinfo.progress = &r.progress;
+    }
     if (!choose_output(r, context)) return false;
     if (is_cmyk(r)) jpeg_read_icc_profile(&r.cinfo, &r.profile, &r.profile_size);
     jpeg_calc_output_dimensions(&r.cinfo);

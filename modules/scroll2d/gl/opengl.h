@@ -37,7 +37,7 @@ struct OpenGl {
     static bool allocate(Scroll<OpenGl>&, int) { return true; }
     static void release(Cache&) {}
     static bool made(const Cache&) { return true; }
-    static std::int64_t cache_bytes(const Window&) { return 0; }
+    static std::int64_t report_bytes(const Window&) { return 0; }
     static void fill(const Scroll<OpenGl>&, Plane<OpenGl>&) {}
     static void shift(const Scroll<OpenGl>&, Plane<OpenGl>&, std::int32_t, std::int32_t) {}
     static void compose(Role role, const Scroll<OpenGl>& s, Bitmap& target);

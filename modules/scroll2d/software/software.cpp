@@ -15,8 +15,9 @@ bool Software::drawable(const Bitmap* b) {
     return b != nullptr && b->pixels != nullptr && b->width > 0 && b->height > 0 && b->depth == screen_depth();
 }
 
-std::int64_t Software::cache_bytes(const Window& w) {
-    return Ring::bytes_for(w.width, w.height, pixel_size_of(screen_depth()));
+std::int64_t Software::report_bytes(const Window& w) {
+    const std::int64_t row_bytes = std::int64_t{pixel_size_of(screen_depth())} * w.width;
+    return (std::int64_t{w.height} + 1) * row_bytes;
 }
 
 bool Software::allocate(Scroll<Software>& s, int plane) {

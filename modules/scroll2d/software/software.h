@@ -36,7 +36,9 @@ struct Software {
     static bool allocate(Scroll<Software>& s, int plane);
     static void release(Ring& ring) { ring.release(); }
     static bool made(const Ring& ring) { return ring.made(); }
-    static std::int64_t cache_bytes(const Window& w);
+    // What a plane buffer takes as game programs count it: the window's rows and a spare row, each of the window's
+    // width in the screen's pixels. The ring does without the spare row, but the report gives the count they know.
+    static std::int64_t report_bytes(const Window& w);
     static void fill(const Scroll<Software>& s, Plane<Software>& p);
     static void shift(const Scroll<Software>& s, Plane<Software>& p, std::int32_t old_x, std::int32_t old_y);
     // By the screen's depth and driver as they stand.

@@ -35,6 +35,9 @@ struct Mode {
     std::int32_t virtual_width = 0, virtual_height = 0, aspect = 0;
 };
 
+// Where a game stands when it sets its first mode: started, no frame run yet.
+struct BeforeTheFirstFrame {};
+
 class MouseHost : public InputHost {
 public:
     // Started, and one frame run: the graphics module tells its clients of mode changes from its first frame on.
@@ -45,6 +48,7 @@ public:
         host->start();
         host->frame();
     }
+    explicit MouseHost(BeforeTheFirstFrame) : InputHost(test_options()) { host->start(); }
 
     std::int32_t& field(const std::string& name) { return global(("mouse." + name).c_str()); }
     RenderEntity& render() { return host->global<RenderEntity>("mouse.render"); }

@@ -50,22 +50,36 @@ const MappingCase mapping_cases[] = {
     {"virtual of ratio width 0", ratio_width_0, {620, 440}, {320, 8000}, {100, 240}, {100, 8000}, {5, 40}, {620, 201}},
 };
 
+void expect_mapping(MouseHost& h, const MappingCase& c) {
+    h.devices().window_origin = window_origin;
+    ASSERT_TRUE(h.set_mode(c.mode, mode_centermouse));
+    EXPECT_EQ(h.last_warp(), c.centre_warp);
+    h.host->frame();
+    EXPECT_EQ(h.position(), c.centre);
+    h.report(c.report);
+    h.host->frame();
+    EXPECT_EQ(h.position(), c.reported);
+    h.write_position(c.written);
+    h.host->frame();
+    EXPECT_EQ(h.last_warp(), c.written_warp);
+    EXPECT_EQ(h.position(), c.written);
+}
+
 TEST(MouseMappings, ReportsAndWrittenPositionsInEachMode) {
     for (const MappingCase& c : mapping_cases) {
         SCOPED_TRACE(c.name);
         MouseHost h;
-        h.devices().window_origin = window_origin;
-        ASSERT_TRUE(h.set_mode(c.mode, mode_centermouse));
-        EXPECT_EQ(h.last_warp(), c.centre_warp);
-        h.host->frame();
-        EXPECT_EQ(h.position(), c.centre);
-        h.report(c.report);
-        h.host->frame();
-        EXPECT_EQ(h.position(), c.reported);
-        h.write_position(c.written);
-        h.host->frame();
-        EXPECT_EQ(h.last_warp(), c.written_warp);
-        EXPECT_EQ(h.position(), c.written);
+        expect_mapping(h, c);
+    }
+}
+
+// A game sets its mode before its first frame, while the graphics module, starting up, raises no mode hook: the
+// mouse follows that mode all the same, the centring of the mode set included.
+TEST(MouseMappings, AModeSetBeforeTheFirstFrame) {
+    for (const MappingCase& c : mapping_cases) {
+        SCOPED_TRACE(c.name);
+        MouseHost h{BeforeTheFirstFrame{}};
+        expect_mapping(h, c);
     }
 }
 
@@ -330,23 +344,45 @@ const KeyCase key_cases[] = {
     {"still at INT_MAX", {}, 15, {key_right, key_down}, {INT_MAX, INT_MAX}, {{319, 199}}},
 };
 
+void expect_keys(MouseHost& h, const KeyCase& c) {
+    ASSERT_TRUE(h.set_mode(c.mode));
+    h.write_position(c.start);
+    h.host->frame();
+    h.field("cursor") = 1;
+    h.field("speed") = c.speed;
+    h.hold({});
+    for (int k : c.keys) h.devices().keys[static_cast<std::size_t>(k)] = input::held;
+    std::vector<Point> seen;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+        h.host->frame();
+        seen.push_back(h.position());
+    }
+    EXPECT_THAT(seen, ElementsAreArray(c.frames));
+}
+
 TEST(MouseKeys, TheArrowsMoveThePointer) {
     for (const KeyCase& c : key_cases) {
         SCOPED_TRACE(c.name);
         MouseHost h;
-        ASSERT_TRUE(h.set_mode(c.mode));
-        h.write_position(c.start);
-        h.host->frame();
-        h.field("cursor") = 1;
-        h.field("speed") = c.speed;
-        h.hold({});
-        for (int k : c.keys) h.devices().keys[static_cast<std::size_t>(k)] = input::held;
-        std::vector<Point> seen;
-        for (std::size_t i = 0; i < c.frames.size(); ++i) {
-            h.host->frame();
-            seen.push_back(h.position());
-        }
-        EXPECT_THAT(seen, ElementsAreArray(c.frames));
+        expect_keys(h, c);
+    }
+}
+
+// The keys reach the edges of a mode that was set before the first frame, not those of the mode before it.
+TEST(MouseKeys, TheEdgesOfAModeSetBeforeTheFirstFrame) {
+    const KeyCase cases[] = {
+        {"640 x 480",
+         {640, 480},
+         0,
+         {key_right, key_down},
+         {630, 470},
+         {{631, 471}, {633, 473}, {636, 476}, {639, 479}}},
+        {"emulated", emulated, 0, {key_right}, {630, 50}, {{631, 50}, {633, 50}, {636, 50}, {639, 50}, {639, 50}}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MouseHost h{BeforeTheFirstFrame{}};
+        expect_keys(h, c);
     }
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::size_t screen_cache = std::size_t{320} * 200 * 4;
 constexpr std::size_t window_cache = std::size_t{100} * 50 * 4;
+// What the report gives for those: a plane buffer as game programs count it, the window's rows and a spare row.
+constexpr std::intptr_t screen_buffer = std::intptr_t{201} * 320 * 4;
+constexpr std::intptr_t window_buffer = std::intptr_t{51} * 100 * 4;
 
 TEST(ScrollMemory, ACacheThatCannotBeMadeIsReported) {
     ScrollHost h;
@@ -27,8 +30,7 @@ TEST(ScrollMemory, ACacheThatCannotBeMadeIsReported) {
     fail_allocation_of(screen_cache);
     EXPECT_EQ(h.host->call("scroll_set_target", 0, 0, 0, -1), INT_MIN);
     EXPECT_EQ(h.script_errors(),
-              (std::vector<Reported>{{100, "SCROLL_START", 0, static_cast<std::intptr_t>(screen_cache)},
-                                     {100, "SCROLL_SET_DESTINATION", 0, 0}}));
+              (std::vector<Reported>{{100, "SCROLL_START", 0, screen_buffer}, {100, "SCROLL_SET_DESTINATION", 0, 0}}));
     // The scroll runs on without caches: nothing of its planes is drawn until they are made again.
     h.host->frame();
     EXPECT_EQ(read_pixel(h.screen(), 5, 5), 0u);
@@ -39,11 +41,28 @@ TEST(ScrollMemory, ACacheThatCannotBeMadeIsReported) {
     fail_allocation_of(window_cache);
     h.region(1, 0, 0, 100, 50);
     h.host->frame();
-    EXPECT_EQ(h.script_errors(),
-              (std::vector<Reported>{{100, "QZV_mod_scroll2D", 0, static_cast<std::intptr_t>(window_cache)}}));
+    EXPECT_EQ(h.script_errors(), (std::vector<Reported>{{100, "QZV_mod_scroll2D", 0, window_buffer}}));
     h.clear_screen();
     h.host->frame();
     EXPECT_EQ(read_pixel(h.screen(), 5, 5), 0u);
+}
+
+// The cache holds the window's rows of the screen's pixels; the report counts one row more, at every depth.
+TEST(ScrollMemory, TheReportCountsTheWindowsRowsAndASpareRowAtEachDepth) {
+    struct Case {
+        std::int32_t depth;
+        std::size_t cache;
+        std::intptr_t reported;
+    };
+    for (const Case c : {Case{8, 5000, 5100}, Case{16, 10000, 10200}, Case{32, 20000, 20400}}) {
+        ScrollHost h(320, 200, c.depth);
+        const std::int32_t plane = h.graphic(400, 300, [](std::int32_t, std::int32_t) { return 1u; });
+        h.region(1, 0, 0, 100, 50);
+        fail_allocation_of(c.cache);
+        EXPECT_EQ(h.host->call("scroll_start", 0, 0, plane, 0, 1, 0), INT_MIN) << c.depth;
+        EXPECT_TRUE(allocation_failed()) << c.depth;
+        EXPECT_EQ(h.script_errors(), (std::vector<Reported>{{100, "SCROLL_START", 0, c.reported}})) << c.depth;
+    }
 }
 
 std::int32_t list_draws = 0;

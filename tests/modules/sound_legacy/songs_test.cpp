@@ -372,7 +372,6 @@ TEST(Songs, PlacesInsideATrackerModuleAndAStream) {
     EXPECT_EQ(s.call("songchannel_set_pos", 2), 1);
     EXPECT_EQ(s.call("set_song_pos", 4), 0) << "past the orders";
     EXPECT_EQ(s.call("songchannel_set_pos", 0, -1), 0);
-    EXPECT_EQ(s.call("songchannel_set_pos", 0, 3), 0) << "the layer has no fourth order";
     s.play(0.3);
     EXPECT_EQ(s.call("songchannel_get_order", 0), 2);
     EXPECT_EQ(s.call("songchannel_get_row", 0), 2);
@@ -388,6 +387,36 @@ TEST(Songs, PlacesInsideATrackerModuleAndAStream) {
     s.play(0.02);
     EXPECT_EQ(s.call("songchannel_get_pos", 0), 88200 + 2 * 882);
     EXPECT_EQ(s.call("songchannel_get_timems", 0), 1020);
+}
+
+// The order count itself is a place too, the song's end: a song that does not loop ends there, one that loops
+// starts again from its first order.
+TEST(Songs, APositionAtTheEndOfATrackerModule) {
+    const Songs files;
+    struct Case {
+        const char* file;
+        std::int32_t orders;
+        std::int32_t loop;
+    };
+    for (const Case c : {Case{"song.mod", 3, 0}, Case{"song.s3m", 4, 0}, Case{"song.xm", 2, 0}, Case{"song.it", 3, 0},
+                         Case{"song.mod", 3, 1}, Case{"song.xm", 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.file << (c.loop != 0 ? ", looping" : ""));
+        SoundHost s;
+        const std::int32_t id = s.call("song_load", files(c.file), c.loop);
+        ASSERT_EQ(s.call("song_get_numorders", id), c.orders);
+        ASSERT_EQ(s.call("song_play", id), 0);
+        s.play(0.5);
+        EXPECT_EQ(s.call("set_song_pos", c.orders), 1);
+        const std::vector<float> heard = channel_of(s.play(0.3), 2, 0);
+        EXPECT_EQ(s.call("songchannel_is_playing", 0), c.loop);
+        if (c.loop != 0) {
+            EXPECT_EQ(s.call("songchannel_get_order", 0), 0);
+            EXPECT_EQ(s.call("songchannel_get_row", 0), 2);
+            EXPECT_GT(rms(heard), 0.1);
+        } else {
+            EXPECT_EQ(rms(heard), 0.0);
+        }
+    }
 }
 
 TEST(Songs, UnloadingEmptiesTheWholeSlot) {

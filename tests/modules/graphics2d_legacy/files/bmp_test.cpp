@@ -132,13 +132,13 @@ TEST_F(Bmp, ReadsEveryAcceptedHeaderSize) {
     }
 }
 
-// Sizes 12, 16 and 64 have 3-byte colour entries, the others 4; entry 0 is black and the entries that the file
-// does not give keep their values.
+// Only the 12-byte header has 3-byte colour entries; the others, the short and long extended headers among them,
+// have 4. Entry 0 is black and the entries that the file does not give keep their values.
 TEST_F(Bmp, ColourTableEntries) {
-    for (std::uint32_t size : {12u, 16u, 40u, 64u}) {
+    for (std::uint32_t size : {12u, 16u, 40u, 56u, 64u, 72u}) {
         SCOPED_TRACE(size);
         palette.fill(99);
-        const bool three = size == 12 || size == 16 || size == 64;
+        const bool three = size == 12;
         const Bytes table = three ? Bytes{1, 2, 3, 4, 5, 6} : Bytes{1, 2, 3, 0, 4, 5, 6, 0};
         const auto p = read(bmp(size, 2, 1, 1, 0, table, {0x40, 0, 0, 0}));
         ASSERT_TRUE(p);

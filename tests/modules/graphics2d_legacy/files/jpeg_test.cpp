@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,147 @@ TEST_F(Codecs, JpegBrokenOrHugeFilesGiveNothing) {
     EXPECT_FALSE(graphics2d::jpeg_file_read(path("missing.jpg").c_str(), ReadContext{32, palette}).has_value());
     write_bytes("bad.jpg", {good.begin(), good.begin() + 100});
     EXPECT_FALSE(graphics2d::jpeg_palette_read(path("bad.jpg").c_str(), palette));
+}
+
+// A grey picture of fine texture, so that every 8 x 8 block's data takes many bytes.
+std::vector<std::uint8_t> grey_jpeg(JDIMENSION width, JDIMENSION height, unsigned restart_interval, bool progressive) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &memory, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    c.restart_interval = restart_interval;
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<std::uint8_t> row(width);
+    while (c.next_scanline < c.image_height) {
+        for (JDIMENSION x = 0; x < width; ++x) row[x] = std::uint8_t(x * 37 + c.next_scanline * 91 + x * x * 13);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<std::uint8_t> bytes(memory, memory + size);
+    std::free(memory);
+    return bytes;
+}
+
+// Where each marker of the given codes starts. Inside scan data a 0xff byte is followed by 0 or a restart code, so
+// the search finds the markers alone.
+std::vector<std::size_t> markers(const std::vector<std::uint8_t>& bytes, std::uint8_t first, std::uint8_t last) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xff && bytes[i + 1] >= first && bytes[i + 1] <= last) at.push_back(i);
+    }
+    return at;
+}
+
+// The data of one restart interval cut down to its first byte; `end` is where the interval's data ends.
+std::vector<std::uint8_t> cut_interval(std::vector<std::uint8_t> bytes, std::size_t begin, std::size_t end) {
+    bytes.erase(bytes.begin() + std::ptrdiff_t(begin + 1), bytes.begin() + std::ptrdiff_t(end));
+    return bytes;
+}
+
+// A restart after every block: the library mends an interval whose data runs into the next restart, and the rest
+// of the picture decodes as it would without the damage; data that runs into the end of the picture is a cut file.
+TEST_F(Codecs, JpegShortRestartIntervalLoadsShortLastIntervalDoesNot) {
+    constexpr std::int32_t width = 32, height = 16, damaged = 2;  // blocks, in file order
+    const std::vector<std::uint8_t> good = grey_jpeg(width, height, 1, false);
+    const std::vector<std::size_t> restarts = markers(good, 0xd0, 0xd7);
+    ASSERT_EQ(restarts.size(), std::size_t{width / 8 * height / 8 - 1});
+    ASSERT_GT(restarts[damaged] - (restarts[damaged - 1] + 2), 2u);
+    ASSERT_GT(good.size() - 2 - (restarts.back() + 2), 2u);
+    write_bytes("good.jpg", good);
+    const auto whole = graphics2d::jpeg_file_read(path("good.jpg").c_str(), ReadContext{8, palette});
+    ASSERT_TRUE(whole.has_value());
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool read;
+    } cases[] = {
+        {"an interval in the middle", cut_interval(good, restarts[damaged - 1] + 2, restarts[damaged]), true},
+        {"the last interval", cut_interval(good, restarts.back() + 2, good.size() - 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes("bad.jpg", c.bytes);
+        const auto picture = graphics2d::jpeg_file_read(path("bad.jpg").c_str(), ReadContext{8, palette});
+        ASSERT_EQ(picture.has_value(), c.read);
+        if (!picture.has_value()) continue;
+        ASSERT_EQ(picture->width, width);
+        ASSERT_EQ(picture->height, height);
+        int differ_outside = 0;
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                const bool in_damaged = y < 8 && x / 8 == damaged;
+                const std::size_t at = std::size_t(y) * std::size_t{width} + std::size_t(x);
+                if (!in_damaged && picture->pixels.get()[at] != whole->pixels.get()[at]) ++differ_outside;
+            }
+        }
+        EXPECT_EQ(differ_outside, 0);
+    }
+}
+
+// The final scan repeated until the file has the number of scans asked.
+std::vector<std::uint8_t> with_scans(const std::vector<std::uint8_t>& progressive, std::size_t scans) {
+    const std::vector<std::size_t> starts = markers(progressive, 0xda, 0xda);
+    const std::size_t end = progressive.size() - 2;  // the end marker
+    std::vector<std::uint8_t> out(progressive.begin(), progressive.begin() + std::ptrdiff_t(end));
+    for (std::size_t n = starts.size(); n < scans; ++n) {
+        out.insert(out.end(), progressive.begin() + std::ptrdiff_t(starts.back()),
+                   progressive.begin() + std::ptrdiff_t(end));
+    }
+    out.insert(out.end(), {0xff, 0xd9});
+    return out;
+}
+
+// No encoder writes more than a few dozen scans, while each scan is a pass over the whole picture: a file of
+// thousands would hold the load for a minute.
+TEST_F(Codecs, JpegRefusesMoreScansThanAnEncoderWrites) {
+    const std::vector<std::uint8_t> progressive = grey_jpeg(16, 16, 0, true);
+    ASSERT_LT(markers(progressive, 0xda, 0xda).size(), 20u);
+    const struct {
+        std::size_t scans;
+        bool read;
+    } cases[] = {{20, true}, {500, true}, {501, false}, {5000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        const std::vector<std::uint8_t> bytes = with_scans(progressive, c.scans);
+        ASSERT_EQ(markers(bytes, 0xda, 0xda).size(), c.scans);
+        write_bytes("scans.jpg", bytes);
+        EXPECT_EQ(graphics2d::jpeg_file_read(path("scans.jpg").c_str(), ReadContext{8, palette}).has_value(), c.read);
+    }
+}
+
+// The library's warnings and errors stay inside the reader and the writer: a refusal is the caller's to report.
+TEST_F(Codecs, JpegPrintsNothing) {
+    const std::vector<std::uint8_t> good = grey_jpeg(32, 16, 1, false);
+    std::vector<std::uint8_t> corrupt = good;
+    for (std::size_t i = good.size() / 2; i < good.size() / 2 + 20; ++i) corrupt[i] = std::uint8_t(i * 37);
+    const std::vector<std::size_t> restarts = markers(good, 0xd0, 0xd7);
+    write_bytes("corrupt.jpg", corrupt);
+    write_bytes("short.jpg", cut_interval(good, restarts[1] + 2, restarts[2]));
+    write_bytes("cut.jpg", {good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)});
+    write_bytes("header.jpg", {good.begin(), good.begin() + 40});
+    write_bytes("scans.jpg", with_scans(grey_jpeg(16, 16, 0, true), 600));
+    const std::vector<std::uint8_t> pixels(std::size_t{70000} * 4);
+    testing::internal::CaptureStderr();
+    for (const char* name : {"corrupt.jpg", "short.jpg", "cut.jpg", "header.jpg", "scans.jpg"}) {
+        graphics2d::jpeg_file_read(path(name).c_str(), ReadContext{32, palette});
+        graphics2d::jpeg_palette_read(path(name).c_str(), palette);
+    }
+    const bool written =
+        graphics2d::jpeg_file_write(path("wide.jpg").c_str(), PictureView{70000, 1, 32, pixels.data(), 0}, -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(written);
 }
 
 }  // namespace
