@@ -2,7 +2,8 @@
 //
 // The compressed container: our 8-byte header, then the first 8 bytes of the stream as they are, then the rest of
 // the stream as one zlib stream (present only when the stream is longer than 8 bytes). Keeping the head in the clear
-// lets a reader that opens the file plainly see the stream's own marker at bytes 8..15.
+// lets a reader that opens the file plainly see the stream's own marker at bytes 8..15. A reader may seek anywhere in
+// the stream: it is inflated forwards from where the reader stands or from a checkpoint kept on the way.
 //
 // The cipher XORs each byte with a keystream byte that depends on the key and the byte's position in the stream
 // alone, so a reader may start anywhere. It obscures; it does not protect.
@@ -12,10 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,38 @@ private:
     std::uint64_t seed_;
 };
 
+// A place in a compressed stream to inflate from again: the inflater as it stood there, and where its input stood in
+// the file. Some 40 KiB each, most of it the inflater's window.
+struct Checkpoint {
+    std::uint64_t position = 0;  // in the stream
+    long input = 0;              // in the file: the first byte that the inflater had not taken
+    z_stream z{};
+    bool made = false;
+
+    Checkpoint() = default;
+    Checkpoint(const Checkpoint&) = delete;
+    Checkpoint& operator=(const Checkpoint&) = delete;
+    ~Checkpoint() {
+        if (made) inflateEnd(&z);
+    }
+};
+
+// Laid at every multiple of the spacing as a stream is inflated, once its reader has gone back in it, so that a seek
+// inflates less than the spacing more than it moves over. When they are as many as they may be, every other one
+// goes and the spacing doubles: the memory stays bounded and a seek costs a bounded share of the stream.
+struct Checkpoints {
+    static constexpr std::uint64_t first_spacing = std::uint64_t{64} << 10;
+    static constexpr std::size_t most = 128;
+
+    std::vector<std::unique_ptr<Checkpoint>> at;  // by position, rising; room for `most` is made at the start
+    std::uint64_t spacing = first_spacing;
+    std::uint64_t laid_to = 0;  // each multiple of the spacing up to here has one, unless memory ran out
+    bool on = false;
+
+    // The next place where one is due.
+    std::uint64_t due() const { return (laid_to / spacing + 1) * spacing; }
+};
+
 struct OpenFile : HostFile {
     std::FILE* stream = nullptr;
     Cipher cipher;
@@ -76,7 +113,9 @@ struct OpenFile : HostFile {
     z_stream z{};
     bool z_ready = false;
     bool stream_end = false;
+    std::optional<std::uint64_t> length;  // of the stream, once its end has been reached
     std::vector<unsigned char> buffer;
+    Checkpoints checkpoints;
 
     OpenFile(Kind k, std::FILE* s, const char* key, bool w) : HostFile{static_cast<std::int32_t>(k)}, cipher(key) {
         stream = s;
@@ -151,13 +190,12 @@ bool write_compressed(OpenFile& f, const unsigned char* bytes, std::size_t count
 
 // Compressed reading.
 
-std::size_t pull(OpenFile& f, unsigned char* out, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count && f.position < f.head_length) out[got++] = f.head[f.position++];
-    if (got == count || f.stream_end) return got;
-    f.buffer.resize(chunk_size);
-    f.z.next_out = out + got;
-    f.z.avail_out = static_cast<uInt>(count - got);
+std::atomic<std::uint64_t> inflated{0};
+
+// Inflates up to `count` bytes into `out`; the stream ends where the file or the zlib stream does.
+std::size_t inflate_into(OpenFile& f, unsigned char* out, std::size_t count) {
+    f.z.next_out = out;
+    f.z.avail_out = static_cast<uInt>(count);
     while (f.z.avail_out > 0) {
         if (f.z.avail_in == 0) {
             const std::size_t n = std::fread(f.buffer.data(), 1, chunk_size, f.stream);
@@ -168,10 +206,49 @@ std::size_t pull(OpenFile& f, unsigned char* out, std::size_t count) {
         const int rc = inflate(&f.z, Z_NO_FLUSH);
         if (rc != Z_OK) break;  // the end of the zlib stream, or damage: the stream ends here
     }
-    const std::size_t made = count - got - f.z.avail_out;
-    if (f.z.avail_out > 0) f.stream_end = true;
+    const std::size_t made = count - f.z.avail_out;
+    inflated.fetch_add(made, std::memory_order_relaxed);
     f.position += made;
-    return got + made;
+    if (f.z.avail_out > 0) {
+        f.stream_end = true;
+        f.length = f.position;
+    }
+    return made;
+}
+
+// A checkpoint where the inflater stands, at a multiple of the spacing; without the memory for it, none.
+void lay_checkpoint(OpenFile& f) {
+    Checkpoints& c = f.checkpoints;
+    if (c.at.size() == Checkpoints::most) {
+        c.spacing *= 2;
+        std::erase_if(c.at, [&c](const std::unique_ptr<Checkpoint>& p) { return p->position % c.spacing != 0; });
+        c.laid_to = f.position;
+        if (f.position % c.spacing != 0) return;
+    }
+    c.laid_to = f.position;
+    std::unique_ptr<Checkpoint> p(new (std::nothrow) Checkpoint);
+    const long read_to = std::ftell(f.stream);
+    if (p == nullptr || read_to < 0 || inflateCopy(&p->z, &f.z) != Z_OK) return;
+    p->made = true;
+    p->position = f.position;
+    p->input = read_to - static_cast<long>(f.z.avail_in);
+    c.at.push_back(std::move(p));
+}
+
+std::size_t pull(OpenFile& f, unsigned char* out, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count && f.position < f.head_length) out[got++] = f.head[f.position++];
+    if (got == count || f.stream_end) return got;
+    f.buffer.resize(chunk_size);
+    Checkpoints& c = f.checkpoints;
+    while (got < count && !f.stream_end) {
+        // Inflation stops where a checkpoint is due, to lay it.
+        std::size_t want = count - got;
+        if (c.on) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, c.due() - f.position));
+        got += inflate_into(f, out + got, want);
+        if (c.on && f.position == c.due()) lay_checkpoint(f);
+    }
+    return got;
 }
 
 // Back to the start of the stream.
@@ -181,6 +258,43 @@ bool rewind_compressed(OpenFile& f) {
     f.z.avail_in = 0;
     f.position = 0;
     f.stream_end = f.head_length < head_size;
+    return true;
+}
+
+// The reader has gone back: from now on the stream keeps checkpoints as it is inflated from its start.
+void start_checkpoints(OpenFile& f) {
+    try {
+        f.checkpoints.at.reserve(Checkpoints::most);
+        f.checkpoints.on = true;
+    } catch (const std::bad_alloc&) {
+        // Without them every seek back inflates from the start again.
+    }
+}
+
+// The last checkpoint at or before `to`; none before the first.
+Checkpoint* checkpoint_before(const OpenFile& f, std::uint64_t to) {
+    const auto& at = f.checkpoints.at;
+    const auto after = std::upper_bound(at.begin(), at.end(), to,
+                                        [](std::uint64_t place, const auto& p) { return place < p->position; });
+    return after == at.begin() ? nullptr : std::prev(after)->get();
+}
+
+// Inflating again from a checkpoint. When the inflater cannot be copied it starts from the stream's start, and
+// when it cannot even be made the stream reads as ended.
+bool restart_at(OpenFile& f, Checkpoint& p) {
+    if (std::fseek(f.stream, p.input, SEEK_SET) != 0) return false;
+    inflateEnd(&f.z);
+    if (inflateCopy(&f.z, &p.z) != Z_OK) {
+        f.z = z_stream{};
+        if (inflateInit(&f.z) != Z_OK) {
+            f.stream_end = true;
+            return false;
+        }
+        return rewind_compressed(f);
+    }
+    f.z.avail_in = 0;
+    f.position = p.position;
+    f.stream_end = false;
     return true;
 }
 
@@ -198,13 +312,21 @@ std::int32_t seek_compressed(OpenFile& f, std::int64_t offset, std::int32_t when
     std::int64_t base = 0;
     if (whence == SEEK_CUR) base = static_cast<std::int64_t>(f.position);
     if (whence == SEEK_END) {
-        skip_compressed(f, std::numeric_limits<std::uint64_t>::max());
-        base = static_cast<std::int64_t>(f.position);
+        if (!f.length) skip_compressed(f, std::numeric_limits<std::uint64_t>::max());
+        base = static_cast<std::int64_t>(f.length.value_or(f.position));
     }
     const std::int64_t target = base + offset;
     if (target < 0) return -1;
     const auto to = static_cast<std::uint64_t>(target);
-    if (to < f.position && !rewind_compressed(f)) return -1;
+    // From where the reader stands when that is on the way and no checkpoint lies nearer; else from the nearest
+    // checkpoint before the place, or from the start.
+    if (to < f.position && !f.checkpoints.on) start_checkpoints(f);
+    Checkpoint* nearest = checkpoint_before(f, to);
+    const std::uint64_t from = nearest != nullptr ? nearest->position : 0;
+    if (to < f.position || from > f.position) {
+        const bool restarted = nearest != nullptr ? restart_at(f, *nearest) : rewind_compressed(f);
+        if (!restarted) return -1;
+    }
     skip_compressed(f, to - f.position);
     if (f.position != to) return -1;
     f.eof = false;
@@ -222,6 +344,7 @@ OpenFile* open_compressed_reader(std::FILE* stream, const char* key) {
     auto* f = new OpenFile(Kind::compressed_read, stream, key, false);
     f->head_length = std::fread(f->head.data(), 1, head_size, stream);
     f->stream_end = f->head_length < head_size;
+    if (f->stream_end) f->length = f->head_length;
     if (inflateInit(&f->z) != Z_OK) {
         std::fclose(stream);
         delete f;
@@ -342,6 +465,8 @@ std::int32_t file_chunk_sizes(std::int32_t* first, std::int32_t* second, HostFil
 }
 
 }  // namespace
+
+std::uint64_t inflated_bytes() { return inflated.load(std::memory_order_relaxed); }
 
 void install_file_layer(HostSystem& system) {
     system.resolve_path = resolve_path;

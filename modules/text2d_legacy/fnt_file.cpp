@@ -61,21 +61,28 @@ bool can_be_made(std::int64_t width, std::int64_t height, std::int32_t depth) {
            width * height * (depth / 8) <= INT_MAX;
 }
 
-// The bytes, at the file's depth, of every glyph that the font makes, its blank space included; none when one of
-// them cannot be made at all.
-std::optional<std::int64_t> claimed_bytes(const FntHeader& h, std::int32_t screen_depth) {
+// The bytes, at the file's depth, of the glyphs that the font reads from its file, and apart from them those of the
+// blank space that it makes for a space without width; none when a glyph of either kind cannot be made at all.
+struct ClaimedBytes {
+    std::int64_t read = 0;
+    std::int64_t blank = 0;
+};
+std::optional<ClaimedBytes> claimed_bytes(const FntHeader& h, std::int32_t screen_depth) {
     const FntMetrics m = fnt_metrics(h);
-    std::int64_t pixels = 0;
+    const std::int64_t pixel_bytes = h.layout.depth / 8;
+    ClaimedBytes claimed;
     for (std::size_t c = 0; c < glyph_count; ++c) {
         const GlyphMetrics& d = h.descriptors[c];
-        const bool blank_space = c == ' ' && m.space_width != 0;
-        if (!h.present(c) || (d.width == 0 && !blank_space)) continue;
-        const std::int64_t w = blank_space ? m.space_width : d.width;
-        const std::int64_t height = blank_space ? m.line_height : d.height;
-        if (!can_be_made(w, height, screen_depth)) return std::nullopt;
-        pixels += w * height;
+        if (!h.present(c)) continue;
+        if (c == ' ' && m.space_width != 0) {
+            if (!can_be_made(m.space_width, m.line_height, screen_depth)) return std::nullopt;
+            claimed.blank = std::int64_t{m.space_width} * m.line_height * pixel_bytes;
+        } else if (d.width > 0) {
+            if (!can_be_made(d.width, d.height, screen_depth)) return std::nullopt;
+            claimed.read += std::int64_t{d.width} * d.height * pixel_bytes;
+        }
     }
-    return pixels * (h.layout.depth / 8);
+    return claimed;
 }
 
 std::uint8_t* zeroed_block(std::int64_t bytes) {
@@ -121,11 +128,14 @@ std::variant<FntReader, FntError> FntReader::open(const char* name, files::Key k
     if (!whole) return FntError{ErrorCode::not_a_font, 1};
     h.flags = files::le32(fields.data());
     h.descriptors = descriptors_of({fields.data() + flags_size, descriptors_size});
-    // Pixels that the file lacks read as 0, but a font claims no more of them than its file holds bytes, so that a
-    // few bytes of descriptors never make glyphs of gigabytes.
-    const std::optional<std::int64_t> claimed = claimed_bytes(h, screen_depth);
+    // Pixels that the file lacks read as 0, but a font reads no more of them than its file holds bytes, so that a
+    // few bytes of descriptors never make glyphs of gigabytes. The blank space is made, not read, so it takes
+    // nothing from what the glyphs may read; it is held to the file's size on its own.
+    const std::optional<ClaimedBytes> claimed = claimed_bytes(h, screen_depth);
     const std::optional<std::int64_t> held = in.length();
-    if (!claimed || !held || *claimed > *held) return FntError{ErrorCode::out_of_memory, 1};
+    if (!claimed || !held || claimed->read > *held || claimed->blank > *held) {
+        return FntError{ErrorCode::out_of_memory, 1};
+    }
     return reader;
 }
 

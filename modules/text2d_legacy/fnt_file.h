@@ -71,8 +71,8 @@ public:
     // with 114 (the file or its compressed stream cannot be opened), 204 at position 2 (the key is refused), 115
     // (not a font, a font deeper than the screen, or a file that ends before its descriptors do) or 100 (a glyph
     // that the font would make, its blank space included, is wider than 65535, of a height outside 1 .. 65535 or
-    // of more than INT32_MAX bytes at the screen's depth, or the glyphs take more bytes at the file's depth than
-    // the whole file holds).
+    // of more than INT32_MAX bytes at the screen's depth, or the glyphs read from the file take more bytes at the
+    // file's depth than the whole file holds, or the blank space alone does).
     static std::variant<FntReader, FntError> open(const char* name, files::Key key, std::int32_t screen_depth);
 
     const FntHeader& header() const { return header_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_layer.h"
 #include "qzv/host_system.h"
 #include "tests/support/test_host.h"
 
@@ -139,6 +140,39 @@ TEST_F(FileLayerTest, Mode7SeeksForwardsAndBackwards) {
             EXPECT_EQ(sys().file_tell(f), c.position + 1);
         }
     }
+    EXPECT_EQ(sys().file_close(f), 0);
+}
+
+// A reader that seeks back and forth over a compressed stream, as a font whose glyph offsets alternate between the
+// stream's two ends does, inflates no more than a few times the stream: a seek does not start inflating again from
+// the stream's start, nor from where the reader stands when that is far from the place sought.
+TEST_F(FileLayerTest, SeeksBackAndForthInflateAFewTimesTheStream) {
+    // Long enough that the places which the layer keeps to inflate from again must thin out as it is read.
+    constexpr std::int64_t length = std::int64_t{9} << 20;
+    const Bytes bytes = stream_of(static_cast<std::size_t>(length));
+    write("far.bin", host_file_write_compressed, bytes, nullptr, 0, 1 << 20);
+    HostFile* f = sys().file_open("far.bin", host_file_read_compressed, 1, nullptr);
+    ASSERT_NE(f, nullptr);
+    const std::uint64_t before = host::inflated_bytes();
+    // The length first, as a reader that bounds what it reads by the stream asks it, then 64 seeks that alternate
+    // between the two ends, from the start, from the end and from where the reader stands. Near the start they land
+    // on multiples of 64 KiB and just before them, and in the stream's clear head.
+    ASSERT_EQ(sys().file_seek(f, 0, 2), 0);
+    ASSERT_EQ(sys().file_tell(f), length);
+    ASSERT_EQ(sys().file_seek(f, 4108, 0), 0);
+    const std::int64_t near_start[] = {4000, 65536, 65528, 131077, 3, 262144};
+    for (std::int32_t i = 0; i < 64; ++i) {
+        SCOPED_TRACE(i);
+        const std::int64_t at = i % 2 == 0 ? length - 1000 - std::int64_t{4096} * i : near_start[i / 2 % 6];
+        const std::int64_t here = sys().file_tell(f);
+        const std::int32_t whence = i % 3;
+        const std::int64_t base = whence == 0 ? 0 : whence == 1 ? here : length;
+        ASSERT_EQ(sys().file_seek(f, static_cast<std::int32_t>(at - base), whence), 0);
+        Bytes part(16);
+        ASSERT_EQ(sys().file_read(part.data(), 1, 16, 0, f), 16);
+        EXPECT_EQ(part, Bytes(bytes.begin() + at, bytes.begin() + at + 16));
+    }
+    EXPECT_LE(host::inflated_bytes() - before, static_cast<std::uint64_t>(4 * length));
     EXPECT_EQ(sys().file_close(f), 0);
 }
 

@@ -225,8 +225,9 @@ TEST_F(FntLoadTest, MissingPixelsAreZero) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
-// A font claims no more bytes of pixels, at the file's depth and with its blank space, than its stream holds:
-// within that the pixels that the file lacks are 0, and past it the font is refused before anything is made.
+// A font reads no more bytes of pixels, at the file's depth, than its stream holds, and makes no blank space larger
+// than its stream: within that the pixels that the file lacks are 0, and past it the font is refused before anything
+// is made. The blank space is made, not read, so it takes nothing from what the glyphs may read.
 TEST_F(FntLoadTest, AFontClaimsNoMoreThanItsFileHolds) {
     mode(32);
     // The magic, the palette, the flags and the descriptors of an 8-bit file: 4876 bytes.
@@ -240,6 +241,7 @@ TEST_F(FntLoadTest, AFontClaimsNoMoreThanItsFileHolds) {
         FntBytes font;
         bool compress;
         bool loads;
+        std::uint32_t pixel = 0;  // every pixel of 'A', when it loads
     };
     const std::vector<Case> cases = {
         {"a glyph as large as the file, its pixels missing", FntBytes(layout_8).glyph(missing('A', eight_bit_head, 1)),
@@ -247,6 +249,10 @@ TEST_F(FntLoadTest, AFontClaimsNoMoreThanItsFileHolds) {
         {"a byte more", FntBytes(layout_8).glyph(missing('A', eight_bit_head + 1, 1)), false, false},
         {"glyphs of 64 MiB in 4 KiB",
          FntBytes(layout_32).glyph(missing('A', 4096, 4096)).glyph(missing('B', 4096, 4096)), false, false},
+        // A space 20 wide and 60 high: 4800 bytes, more than the 4108 that the file holds besides the glyph.
+        {"a blank space larger than the head",
+         FntBytes(layout_32).glyph({'A', 40, 60, 0, Bytes(std::size_t{4} * 40 * 60, 1)}).glyph(missing(' ', 0, 0)),
+         false, true, 0x01010101u},
         // (8192 + 2) / 2 halved: a space 2048 wide, as high as the line of 4096 that 'C' sets.
         {"a blank space larger than the file",
          FntBytes(layout_8)
@@ -258,7 +264,7 @@ TEST_F(FntLoadTest, AFontClaimsNoMoreThanItsFileHolds) {
         {"a legacy glyph past the file's end", FntBytes(legacy_layout).glyph(missing('A', 8000, 1)), false, false},
         // 16 KiB of pixels in a file that the container makes far smaller: what counts is the stream.
         {"a compressed file", FntBytes(layout_32).glyph({'A', 64, 64, 0, Bytes(std::size_t{4} * 64 * 64, 1)}), true,
-         true},
+         true, 0x01010101u},
     };
     const std::int32_t bitmaps = services().bitmaps->count;
     for (const Case& c : cases) {
@@ -271,7 +277,7 @@ TEST_F(FntLoadTest, AFontClaimsNoMoreThanItsFileHolds) {
         if (c.loads) {
             ASSERT_GT(id, 0);
             const std::vector<std::uint32_t> a = pixels_of(*glyph(id, 'A'));
-            EXPECT_EQ(a, std::vector<std::uint32_t>(a.size(), c.compress ? 0x01010101u : 0u));
+            EXPECT_EQ(a, std::vector<std::uint32_t>(a.size(), c.pixel));
             EXPECT_EQ(call("fnt_unload", id), 1);
         } else {
             EXPECT_EQ(id, int_min);
