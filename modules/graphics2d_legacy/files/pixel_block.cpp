@@ -87,14 +87,6 @@ PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t dep
     return PixelBlock(static_cast<std::uint8_t*>(block_alloc(picture_bytes(width, height, depth), true)));
 }
 
-PixelBlock pixel_block_to_fill(std::int64_t size) {
-    return PixelBlock(static_cast<std::uint8_t*>(block_alloc(size, false)));
-}
-
-void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size) {
-    if (filled < size) std::memset(block + filled, 0, size - filled);
-}
-
 PixelArena::PixelArena(std::size_t size, std::size_t phase) {
     const std::size_t allocated = sizeof(ArenaHead) + cache_line + size;
     head_ = static_cast<ArenaHead*>(std::malloc(allocated));

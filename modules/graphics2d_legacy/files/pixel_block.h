@@ -32,11 +32,6 @@ inline std::int64_t picture_bytes(std::int32_t width, std::int32_t height, std::
 // or without the memory.
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth);
 
-// A block of `size` bytes not yet set, for a reader that fills it at once: whatever the file does not give, the
-// reader zeroes (zero_tail), so that no byte is left unset. Null as pixels_alloc gives it.
-PixelBlock pixel_block_to_fill(std::int64_t size);
-void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size);
-
 struct ArenaHead;  // the start of an arena's allocation
 
 // One allocation that the rest of a file is read into, out of which the pixel blocks of its records are lent where
