@@ -337,6 +337,48 @@ TEST_F(FpgFilesTest, ARecordCutShortCostsWhatTheFileHoldsNotWhatItClaims) {
     }
 }
 
+// A record that claims a picture far larger than the file stands last and cut short: the pixels that the file
+// lacks are zero without being written, so that loading it costs what the file holds.
+TEST_F(FpgFilesTest, ARecordCutShortCostsWhatTheFileHoldsNotWhatItClaims) {
+    screen_depth(32);
+    constexpr std::int32_t side = 4096;
+    constexpr std::size_t claimed = std::size_t{side} * side * 4;
+    write_bytes("claim.fpg", fpg_bytes(0x32, {{.code = 1, .width = side, .height = side, .pixels = bytes_of(16, 9)}}));
+    for (const bool one_graphic : {false, true}) {
+        SCOPED_TRACE(one_graphic ? "fpg_load_map" : "fpg_load");
+        const std::size_t before = resident_bytes();
+        const std::int32_t file = one_graphic ? (host->call("fpg_load_map", "claim.fpg", 2, 1) == 1 ? 2 : -1)
+                                              : host->call("fpg_load", "claim.fpg");
+        ASSERT_GE(file, 0);
+        const std::size_t grown = resident_bytes() - before;
+        EXPECT_LT(grown, claimed / 8);
+        const Bitmap& b = *bitmap(file, 1);
+        EXPECT_EQ(read_pixel(b, 3, 0), 0x09090909u);
+        EXPECT_EQ(read_pixel(b, 4, 0), 0u);
+        EXPECT_EQ(read_pixel(b, side - 1, side - 1), 0u);
+        ASSERT_EQ(host->call("fpg_unload", file), 1);
+    }
+}
+
+// A library may hold more than a 32-bit figure counts: its usage then wraps, on the way up as on the way down.
+TEST_F(FpgFilesTest, ALibraryUsageAboveTwoGibibytesWraps) {
+    screen_depth(32);
+    constexpr std::int32_t side = 16384;  // 1 GiB at 32 bits, none of it in the file
+    write_bytes("one.fpg", fpg_bytes(0x32, {{.code = 1, .width = side, .height = side}}));
+    write_bytes("two.fpg", fpg_bytes(0x32, {{.code = 2, .width = side, .height = side}}));
+    ASSERT_EQ(host->call("fpg_new"), 0);
+    ASSERT_EQ(host->call("fpg_load_map", "one.fpg", 0, 1), 1);
+    ASSERT_EQ(host->call("fpg_load_map", "two.fpg", 0, 2), 2);
+    constexpr std::uint32_t graphic = 620 + (1u << 30);
+    EXPECT_EQ(host->call<std::uint32_t>("fpg_get_memoryusage", 0), 16 + 2 * graphic);
+    ASSERT_EQ(host->call("fpg_unload_map", 0, 1), 1);
+    EXPECT_EQ(host->call<std::uint32_t>("fpg_get_memoryusage", 0), 16 + graphic);
+    ASSERT_EQ(host->call("fpg_load_map", "one.fpg", 0, 1), 1);
+    ASSERT_EQ(host->call("fpg_load_map", "one.fpg", 0, 2), 0);
+    EXPECT_EQ(host->call<std::uint32_t>("fpg_get_memoryusage", 0), 16 + 2 * graphic);
+    EXPECT_EQ(reports(), std::vector<FileReport>{});
+}
+
 TEST_F(FpgFilesTest, ACodeMetAgainReplacesTheFirstAndCountsOnce) {
     screen_depth(32);
     write_bytes("dup.fpg", after_good({.code = 1, .width = 2, .pixels = bytes_of(8, 5)}));
