@@ -33,6 +33,14 @@ Claimed library_claim(std::int32_t base_usage) { return libs().claim(base_usage)
 bool library_slots_ensure(std::int32_t file) { return libs().slots_ensure(file); }
 void library_mark_loaded(std::int32_t file) { libs().mark_loaded(file); }
 void library_release(std::int32_t file) { libs().release(file); }
+bool library_holds_file_graphics(std::int32_t file) {
+    const FpgRecord* record = fpg_record_get(file);
+    if (record == nullptr || record->map_slots == nullptr) return false;
+    for (std::int32_t code = 1; code < first_loose_code; ++code) {
+        if (record->map_slots[code].bitmap != nullptr) return true;
+    }
+    return false;
+}
 const std::vector<std::int32_t>& loose_makers() { return libs().made_by(); }
 std::int32_t resize_fpg_list() { return libs().resize_list() ? 1 : 0; }
 
