@@ -112,6 +112,7 @@ Bitmap* read_bitmap(Source& source, const FpgRecordHeader& h, const FilePalette&
         return nullptr;
     }
     static_cast<void>(pixels.release());  // the bitmap took it over
+    pixels_kept_at(&b->pixels);           // so that pixels lent from a file's arena can move out of it
     if (points != nullptr) {
         std::free(b->control_points);
         b->control_points = points;
