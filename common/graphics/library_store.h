@@ -4,7 +4,8 @@
 // place and remove are the only operations that change a library's map count and memory usage, the maps loaded
 // and the record of who made a loose graphic, so that the count is always the number of occupied slots and the
 // usage the sum of theirs (plus the record's base). Besides them, a graphics module may add a control point's
-// bytes to a slot's usage and to its library's alike, so the sum still holds.
+// bytes to a slot's usage and to its library's alike, so the sum still holds. The usage is a 32-bit figure that a
+// game program reads as such: it wraps, as every change to it does, when a library holds more than it can count.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/script/arith.h"
 #include "common/script/error_codes.h"
 #include "qzv/library.h"
 
@@ -128,7 +130,7 @@ public:
         slot.bitmap = graphic.bitmap;
         slot.memory_usage = graphic.memory_usage;
         ++r.map_count;
-        r.memory_usage += graphic.memory_usage;
+        r.memory_usage = wrap_add(r.memory_usage, graphic.memory_usage);
         if (is_loose(file, code)) {
             free_codes_[static_cast<std::size_t>(code - first_loose_code)] = made_by;
             ++maps_loaded_;
@@ -145,7 +147,7 @@ public:
         slot.bitmap = nullptr;
         slot.code = 0;
         --r.map_count;
-        r.memory_usage -= slot.memory_usage;
+        r.memory_usage = wrap_sub(r.memory_usage, slot.memory_usage);
         if (is_loose(file, code)) {
             free_codes_[static_cast<std::size_t>(code - first_loose_code)] = 0;
             --maps_loaded_;
@@ -177,7 +179,7 @@ public:
             const Slot& slot = r.map_slots[code];
             if (slot.bitmap == nullptr) continue;
             ++r.map_count;
-            r.memory_usage += slot.memory_usage;
+            r.memory_usage = wrap_add(r.memory_usage, slot.memory_usage);
         }
         return {file, std::nullopt};
     }

@@ -261,6 +261,7 @@ std::int32_t ground_clear() {
 }
 
 void bitmap_registry_free_all() {
+    const PixelsMovedLater all_of_them;  // no block is moved out of an arena that goes with the rest
     BitmapRegistry& r = engine().bitmaps.registry;
     for (Bitmap* b = r.head; b != nullptr;) {
         Bitmap* next = b->next;

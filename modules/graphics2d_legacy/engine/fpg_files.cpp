@@ -112,6 +112,7 @@ Bitmap* read_bitmap(Source& source, const FpgRecordHeader& h, const FilePalette&
         return nullptr;
     }
     static_cast<void>(pixels.release());  // the bitmap took it over
+    pixels_kept_at(&b->pixels);           // so that pixels lent from a file's arena can move out of it
     if (points != nullptr) {
         std::free(b->control_points);
         b->control_points = points;
@@ -198,7 +199,7 @@ std::string_view field(const char* text, std::size_t size) { return {text, strnl
 Result<std::int32_t> save(std::int32_t file, const char* name, bool compress, files::Key key) {
     const FpgRecord* record = fpg_record_get(file);
     if (record == nullptr) return ScriptError{ErrorCode::bad_library, save_file_position, file};
-    if (record->map_count == 0) return 0;
+    if (!library_holds_file_graphics(file)) return 0;
     std::vector<FpgEntry> entries;
     for (std::int32_t code = fpg_first_code; record->map_slots != nullptr && code <= fpg_last_code; ++code) {
         const MapSlot& slot = record->map_slots[code];

@@ -173,7 +173,7 @@ Result<std::int32_t> fpg_new_map_point_alpha(std::int32_t file, std::int32_t gra
 Result<std::int32_t> fpg_clone(std::int32_t file) {
     if (auto e = check_file(file, file_at)) return *e;
     if (auto full = library_room(file)) return ScriptError{*full, file_at, file};
-    if (fpg_record_get(file)->map_count == 0) return refused;
+    if (!library_holds_file_graphics(file)) return refused;
     const HeldInUse held(file);
     const MapSlot* source = slots_of(file);
     const std::int64_t source_usage = fpg_record_get(file)->memory_usage;

@@ -3,6 +3,7 @@
 
 #include "bitmaps.h"
 #include "engine.h"
+#include "pixel_block.h"
 
 namespace qzv::graphics2d {
 namespace {
@@ -29,10 +30,24 @@ void library_place(std::int32_t file, std::int32_t code, const SlotGraphic& grap
     libs().place(file, code, graphic, made_by);
 }
 bool library_remove(std::int32_t file, std::int32_t code) { return libs().remove(file, code); }
-Claimed library_claim(std::int32_t base_usage) { return libs().claim(base_usage); }
+Claimed library_claim(std::int32_t base_usage) {
+    const PixelsMovedLater whole_library;  // what the claim empties goes at once
+    return libs().claim(base_usage);
+}
 bool library_slots_ensure(std::int32_t file) { return libs().slots_ensure(file); }
 void library_mark_loaded(std::int32_t file) { libs().mark_loaded(file); }
-void library_release(std::int32_t file) { libs().release(file); }
+void library_release(std::int32_t file) {
+    const PixelsMovedLater whole_library;  // so that no graphic is moved out of an arena that goes with the rest
+    libs().release(file);
+}
+bool library_holds_file_graphics(std::int32_t file) {
+    const FpgRecord* record = fpg_record_get(file);
+    if (record == nullptr || record->map_slots == nullptr) return false;
+    for (std::int32_t code = 1; code < first_loose_code; ++code) {
+        if (record->map_slots[code].bitmap != nullptr) return true;
+    }
+    return false;
+}
 const std::vector<std::int32_t>& loose_makers() { return libs().made_by(); }
 std::int32_t resize_fpg_list() { return libs().resize_list() ? 1 : 0; }
 

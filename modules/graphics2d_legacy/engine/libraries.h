@@ -34,6 +34,9 @@ Claimed library_claim(std::int32_t base_usage);
 bool library_slots_ensure(std::int32_t file);
 void library_mark_loaded(std::int32_t file);  // a claimed or filled record becomes a loaded library
 void library_release(std::int32_t file);
+// Whether a library holds a graphic in codes 1 .. 999, the codes that a library file has: library 0's loose
+// graphics count in its map count, yet no file or copy of the library takes them.
+bool library_holds_file_graphics(std::int32_t file);
 // Per loose code of library 0: 0 free, else who made its graphic.
 const std::vector<std::int32_t>& loose_makers();
 

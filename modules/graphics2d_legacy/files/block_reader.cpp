@@ -100,11 +100,11 @@ PixelBlock BlockReader::read_pixels(std::int64_t size, bool decipher, std::size_
             return lent;
         }
     }
-    PixelBlock block = pixel_block_to_fill(size);
+    // A zeroed block, so that the bytes of a record cut short are zero without being written: the system gives a
+    // large block as untouched pages, and the file costs what it holds, not what its record claims.
+    PixelBlock block(static_cast<std::uint8_t*>(pixels_alloc(size)));
     if (block == nullptr) return block;
-    const auto bytes = static_cast<std::size_t>(size);
-    got = read(block.get(), bytes, decipher);
-    zero_tail(block.get(), got, bytes);
+    got = read(block.get(), static_cast<std::size_t>(size), decipher);
     return block;
 }
 

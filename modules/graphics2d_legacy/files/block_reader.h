@@ -36,7 +36,7 @@ public:
     bool skip(std::int64_t count);
 
     // A pixel block of `size` bytes with what the file holds of them, `got` bytes, and zeros after: lent where it
-    // lies when the arena holds it whole. Null as pixel_block_to_fill gives it.
+    // lies when the arena holds it whole. Null as pixels_alloc gives it.
     PixelBlock read_pixels(std::int64_t size, bool decipher, std::size_t& got);
 
 private:

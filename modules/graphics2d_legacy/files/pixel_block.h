@@ -32,18 +32,30 @@ inline std::int64_t picture_bytes(std::int32_t width, std::int32_t height, std::
 // or without the memory.
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth);
 
-// A block of `size` bytes not yet set, for a reader that fills it at once: whatever the file does not give, the
-// reader zeroes (zero_tail), so that no byte is left unset. Null as pixels_alloc gives it.
-PixelBlock pixel_block_to_fill(std::int64_t size);
-void zero_tail(std::uint8_t* block, std::size_t filled, std::size_t size);
+// Tells a block that an arena lent where its owner keeps its address, so that the block can be moved out of the
+// arena, the address at `place` then changed to its new one. The place must stay valid until the block is freed;
+// anything else at `place` is left alone.
+void pixels_kept_at(void** place);
+
+// While one lives, blocks are not moved out of their arenas: an arena that falls below half lent waits until the
+// last one ends. A library let go of whole thus frees its arena with its last graphic and copies none first.
+class PixelsMovedLater {
+public:
+    PixelsMovedLater();
+    ~PixelsMovedLater();
+    PixelsMovedLater(const PixelsMovedLater&) = delete;
+    PixelsMovedLater& operator=(const PixelsMovedLater&) = delete;
+};
 
 struct ArenaHead;  // the start of an arena's allocation
 
 // One allocation that the rest of a file is read into, out of which the pixel blocks of its records are lent where
 // they lie, so that a library's pixels are neither copied nor allocated graphic by graphic. A lent block is freed
-// on its own by pixels_free, as any other; the allocation goes with the last of its blocks and the arena, so one
-// graphic kept keeps the memory of the whole file. Where AddressSanitizer watches, every byte of the allocation
-// outside a live block is poisoned once the arena has passed it.
+// on its own by pixels_free, as any other. Once the arena is let go, the allocation goes with the last of its
+// blocks; and when less than half of the bytes that it lent are still lent, the blocks that remain are moved to
+// blocks of their own (those whose owner said where it keeps them, by pixels_kept_at) and the allocation is freed,
+// so that graphics kept from a file never keep more than as much again of its memory. Where AddressSanitizer
+// watches, every byte of the allocation outside a live block is poisoned once the arena has passed it.
 class PixelArena {
 public:
     PixelArena() = default;

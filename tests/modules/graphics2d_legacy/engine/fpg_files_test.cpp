@@ -314,6 +314,99 @@ TEST_F(FpgFilesTest, EachGraphicOfALoadedFileIsFreedOnItsOwn) {
     }
 }
 
+struct LetGo {
+    const char* label;
+    std::vector<host::Argument> (*call)(std::int32_t file, std::int32_t graph);
+    const char* function;
+};
+
+// Graphics let go of, one by one, out of a file that was read into one allocation: what they held comes back to
+// the heap while the one that stays is still whole, however the others went.
+TEST_F(FpgFilesTest, GraphicsLetGoOfGiveTheirFilesMemoryBack) {
+    screen_depth(32);
+    constexpr std::int32_t count = 8, side = 256;
+    constexpr std::size_t graphic_bytes = std::size_t{side} * side * 4;
+    std::vector<FpgRecordBytes> records;
+    for (std::int32_t code = 1; code <= count; ++code) {
+        records.push_back(
+            {.code = code,
+             .width = side,
+             .height = side,
+             .pixels = bytes_of(static_cast<std::int32_t>(graphic_bytes), static_cast<std::uint8_t>(code))});
+    }
+    write_bytes("many.fpg", fpg_bytes(0x32, records));
+    const LetGo ways[] = {
+        {"unloaded",
+         [](std::int32_t f, std::int32_t g) {
+             return std::vector<host::Argument>{f, g};
+         },
+         "fpg_unload_map"},
+        {"replaced",
+         [](std::int32_t f, std::int32_t g) {
+             return std::vector<host::Argument>{f, g, 1, 1};
+         },
+         "fpg_new_map"},
+    };
+    for (const LetGo& way : ways) {
+        const std::int32_t file = host->call("fpg_load", "many.fpg");
+        ASSERT_GE(file, 0) << way.label;
+        const std::size_t loaded = heap_in_use();
+        for (std::int32_t code = 1; code < count; ++code) {
+            ASSERT_GE(host->call_with(way.function, way.call(file, code)).int_value, 0) << way.label;
+        }
+        const std::size_t kept = heap_in_use();
+        EXPECT_GE(loaded, kept + (count - 1) * graphic_bytes) << way.label;
+        const Bitmap& last = *bitmap(file, count);
+        const auto* p = static_cast<const std::uint8_t*>(last.pixels);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pixel_block_alignment, 0u) << way.label;
+        EXPECT_TRUE(std::all_of(p, p + last.byte_count, [](std::uint8_t v) { return v == count; })) << way.label;
+        ASSERT_EQ(host->call("fpg_unload", file), 1);
+        EXPECT_EQ(reports(), std::vector<FileReport>{}) << way.label;
+    }
+}
+
+// A record that claims a picture far larger than the file stands last and cut short: the pixels that the file
+// lacks are zero without being written, so that loading it costs what the file holds.
+TEST_F(FpgFilesTest, ARecordCutShortCostsWhatTheFileHoldsNotWhatItClaims) {
+    screen_depth(32);
+    constexpr std::int32_t side = 4096;
+    constexpr std::size_t claimed = std::size_t{side} * side * 4;
+    write_bytes("claim.fpg", fpg_bytes(0x32, {{.code = 1, .width = side, .height = side, .pixels = bytes_of(16, 9)}}));
+    for (const bool one_graphic : {false, true}) {
+        SCOPED_TRACE(one_graphic ? "fpg_load_map" : "fpg_load");
+        const std::size_t before = resident_bytes();
+        const std::int32_t file = one_graphic ? (host->call("fpg_load_map", "claim.fpg", 2, 1) == 1 ? 2 : -1)
+                                              : host->call("fpg_load", "claim.fpg");
+        ASSERT_GE(file, 0);
+        const std::size_t grown = resident_bytes() - before;
+        EXPECT_LT(grown, claimed / 8);
+        const Bitmap& b = *bitmap(file, 1);
+        EXPECT_EQ(read_pixel(b, 3, 0), 0x09090909u);
+        EXPECT_EQ(read_pixel(b, 4, 0), 0u);
+        EXPECT_EQ(read_pixel(b, side - 1, side - 1), 0u);
+        ASSERT_EQ(host->call("fpg_unload", file), 1);
+    }
+}
+
+// A library may hold more than a 32-bit figure counts: its usage then wraps, on the way up as on the way down.
+TEST_F(FpgFilesTest, ALibraryUsageAboveTwoGibibytesWraps) {
+    screen_depth(32);
+    constexpr std::int32_t side = 16384;  // 1 GiB at 32 bits, none of it in the file
+    write_bytes("one.fpg", fpg_bytes(0x32, {{.code = 1, .width = side, .height = side}}));
+    write_bytes("two.fpg", fpg_bytes(0x32, {{.code = 2, .width = side, .height = side}}));
+    ASSERT_EQ(host->call("fpg_new"), 0);
+    ASSERT_EQ(host->call("fpg_load_map", "one.fpg", 0, 1), 1);
+    ASSERT_EQ(host->call("fpg_load_map", "two.fpg", 0, 2), 2);
+    constexpr std::uint32_t graphic = 620 + (1u << 30);
+    EXPECT_EQ(host->call<std::uint32_t>("fpg_get_memoryusage", 0), 16 + 2 * graphic);
+    ASSERT_EQ(host->call("fpg_unload_map", 0, 1), 1);
+    EXPECT_EQ(host->call<std::uint32_t>("fpg_get_memoryusage", 0), 16 + graphic);
+    ASSERT_EQ(host->call("fpg_load_map", "one.fpg", 0, 1), 1);
+    ASSERT_EQ(host->call("fpg_load_map", "one.fpg", 0, 2), 0);
+    EXPECT_EQ(host->call<std::uint32_t>("fpg_get_memoryusage", 0), 16 + 2 * graphic);
+    EXPECT_EQ(reports(), std::vector<FileReport>{});
+}
+
 TEST_F(FpgFilesTest, ACodeMetAgainReplacesTheFirstAndCountsOnce) {
     screen_depth(32);
     write_bytes("dup.fpg", after_good({.code = 1, .width = 2, .pixels = bytes_of(8, 5)}));

@@ -109,6 +109,21 @@ TEST_F(FpgFunctionsTest, ClaimsDestroyWhatLayInTheLibraryAndCountTheLooseGraphic
     EXPECT_EQ(host->call("graphiclib_get_fpgsloaded"), 0);
 }
 
+// Library 0's loose graphics count in its map count, yet a library file or copy holds codes 1 .. 999 alone: with
+// none of those, library 0 is empty to both.
+TEST_F(FpgFunctionsTest, LibraryZeroWithOnlyLooseGraphicsHasNothingToSaveOrClone) {
+    screen_depth(32);
+    ASSERT_EQ(host->call("map_new", 4, 4), 1000);
+    ASSERT_EQ(host->call("fpg_new"), 0);
+    ASSERT_EQ(host->call("fpg_get_nummaps", 0), 1);
+    run({{"fpg_save", {0, "loose.fpg"}, 0, {}}, {"fpg_clone", {0}, INT32_MIN, {}}});
+    EXPECT_FALSE(std::filesystem::exists("loose.fpg"));
+    EXPECT_EQ(host->call("fpg_exists", 1), 0);
+    ASSERT_EQ(host->call("fpg_new_map", 0, 5, 2, 2), 5);
+    run({{"fpg_save", {0, "five.fpg"}, 1, {}}, {"fpg_clone", {0}, 1, {}}, {"fpg_get_nummaps", {1}, 1, {}}});
+    EXPECT_TRUE(std::filesystem::exists("five.fpg"));
+}
+
 TEST_F(FpgFunctionsTest, CloneCopiesEveryGraphic) {
     screen_depth(32);
     ASSERT_EQ(host->call("fpg_new"), 0);

@@ -16,6 +16,20 @@
 
 #include "engine_support.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QZV_TEST_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QZV_TEST_SANITIZED_HEAP 1
+#endif
+#endif
+#ifdef QZV_TEST_SANITIZED_HEAP
+// The sanitizer runtimes' own count of the bytes allocated and not yet freed; not every compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace qzv::test::graphics2d {
 
 inline constexpr std::int32_t failed = INT32_MIN;
@@ -76,6 +90,25 @@ inline std::vector<std::uint8_t> fpg_bytes(std::uint8_t depth_byte, const std::v
         out.insert(out.end(), r.pixels.begin(), r.pixels.end());
     }
     return out;
+}
+
+// The bytes that the process's heap has handed out and not yet had back, the modules' included. A sanitizer keeps
+// a heap of its own, which the C library's count does not see, and tells it instead.
+inline std::size_t heap_in_use() {
+#ifdef QZV_TEST_SANITIZED_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The bytes of the process that stand in memory: what was allocated and also written.
+inline std::size_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 class Libraries : public Engine {
