@@ -21,5 +21,6 @@ GraphicsServices& services() { return the_services; }
 VideoModeState& mode() { return the_mode; }
 
 void engine_error(const std::string& text) { host_api->engine_error(2, text.c_str()); }
+void engine_error(const char* text) { host_api->engine_error(2, text); }
 
 }  // namespace qzv::graphics2d

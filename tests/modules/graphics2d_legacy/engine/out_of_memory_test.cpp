@@ -1,0 +1,105 @@
+// The module's entry points when an allocation fails inside them: each gives its report and its refusal, and the
+// start or the call goes on; nothing is thrown into the host.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_support.h"
+#include "failing_allocation.h"
+#include "platform/display/memory_display.h"
+#include "qzv/host_system.h"
+
+namespace qzv::test::graphics2d {
+namespace {
+
+using display::Mode;
+
+// Four sizes, each listed at 8, 16 and 32 bits.
+const std::vector<Mode> four_sizes = {{640, 480, 32, 60}, {800, 600, 32, 60}, {320, 200, 32, 70}, {1024, 768, 32, 60}};
+constexpr std::size_t mode_bytes = sizeof(Mode);
+
+display::MemoryDisplay* machine = nullptr;
+std::size_t failing_bytes = 0;
+std::size_t failing_after = 0;
+bool armed = false;
+
+// The engine asks for the display just before it lists its modes: the failure is armed there, so that nothing
+// else of the start meets it.
+void* arming_handle() {
+    if (armed) {
+        armed = false;
+        fail_allocation_of(failing_bytes, failing_after);
+    }
+    return machine;
+}
+
+class OutOfMemory : public ::testing::Test {
+protected:
+    void start_failing(std::size_t bytes, std::size_t passed) {
+        shown = std::make_unique<display::MemoryDisplay>(display::MemoryOptions{.machine_modes = four_sizes});
+        machine = shown.get();
+        failing_bytes = bytes;
+        failing_after = passed;
+        armed = true;
+        host = host_with({module_name});
+        host->system().window->window_handle = arming_handle;
+        host->start();
+    }
+    void TearDown() override {
+        fail_allocation_of(0);
+        host.reset();
+        machine = nullptr;
+    }
+    std::vector<std::string> engine_errors() {
+        std::vector<std::string> out;
+        for (const host::Report& r : host->reports()) {
+            if (r.kind == host::Report::Kind::engine_error) out.push_back(r.text);
+        }
+        host->clear_reports();
+        return out;
+    }
+    std::int32_t global(const char* name) { return host->global<std::int32_t>(name); }
+
+    std::unique_ptr<display::MemoryDisplay> shown;
+    std::unique_ptr<qzv::host::Host> host;
+};
+
+// The list of every mode, and the list of each depth: the start goes on with the list that failed empty.
+TEST_F(OutOfMemory, TheModeListsAtStart) {
+    struct Case {
+        std::size_t bytes, passed;
+        const char* report;
+        std::vector<std::int32_t> depths_left;
+        std::int32_t sizes_published;
+    };
+    const Case cases[] = {
+        {3 * four_sizes.size() * mode_bytes, 0, "ENGINE 2D: Error to Create VIDEO MODES list", {}, 0},
+        {four_sizes.size() * mode_bytes, 0, "Error to Alloc 8bits Video Modes", {16, 32}, 0},
+        {four_sizes.size() * mode_bytes, 1, "Error to Alloc 16bits Video Modes", {8, 32}, 4},
+        {four_sizes.size() * mode_bytes, 2, "Error to Alloc 32bits Video Modes", {8, 16}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        ASSERT_NO_THROW(start_failing(c.bytes, c.passed));
+        EXPECT_TRUE(allocation_failed());
+        EXPECT_THAT(engine_errors(), ::testing::ElementsAre(c.report));
+        const auto& bits = host->global<std::array<std::int32_t, 3>>("video_bits");
+        EXPECT_EQ(std::vector<std::int32_t>(bits.begin(), bits.begin() + global("num_video_bits")), c.depths_left);
+        EXPECT_EQ(global("num_video_modes"), c.sizes_published);
+        // The engine runs on: the window mode needs no list.
+        EXPECT_EQ(host->call<std::int32_t>("mode_exists", 640, 480, 8), c.sizes_published != 0 ? 1 : 0);
+        host->frame();
+        host->frame();
+        EXPECT_EQ(host->call<std::int32_t>("mode_set", 640, 480, 32), 1);
+        EXPECT_THAT(engine_errors(), ::testing::IsEmpty());
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace qzv::test::graphics2d
