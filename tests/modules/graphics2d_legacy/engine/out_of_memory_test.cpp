@@ -101,5 +101,56 @@ TEST_F(OutOfMemory, TheModeListsAtStart) {
     }
 }
 
+// The blits that gather rows into a scratch row of their own, whose first growth to this size fails: the blit is
+// refused through its slot, as another module calls it, and the next one draws.
+TEST(OutOfMemoryBlits, AScratchRowThatCannotGrowRefusesTheBlit) {
+    const std::unique_ptr<qzv::host::Host> host = host_with({module_name});
+    host->start();
+    GraphicsServices& s = *static_cast<GraphicsServices*>(host->api().graphics_services);
+    ASSERT_EQ(host->call("mode_set", 320, 200, 32), 1);
+    constexpr std::int32_t hmirror = 1;
+    struct Case {
+        const char* name;
+        std::int32_t (*GraphicsServices::*slot)(RenderRecord*);
+        std::int32_t width, scale, angle, flags;
+        std::size_t row_bytes;
+    };
+    // Widths that no scratch row of an earlier case has reached.
+    const Case cases[] = {
+        {"mirrored rectangle", &GraphicsServices::blit_rect, 701, 100, 0, hmirror, 701 * 4},
+        {"scaled", &GraphicsServices::blit_scaled, 400, 200, 0, 0, 800 * 4},
+        {"half turned", &GraphicsServices::blit_rotated, 450, 100, 180000, 0, 450 * 4},
+    };
+    Bitmap* target = s.bitmap_new(bitmap_type, 2000, 40, 32, 1);
+    ASSERT_NE(target, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap* source = s.bitmap_new(bitmap_type, c.width, 3, 32, 1);
+        ASSERT_NE(source, nullptr);
+        s.bitmap_clear(source, 0xff102030u, 0);
+        RenderRecord r{};
+        r.entity.asset.source.fnt = r.entity.asset.target.fnt = -1;
+        r.entity.visibility.visible = 1;
+        r.entity.visibility.region = -1;
+        r.entity.transform.position = {c.width, 20, 0};  // wholly inside the target, whatever the anchor
+        r.entity.transform.set.anchor = -1;
+        r.entity.transform.set.flags = c.flags;
+        r.entity.transform.scale = {c.scale, c.scale};
+        r.entity.transform.rotation.z = c.angle;
+        r.entity.fx.alpha = 255;
+        r.source = source;
+        r.destination = target;
+        r.drawn = 1;
+        fail_allocation_of(c.row_bytes);
+        std::int32_t result = -1;
+        ASSERT_NO_THROW(result = (s.*c.slot)(&r));
+        EXPECT_TRUE(allocation_failed());
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(r.drawn, 0);
+        EXPECT_EQ((s.*c.slot)(&r), 1);
+        EXPECT_EQ(r.drawn, 1);
+    }
+}
+
 }  // namespace
 }  // namespace qzv::test::graphics2d
