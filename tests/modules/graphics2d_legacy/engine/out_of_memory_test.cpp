@@ -152,5 +152,44 @@ TEST(OutOfMemoryBlits, AScratchRowThatCannotGrowRefusesTheBlit) {
     }
 }
 
+// The render list slots that other modules call: a list whose name cannot be kept is not made, and a list that
+// cannot keep its outgrown arrays does not grow; each says so where the list has a message for it.
+TEST(OutOfMemoryRenderLists, TheListSlotsRefuseWithoutTheMemory) {
+    const std::unique_ptr<qzv::host::Host> host = host_with({module_name});
+    host->start();
+    GraphicsServices& s = *static_cast<GraphicsServices*>(host->api().graphics_services);
+    host->clear_reports();
+    const std::string name(40, 'L');
+    fail_allocation_of(name.size() + 1);
+    std::int32_t id = 0;
+    ASSERT_NO_THROW(id = s.render_list_create(name.c_str(), 2, 2));
+    EXPECT_TRUE(allocation_failed());
+    EXPECT_EQ(id, -1);
+    EXPECT_TRUE(host->reports().empty());
+    id = s.render_list_create(name.c_str(), 2, 2);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(std::string(s.render_list_descriptor_get(id)->name), name);
+
+    // The list keeps one record free: the second record makes it grow. The two arrays that it outgrows are kept
+    // until its reset, each in a list of its own.
+    for (std::size_t passed : {0u, 1u}) {
+        SCOPED_TRACE(passed);
+        s.render_list_reset(id);
+        ASSERT_NE(s.render_list_next_entry(id), nullptr);
+        fail_allocation_of(sizeof(void*), passed);
+        RenderRecord* record = nullptr;
+        ASSERT_NO_THROW(record = s.render_list_next_entry(id));
+        EXPECT_TRUE(allocation_failed());
+        EXPECT_EQ(record, nullptr);
+        ASSERT_EQ(host->reports().size(), 1u);
+        EXPECT_EQ(host->reports()[0].text, name + ": Error to resize RENDER2D list");
+        host->clear_reports();
+        EXPECT_EQ(s.render_list_descriptor_get(id)->capacity, 2u);
+    }
+    fail_allocation_of(0);
+    EXPECT_NE(s.render_list_next_entry(id), nullptr);
+    EXPECT_EQ(s.render_list_descriptor_get(id)->capacity, 4u);
+}
+
 }  // namespace
 }  // namespace qzv::test::graphics2d
