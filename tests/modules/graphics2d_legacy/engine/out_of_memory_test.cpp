@@ -2,9 +2,12 @@
 // start or the call goes on; nothing is thrown into the host.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +192,26 @@ TEST(OutOfMemoryRenderLists, TheListSlotsRefuseWithoutTheMemory) {
     fail_allocation_of(0);
     EXPECT_NE(s.render_list_next_entry(id), nullptr);
     EXPECT_EQ(s.render_list_descriptor_get(id)->capacity, 4u);
+}
+
+// A display that refuses the first window for want of memory still ends the program with its message, though the
+// message's text could not be had from the heap.
+TEST(OutOfMemoryErrorReport, TheProgramStillEndsWithItsMessage) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::unique_ptr<qzv::host::Host> host = host_with({module_name});
+    dynamic_cast<display::MemoryDisplay&>(host->display())
+        .fail(display::Operation::configure, display::Failure::out_of_memory);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("oom-report-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto start_failing = [&] {
+        if (chdir(folder.c_str()) != 0) std::_Exit(99);
+        fail_allocation_of(93);  // the room that the whole text, 50 characters, was put together in
+        host->start();
+    };
+    EXPECT_EXIT(start_failing(), ::testing::ExitedWithCode(static_cast<int>(display::Failure::out_of_memory)),
+                "QZV: Critical Error: GRAPHICS2D: CreateDevice \\(WINDOWED\\): Out of memory");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
