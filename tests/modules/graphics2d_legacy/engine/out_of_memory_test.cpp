@@ -120,9 +120,9 @@ TEST(OutOfMemoryBlits, AScratchRowThatCannotGrowRefusesTheBlit) {
     };
     // Widths that no scratch row of an earlier case has reached.
     const Case cases[] = {
-        {"mirrored rectangle", &GraphicsServices::blit_rect, 701, 100, 0, hmirror, 701 * 4},
-        {"scaled", &GraphicsServices::blit_scaled, 400, 200, 0, 0, 800 * 4},
-        {"half turned", &GraphicsServices::blit_rotated, 450, 100, 180000, 0, 450 * 4},
+        {"mirrored rectangle", &GraphicsServices::blit_rect, 701, 100, 0, hmirror, std::size_t{701} * 4},
+        {"scaled", &GraphicsServices::blit_scaled, 400, 200, 0, 0, std::size_t{800} * 4},
+        {"half turned", &GraphicsServices::blit_rotated, 450, 100, 180000, 0, std::size_t{450} * 4},
     };
     Bitmap* target = s.bitmap_new(bitmap_type, 2000, 40, 32, 1);
     ASSERT_NE(target, nullptr);
