@@ -111,7 +111,7 @@ TEST(OutOfMemoryBlits, AScratchRowThatCannotGrowRefusesTheBlit) {
     host->start();
     GraphicsServices& s = *static_cast<GraphicsServices*>(host->api().graphics_services);
     ASSERT_EQ(host->call("mode_set", 320, 200, 32), 1);
-    constexpr std::int32_t hmirror = 1;
+    constexpr std::int32_t hmirror = 1, flags_nokey = 8;
     struct Case {
         const char* name;
         std::int32_t (*GraphicsServices::*slot)(RenderRecord*);
@@ -123,6 +123,8 @@ TEST(OutOfMemoryBlits, AScratchRowThatCannotGrowRefusesTheBlit) {
         {"mirrored rectangle", &GraphicsServices::blit_rect, 701, 100, 0, hmirror, std::size_t{701} * 4},
         {"scaled", &GraphicsServices::blit_scaled, 400, 200, 0, 0, std::size_t{800} * 4},
         {"half turned", &GraphicsServices::blit_rotated, 450, 100, 180000, 0, std::size_t{450} * 4},
+        // Tiles narrower than a useful run are first repeated into a row of whole copies: 122 pixels here.
+        {"narrow tiles", &GraphicsServices::blit_tiled, 61, 100, 0, flags_nokey, std::size_t{122} * 4},
     };
     Bitmap* target = s.bitmap_new(bitmap_type, 2000, 40, 32, 1);
     ASSERT_NE(target, nullptr);
