@@ -58,9 +58,16 @@ public:
     // Tells the module's own faults: a list that cannot grow or be made.
     using Report = void (*)(const std::string& text);
 
+    // Without the memory for the first descriptors the root starts empty (capacity 0), and the first list made
+    // grows it.
     explicit RenderLists(Report report) : report_(report) {
-        descriptors_.assign(root_step, Descriptor{});
-        storage_.resize(root_step);
+        try {
+            descriptors_.assign(root_step, Descriptor{});
+            storage_.resize(root_step);
+        } catch (const std::bad_alloc&) {
+            descriptors_.clear();
+            storage_.clear();
+        }
         publish_root();
     }
 

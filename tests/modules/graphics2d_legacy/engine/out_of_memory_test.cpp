@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine.h"
 #include "engine_support.h"
 #include "failing_allocation.h"
 #include "platform/display/memory_display.h"
@@ -101,6 +102,37 @@ TEST_F(OutOfMemory, TheModeListsAtStart) {
         EXPECT_EQ(host->call<std::int32_t>("mode_set", 640, 480, 32), 1);
         EXPECT_THAT(engine_errors(), ::testing::IsEmpty());
         TearDown();
+    }
+}
+
+// The engine's state takes nothing from the heap, and the render list root that it starts with, once it cannot be
+// had, is reported and made by the first list: the start goes on and the module draws.
+TEST(OutOfMemoryEngine, TheStartGoesOnWithoutTheFirstListRoot) {
+    struct Case {
+        std::size_t bytes;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {sizeof(qzv::graphics2d::Engine), {}},
+        {4 * sizeof(RenderListDescriptor), {"Device 2D init error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::unique_ptr<qzv::host::Host> host = host_with({module_name});
+        fail_allocation_of(c.bytes);
+        ASSERT_NO_THROW(host->start());
+        fail_allocation_of(0);
+        std::vector<std::string> reports;
+        for (const host::Report& r : host->reports()) {
+            if (r.kind == host::Report::Kind::engine_error) reports.push_back(r.text);
+        }
+        EXPECT_EQ(reports, c.reports);
+        GraphicsServices& s = *static_cast<GraphicsServices*>(host->api().graphics_services);
+        EXPECT_EQ(s.render_list_valid(0), 1);
+        const std::int32_t code = host->call("map_new", 8, 8, 32);
+        EXPECT_GT(code, 0);
+        host->frame();
+        EXPECT_EQ(host->call("map_put_pixel", 0, code, 1, 1, 5), 1);
     }
 }
 
