@@ -7,6 +7,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -56,9 +58,16 @@ public:
     // Tells the module's own faults: a list that cannot grow or be made.
     using Report = void (*)(const std::string& text);
 
+    // Without the memory for the first descriptors the root starts empty (capacity 0), and the first list made
+    // grows it.
     explicit RenderLists(Report report) : report_(report) {
-        descriptors_.assign(root_step, Descriptor{});
-        storage_.resize(root_step);
+        try {
+            descriptors_.assign(root_step, Descriptor{});
+            storage_.resize(root_step);
+        } catch (const std::bad_alloc&) {
+            descriptors_.clear();
+            storage_.clear();
+        }
         publish_root();
     }
 
@@ -71,20 +80,25 @@ public:
         if (root_.count == root_.capacity && !grow_root()) return -1;
         const std::int32_t id = root_.next_id;
         Storage& st = storage_[static_cast<std::size_t>(id)];
-        const std::string text(name);
         st.entries = zeroed<Record>(capacity);
         if (!st.entries) {
-            report_(text + ": Error to create RENDER2D space");
+            report_list(name, ": Error to create RENDER2D space");
             return -1;
         }
         st.zorder = zeroed<Record*>(capacity);
         if (!st.zorder) {
             st.entries.reset();
-            report_(text + ": Error to create RENDER2DZOrder table");
+            report_list(name, ": Error to create RENDER2DZOrder table");
             return -1;
         }
-        st.name = std::make_unique<char[]>(text.size() + 1);
-        std::copy(text.begin(), text.end(), st.name.get());
+        const std::size_t length = std::strlen(name);
+        st.name.reset(new (std::nothrow) char[length + 1]);
+        if (!st.name) {  // without the room for its name the list is not made
+            st.entries.reset();
+            st.zorder.reset();
+            return -1;
+        }
+        std::copy_n(name, length + 1, st.name.get());
         descriptors_[static_cast<std::size_t>(id)] = {st.name.get(), capacity,         grow_step,      0,
                                                       capacity,      st.entries.get(), st.zorder.get()};
         current_ = id;
@@ -225,14 +239,14 @@ private:
 
     bool grow_root() {
         if (root_.capacity >= root_limit) {
-            report_("GRAPHICS2D: RENDER2D lists out of capacity");
+            report_list("GRAPHICS2D", ": RENDER2D lists out of capacity");
             return false;
         }
         try {
             descriptors_.resize(descriptors_.size() + root_step);
             storage_.resize(descriptors_.size());
         } catch (const std::bad_alloc&) {
-            report_("GRAPHICS2D: Error to Resize RENDER2D list");
+            report_list("GRAPHICS2D", ": Error to Resize RENDER2D list");
             return false;
         }
         publish_root();
@@ -244,18 +258,25 @@ private:
         Descriptor& d = descriptors_[static_cast<std::size_t>(list)];
         Storage& st = storage_[static_cast<std::size_t>(list)];
         if (d.capacity >= list_limit) {
-            report_(std::string(st.name.get()) + ": RENDER2D list out of capacity");
+            report_list(st.name.get(), ": RENDER2D list out of capacity");
             return false;
         }
         const std::uint64_t capacity = std::min<std::uint64_t>(std::uint64_t{d.capacity} + d.grow_step, list_limit);
         auto entries = zeroed<Record>(capacity);
+        // The room to keep the outgrown arrays is had first, so that nothing below can fail.
+        try {
+            st.retired.reserve(st.retired.size() + 1);
+            st.retired_zorder.reserve(st.retired_zorder.size() + 1);
+        } catch (const std::bad_alloc&) {
+            entries.reset();
+        }
         if (!entries) {
-            report_(std::string(st.name.get()) + ": Error to resize RENDER2D list");
+            report_list(st.name.get(), ": Error to resize RENDER2D list");
             return false;
         }
         auto zorder = zeroed<Record*>(capacity);
         if (!zorder) {
-            report_(std::string(st.name.get()) + ": Error to resize RENDER2DZOrder table");
+            report_list(st.name.get(), ": Error to resize RENDER2DZOrder table");
             return false;
         }
         std::copy_n(d.entries, d.capacity, entries.get());
@@ -270,6 +291,17 @@ private:
         d.zorder = st.zorder.get();
         d.capacity = d.zorder_capacity = static_cast<std::uint32_t>(capacity);
         return true;
+    }
+
+    // A list's message: its name and then the text, in 300 bytes at most. A message that cannot be made for want
+    // of memory is not given.
+    void report_list(const char* name, const char* text) const {
+        std::array<char, 300> message{};
+        std::snprintf(message.data(), message.size(), "%s%s", name, text);
+        try {
+            report_(message.data());
+        } catch (const std::bad_alloc&) {
+        }
     }
 
     Report report_;

@@ -36,7 +36,9 @@ std::int32_t set_properties(const PropertiesTable* table, const Properties& prop
     return 1;
 }
 
-std::int32_t register_module(const RegistrationTable* table, const ModuleRegistration& r) {
+namespace {
+
+std::int32_t register_all(const RegistrationTable* table, const ModuleRegistration& r) {
     table->register_int_constants(terminated(r.int_constants).data());
     if (!r.float_constants.empty()) table->register_float_constants(terminated(r.float_constants).data());
     if (!r.double_constants.empty()) table->register_double_constants(terminated(r.double_constants).data());
@@ -72,6 +74,17 @@ std::int32_t register_module(const RegistrationTable* table, const ModuleRegistr
     table->register_hooks(terminated(r.hooks).data());
     host_api = table->get_host_api();
     return 1;
+}
+
+}  // namespace
+
+// Without the memory for its arrays a module does not register, and says so by its result.
+std::int32_t register_module(const RegistrationTable* table, const ModuleRegistration& r) {
+    try {
+        return register_all(table, r);
+    } catch (...) {
+        return 0;
+    }
 }
 
 }  // namespace qzv

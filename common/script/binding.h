@@ -87,9 +87,15 @@ struct Native {
     static inline const char* report_name = nullptr;
 
     static void call() {
-        typename Sig::arguments args{};
-        pop_last_first(args, std::make_index_sequence<std::tuple_size_v<typename Sig::arguments>>{});
-        deliver(std::apply(F, args), report_name);
+        // The last guard of the module's boundary: a function that runs out of memory where it has no report of
+        // its own refuses the call, and nothing is thrown into the host.
+        try {
+            typename Sig::arguments args{};
+            pop_last_first(args, std::make_index_sequence<std::tuple_size_v<typename Sig::arguments>>{});
+            deliver(std::apply(F, args), report_name);
+        } catch (...) {
+            host_api->return_int(int_min);
+        }
     }
 
     // The texts are made once, at registration: kept small and out of the way of the calls.
@@ -160,6 +166,25 @@ std::int32_t call_script() {
     return host_api->get_return_int();
 }
 
+namespace binding {
+
+// A hook as the host calls it: whatever it cannot finish for want of memory, and has not reported itself, is left
+// undone, and nothing is thrown into the host.
+template <void (*F)()>
+void guarded_hook() {
+    try {
+        F();
+    } catch (...) {
+    }
+}
+
+}  // namespace binding
+
+// A module's hooks are guarded; the plain form below is for test fixtures that want what they throw seen.
+template <void (*F)()>
+constexpr HookRecord hook(HookKind kind) {
+    return {static_cast<std::int32_t>(kind), &binding::guarded_hook<F>};
+}
 constexpr HookRecord hook(HookKind kind, void (*function)()) { return {static_cast<std::int32_t>(kind), function}; }
 
 struct Properties {

@@ -30,9 +30,9 @@ constexpr std::array<IntConstantRecord, 0> no_constants{};
 constexpr std::array<FunctionSpec, 0> no_functions{};
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, graphics_init_hook),
-    hook(HookKind::frame, graphics_frame_hook),
-    hook(HookKind::shutdown, graphics_shutdown_hook),
+    hook<graphics_init_hook>(HookKind::init),
+    hook<graphics_frame_hook>(HookKind::frame),
+    hook<graphics_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace

@@ -239,10 +239,10 @@ constexpr auto functions = std::array{
 };
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, input_init_hook),
-    hook(HookKind::frame, input_frame_hook),
-    hook(HookKind::mode_change, input_mode_hook),
-    hook(HookKind::shutdown, input_shutdown_hook),
+    hook<input_init_hook>(HookKind::init),
+    hook<input_frame_hook>(HookKind::frame),
+    hook<input_mode_hook>(HookKind::mode_change),
+    hook<input_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace
@@ -256,7 +256,13 @@ QZV_MODULE_EXPORT std::int32_t QZV_mod_inputlgy_MainLibraryProperties(const qzv:
 
 QZV_MODULE_EXPORT std::int32_t QZV_mod_inputlgy_MainLibraryExports(const qzv::RegistrationTable* table) {
     using namespace qzv::input_legacy;
-    return qzv::register_module(
-        table,
-        {.int_constants = constants, .globals = globals_declaration().c_str(), .functions = functions, .hooks = hooks});
+    // Without the memory for its declarations the module does not register.
+    try {
+        return qzv::register_module(table, {.int_constants = constants,
+                                            .globals = globals_declaration().c_str(),
+                                            .functions = functions,
+                                            .hooks = hooks});
+    } catch (...) {
+        return 0;
+    }
 }

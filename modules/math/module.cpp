@@ -43,7 +43,7 @@ constexpr auto double_constants = std::array{
     DoubleConstantRecord{"M_PI", pi},
 };
 
-constexpr auto hooks = std::array{hook(HookKind::init, math_init_hook)};
+constexpr auto hooks = std::array{hook<math_init_hook>(HookKind::init)};
 
 template <class... V>
 std::string declarations(Types<V...>) {
@@ -78,12 +78,17 @@ QZV_MODULE_EXPORT std::int32_t QZV_mod_math_MainLibraryProperties(const qzv::Pro
 
 QZV_MODULE_EXPORT std::int32_t QZV_mod_math_MainLibraryExports(const qzv::RegistrationTable* table) {
     using namespace qzv::math;
-    static const std::string types = type_declarations();  // the module's own text, for as long as it is loaded
-    const std::vector<qzv::FunctionSpec> functions = all_functions();
-    return qzv::register_module(table, {.int_constants = int_constants,
-                                        .float_constants = float_constants,
-                                        .double_constants = double_constants,
-                                        .types = types.c_str(),
-                                        .functions = functions,
-                                        .hooks = hooks});
+    // Without the memory for its declarations the module does not register.
+    try {
+        static const std::string types = type_declarations();  // the module's own text, for as long as it is loaded
+        const std::vector<qzv::FunctionSpec> functions = all_functions();
+        return qzv::register_module(table, {.int_constants = int_constants,
+                                            .float_constants = float_constants,
+                                            .double_constants = double_constants,
+                                            .types = types.c_str(),
+                                            .functions = functions,
+                                            .hooks = hooks});
+    } catch (...) {
+        return 0;
+    }
 }

@@ -93,10 +93,10 @@ void mode7_shutdown_hook() {
 }
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, mode7_init_hook),
-    hook(HookKind::frame, mode7_frame_hook),
-    hook(HookKind::mode_change, mode7_mode_hook),
-    hook(HookKind::shutdown, mode7_shutdown_hook),
+    hook<mode7_init_hook>(HookKind::init),
+    hook<mode7_frame_hook>(HookKind::frame),
+    hook<mode7_mode_hook>(HookKind::mode_change),
+    hook<mode7_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace

@@ -23,9 +23,9 @@ constexpr auto functions = std::array{
 };
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, path_init_hook),
-    hook(HookKind::mode_change, path_mode_hook),
-    hook(HookKind::shutdown, path_shutdown_hook),
+    hook<path_init_hook>(HookKind::init),
+    hook<path_mode_hook>(HookKind::mode_change),
+    hook<path_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -88,7 +89,12 @@ Result<std::int32_t> find(const Map& map, Point from, Point to, IntBuffer route,
         case Search::Outcome::reached:
             break;
     }
-    if (!build_route(grid, s->search, mode, ends, capacity, s->waypoints)) return 0;
+    try {
+        if (!build_route(grid, s->search, mode, ends, capacity, s->waypoints)) return 0;
+    } catch (const std::bad_alloc&) {
+        s->waypoints = {};
+        return {no_memory, 0};
+    }
     if (!write_waypoints(route.data, s->waypoints)) return 0;
     return static_cast<std::int32_t>(s->waypoints.size());
 }

@@ -20,10 +20,10 @@ inline constexpr IntConstantRecord constants[] = {
 
 template <class B>
 constexpr auto hooks = std::array{
-    hook(HookKind::init, scroll_init_hook<B>),
-    hook(HookKind::frame, scroll_frame_hook<B>),
-    hook(HookKind::mode_change, scroll_mode_hook<B>),
-    hook(HookKind::shutdown, scroll_shutdown_hook<B>),
+    hook<scroll_init_hook<B>>(HookKind::init),
+    hook<scroll_frame_hook<B>>(HookKind::frame),
+    hook<scroll_mode_hook<B>>(HookKind::mode_change),
+    hook<scroll_shutdown_hook<B>>(HookKind::shutdown),
 };
 
 }  // namespace qzv::scroll2d

@@ -53,8 +53,8 @@ constexpr auto functions = std::array{
 };
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, socket_init_hook),
-    hook(HookKind::shutdown, socket_shutdown_hook),
+    hook<socket_init_hook>(HookKind::init),
+    hook<socket_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace

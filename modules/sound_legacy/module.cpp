@@ -321,9 +321,9 @@ constexpr auto functions = std::array{
 static_assert(functions.size() == 227);
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, sound_init_hook),
-    hook(HookKind::frame, sound_frame_hook),
-    hook(HookKind::shutdown, sound_shutdown_hook),
+    hook<sound_init_hook>(HookKind::init),
+    hook<sound_frame_hook>(HookKind::frame),
+    hook<sound_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace
@@ -335,9 +335,14 @@ QZV_MODULE_EXPORT std::int32_t QZV_mod_soundlgy_MainLibraryProperties(const qzv:
 
 QZV_MODULE_EXPORT std::int32_t QZV_mod_soundlgy_MainLibraryExports(const qzv::RegistrationTable* table) {
     using namespace qzv::sound_legacy;
-    return qzv::register_module(table, {.int_constants = constants,
-                                        .types = types_declaration().c_str(),
-                                        .globals = globals_declaration().c_str(),
-                                        .functions = functions,
-                                        .hooks = hooks});
+    // Without the memory for its declarations the module does not register.
+    try {
+        return qzv::register_module(table, {.int_constants = constants,
+                                            .types = types_declaration().c_str(),
+                                            .globals = globals_declaration().c_str(),
+                                            .functions = functions,
+                                            .hooks = hooks});
+    } catch (...) {
+        return 0;
+    }
 }

@@ -2,7 +2,7 @@
 // and goes at shutdown.
 #include "lifecycle.h"
 
-#include <memory>
+#include <optional>
 
 #include "common/script/error_codes.h"
 #include "qzv/host_system.h"
@@ -13,7 +13,8 @@
 namespace qzv::text2d_legacy {
 namespace {
 
-std::unique_ptr<State> current;
+// Made in place at init, so that the module never starts without its state for want of memory.
+std::optional<State> current;
 
 constexpr std::int32_t texts_depth = -256;  // where texts are drawn until the program moves them
 
@@ -25,7 +26,7 @@ T* global(const char* name) {
 
 }  // namespace
 
-State* state() { return current.get(); }
+State* state() { return current ? &*current : nullptr; }
 
 GraphicsServices& graphics() { return *static_cast<GraphicsServices*>(host_api->graphics_services); }
 
@@ -36,8 +37,7 @@ void report_out_of_memory(const char* name) {
 }
 
 void text_init_hook() {
-    current = std::make_unique<State>();
-    State& s = *current;
+    State& s = current.emplace();
     s.depth = screen_depth();
     if (!create_table(s.fonts.records, font_table_shape))
         host_api->engine_error(2, "TEXT 2D: Error to Create FNT list");

@@ -131,10 +131,10 @@ constexpr auto functions = std::array{
 };
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, text_init_hook),
-    hook(HookKind::frame, text_frame_hook),
-    hook(HookKind::mode_change, text_mode_hook),
-    hook(HookKind::shutdown, text_shutdown_hook),
+    hook<text_init_hook>(HookKind::init),
+    hook<text_frame_hook>(HookKind::frame),
+    hook<text_mode_hook>(HookKind::mode_change),
+    hook<text_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace

@@ -107,8 +107,8 @@ constexpr auto functions = std::array{
 };
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, timers_init_hook),
-    hook(HookKind::frame, timers_frame_hook),
+    hook<timers_init_hook>(HookKind::init),
+    hook<timers_frame_hook>(HookKind::frame),
 };
 
 }  // namespace

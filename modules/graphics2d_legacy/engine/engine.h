@@ -33,8 +33,10 @@ namespace qzv::graphics2d {
 inline constexpr std::int32_t no_restore = -1;
 inline constexpr std::int32_t max_update_rects = 128;
 
-// Reports a fault of the engine's own (engine_error, kind 2); the caller goes on.
+// Reports a fault of the engine's own (engine_error, kind 2); the caller goes on. A fixed text is passed as it is,
+// so that reporting a lack of memory needs none.
 void engine_error(const std::string& text);
+void engine_error(const char* text);
 
 // bitmaps.cpp
 struct BitmapState {

@@ -1,8 +1,8 @@
 // The error report of a display that refused what the mode needs: a file in the current folder with the mode
 // state, a message to the user, and the end of the program.
+#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <string_view>
 
 #include "common/script/script_types.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* report_file = "__QZV_mod_voruzari2Vizi_Direct3D9_ErrorLog__.txt";
 
-void write_report(const std::string& message) {
+void write_report(const char* message) {
     std::FILE* out = std::fopen(report_file, "w");
     if (out == nullptr) return;  // the user is still told, and the program still ends
     const VideoModeState& m = mode();
@@ -34,24 +34,29 @@ void write_report(const std::string& message) {
     std::fprintf(out, "MODE IS VIRTUAL.: %d\n", m.mode_is_virtual);
     std::fprintf(out, "VIRTUAL WIDTH...: %d\n", m.virtual_width);
     std::fprintf(out, "VIRTUAL HEIGHT..: %d\n", m.virtual_height);
-    std::fprintf(out, "\n%s\n", message.c_str());
+    std::fprintf(out, "\n%s\n", message);
     std::fclose(out);
 }
 
 }  // namespace
 
-std::string failure_message(std::string_view label, display::Failure failure) {
-    return "GRAPHICS2D: " + std::string(label) + ": " + display::describe(failure);
+const char* failure_message(std::string_view label, display::Failure failure) {
+    static std::array<char, 300> message{};
+    std::snprintf(message.data(), message.size(), "GRAPHICS2D: %.*s: %s", static_cast<int>(label.size()), label.data(),
+                  display::describe(failure));
+    return message.data();
 }
 
+// Made in buffers of their own, so that a display that ran out of memory is still told of.
 void report_error(std::string_view label, display::Failure failure) {
-    const std::string message = failure_message(label, failure);
+    const char* message = failure_message(label, failure);
     const char* title = host_api->program_title != nullptr ? host_api->program_title() : "";
-    const std::string caption = std::string(title != nullptr ? title : "") + ": Critical Error";
+    std::array<char, 300> caption{};
+    std::snprintf(caption.data(), caption.size(), "%s: Critical Error", title != nullptr ? title : "");
     write_report(message);
     const HostSystem* system = host_api->host_system;
     if (system != nullptr && system->window != nullptr && system->window->message_box != nullptr) {
-        system->window->message_box(message.c_str(), caption.c_str());
+        system->window->message_box(message, caption.data());
     }
     // The exit status tells the failure apart; every failure is a number above 0.
     host_api->exit_program(static_cast<std::int32_t>(failure));

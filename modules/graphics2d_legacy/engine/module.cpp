@@ -328,9 +328,9 @@ constexpr auto functions = std::to_array<FunctionSpec>({
 });
 
 constexpr auto hooks = std::array{
-    hook(HookKind::init, graphics_init_hook),
-    hook(HookKind::frame, graphics_frame_hook),
-    hook(HookKind::shutdown, graphics_shutdown_hook),
+    hook<graphics_init_hook>(HookKind::init),
+    hook<graphics_frame_hook>(HookKind::frame),
+    hook<graphics_shutdown_hook>(HookKind::shutdown),
 };
 
 }  // namespace

@@ -20,7 +20,9 @@ Result<std::int32_t> read_box(std::int32_t region, Read read) {
 
 }  // namespace
 
-void regions_create() { engine().regions.emplace(&services().regions, &engine_error); }
+void regions_create() {
+    engine().regions.emplace(&services().regions, static_cast<graphics::RegionList::Report>(&engine_error));
+}
 
 std::int32_t region_capacity_get() { return list().capacity(); }
 

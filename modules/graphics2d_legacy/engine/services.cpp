@@ -150,7 +150,7 @@ bool fill_graphics_services() {
     fill_palette(s);
     s.bitmaps = &engine().bitmaps.registry;
     s.render_lists = &engine().render_lists.root();
-    return true;
+    return s.render_lists->capacity != 0;  // the render list root could not be made
 }
 
 void select_screen_routine() {

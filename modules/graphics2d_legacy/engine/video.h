@@ -69,8 +69,8 @@ void present_windowed();
 // Writes the error report file, tells the user and ends the program with the failure's number. The report file
 // is skipped when it cannot be made.
 void report_error(std::string_view label, display::Failure failure);
-// The report's message: the label and the failure's text.
-std::string failure_message(std::string_view label, display::Failure failure);
+// "GRAPHICS2D: label: what failed", in a buffer of the module that the next call overwrites.
+const char* failure_message(std::string_view label, display::Failure failure);
 
 // Present selection (present_selection.cpp) --------------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 // The display mode lists: one per depth, sorted by mode key and then rate, and what the script globals show.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <new>
 #include <vector>
 
 #include "common/script/script_types.h"
@@ -19,6 +22,8 @@ constexpr std::int32_t published_depths = 3;
 constexpr std::int32_t mode_fields = 4;  // wide, width, height, mode
 
 constexpr std::int32_t depths[] = {8, 16, 32};
+constexpr const char* no_room_for_depth[] = {"Error to Alloc 8bits Video Modes", "Error to Alloc 16bits Video Modes",
+                                             "Error to Alloc 32bits Video Modes"};
 
 std::vector<display::Mode>* list_of(std::int32_t depth) {
     auto& modes = engine().video.modes;
@@ -53,10 +58,29 @@ bool video_modes_open() {
                        : nullptr;
     v.display = static_cast<display::Display*>(handle);
     if (v.display == nullptr) return false;
-    for (const display::Mode& m : v.display->modes()) {
-        if (std::vector<display::Mode>* list = list_of(m.depth)) list->push_back(m);
+    // Without the memory for a list the engine starts with it empty: no mode of that depth is offered.
+    std::vector<display::Mode> all;
+    try {
+        all = v.display->modes();
+    } catch (const std::bad_alloc&) {
+        engine_error("ENGINE 2D: Error to Create VIDEO MODES list");
+        return true;
     }
-    for (auto& list : v.modes) sort_modes(list);
+    for (std::size_t i = 0; i < std::size(depths); ++i) {
+        const std::int32_t depth = depths[i];
+        std::vector<display::Mode>& list = *list_of(depth);
+        try {
+            list.reserve(static_cast<std::size_t>(
+                std::count_if(all.begin(), all.end(), [&](const display::Mode& m) { return m.depth == depth; })));
+        } catch (const std::bad_alloc&) {
+            engine_error(no_room_for_depth[i]);
+            continue;
+        }
+        for (const display::Mode& m : all) {
+            if (m.depth == depth) list.push_back(m);  // within the room reserved
+        }
+        sort_modes(list);
+    }
     return true;
 }
 

@@ -156,7 +156,8 @@ void draw_upright(const renderer::SpanBlit& blit, const Corners& c, std::int32_t
     }
 }
 
-std::int32_t blit_transformed(RenderRecord* record, Shape shape) {
+// A scratch row that cannot grow for want of memory refuses the blit; what was drawn stays.
+std::int32_t blit_transformed(RenderRecord* record, Shape shape) try {
     if (record == nullptr || record->source == nullptr || record->destination == nullptr) return 0;
     RenderRecord& r = *record;
     const RenderEntity::Transform& t = r.entity.transform;
@@ -191,6 +192,8 @@ std::int32_t blit_transformed(RenderRecord* record, Shape shape) {
         walk_quad(blit, corners, chains_swap(transform), clip);
     }
     return placed(r, clipped(bounds(corners), clip));
+} catch (...) {
+    return refuse(*record);
 }
 
 }  // namespace

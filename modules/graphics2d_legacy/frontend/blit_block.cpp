@@ -44,7 +44,8 @@ std::optional<Span> place(std::int64_t target, std::int64_t start, std::int64_t 
 
 }  // namespace
 
-std::int32_t blit_block(RenderRecord* record) {
+// A scratch row that cannot grow for want of memory refuses the blit; what was drawn stays.
+std::int32_t blit_block(RenderRecord* record) try {
     if (record == nullptr) return 0;
     RenderRecord& r = *record;
     const RenderEntity::Transform::Block& block = r.entity.transform.block;
@@ -76,6 +77,8 @@ std::int32_t blit_block(RenderRecord* record) {
     r.drawn_box = {walk.dst_x, walk.dst_x + walk.width - 1, walk.dst_y, walk.dst_y + walk.height - 1};
     r.drawn = 1;
     return draw_rectangle(r, walk, prepared->request, flags);
+} catch (...) {
+    return refuse(*record);
 }
 
 }  // namespace qzv::graphics2d

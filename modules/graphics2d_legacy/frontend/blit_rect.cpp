@@ -13,7 +13,8 @@ constexpr std::int32_t refused_flags = 12;  // flags 12 .. 15 have no key column
 
 }  // namespace
 
-std::int32_t blit_rect(RenderRecord* record) {
+// A scratch row that cannot grow for want of memory refuses the blit; what was drawn stays.
+std::int32_t blit_rect(RenderRecord* record) try {
     if (record == nullptr || record->source == nullptr || record->destination == nullptr) return 0;
     RenderRecord& r = *record;
     const std::optional<Prepared> prepared = prepare(r);
@@ -49,6 +50,8 @@ std::int32_t blit_rect(RenderRecord* record) {
     if (draw_rectangle(r, walk, prepared->request, flags) == 0) return 0;
     tell_owner(r);
     return 1;
+} catch (...) {
+    return refuse(*record);
 }
 
 }  // namespace qzv::graphics2d

@@ -23,7 +23,8 @@ std::pair<float, float> sampled(float half, std::int32_t side, bool mirrored) {
 
 }  // namespace
 
-std::int32_t blit_scaled(RenderRecord* record) {
+// A scratch row that cannot grow for want of memory refuses the blit; what was drawn stays.
+std::int32_t blit_scaled(RenderRecord* record) try {
     if (record == nullptr || record->source == nullptr || record->destination == nullptr) return 0;
     RenderRecord& r = *record;
     const RenderEntity::Transform& t = r.entity.transform;
@@ -59,6 +60,8 @@ std::int32_t blit_scaled(RenderRecord* record) {
         }
     }
     return placed(r, {saturate(across.first), saturate(across.last), saturate(down.first), saturate(down.last)});
+} catch (...) {
+    return refuse(*record);
 }
 
 }  // namespace qzv::graphics2d

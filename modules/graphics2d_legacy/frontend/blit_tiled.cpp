@@ -22,7 +22,8 @@ std::int32_t phase(std::int64_t offset, std::int32_t side) {
 
 }  // namespace
 
-std::int32_t blit_tiled(RenderRecord* record) {
+// A scratch row that cannot grow for want of memory refuses the blit; what was drawn stays.
+std::int32_t blit_tiled(RenderRecord* record) try {
     if (record == nullptr || record->source == nullptr || record->destination == nullptr) return 0;
     RenderRecord& r = *record;
     const std::int32_t flags = r.entity.transform.set.flags & 15;
@@ -57,6 +58,8 @@ std::int32_t blit_tiled(RenderRecord* record) {
     renderer::walk_tiled(walk, drawing->kernel, drawing->inputs);
     note_ground(r);
     return 1;
+} catch (...) {
+    return refuse(*record);
 }
 
 }  // namespace qzv::graphics2d

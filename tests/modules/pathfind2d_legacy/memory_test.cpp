@@ -25,5 +25,18 @@ TEST_F(MemoryTest, AGridThatCannotBeMadeIsReportedAsOutOfMemory) {
     EXPECT_EQ(script_errors(), std::vector<Reported>{});
 }
 
+// The route found, without the memory to hold its waypoints: reported the same way, and the next search gives it.
+TEST_F(MemoryTest, ARouteThatCannotBeKeptIsReportedAsOutOfMemory) {
+    const std::int32_t five = map({"#####", "#...#", "###.#", "#...#", "#.###", "#...#"});
+    const Found route{5, {{35, 15}, {35, 35}, {15, 35}, {15, 55}, {35, 55}}};
+    // The fifth waypoint moves the list into room for eight.
+    fail_allocation_of(std::size_t{8} * 2 * sizeof(std::int32_t));
+    EXPECT_EQ(find(pf_accurate_nodiag, five, 10, {15, 15}, {35, 55}), (Found{0, {}}));
+    EXPECT_TRUE(allocation_failed());
+    EXPECT_EQ(script_errors(), (std::vector<Reported>{{100, "PATH_FIND", 0, 0}}));
+    EXPECT_EQ(find(pf_accurate_nodiag, five, 10, {15, 15}, {35, 55}), route);
+    EXPECT_EQ(script_errors(), std::vector<Reported>{});
+}
+
 }  // namespace
 }  // namespace qzv::test::pathfind2d

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "font.h"
+#include "state.h"
 #include "tests/modules/graphics2d_legacy/engine/failing_allocation.h"
 #include "text_support.h"
 #include "texts.h"
@@ -85,6 +87,18 @@ TEST_F(Memory, ATextThatCannotBeCopiedQueuesNoRecord) {
     EXPECT_EQ(services().render_list_count(0), queued);
     EXPECT_EQ(call("render_text", entity, s), 0);
     EXPECT_EQ(services().render_list_count(0), queued + 1);
+}
+
+// The module's state takes no memory from the heap: a start during which an allocation of its size fails still
+// gives a module that writes and draws.
+TEST(MemoryAtStart, TheModuleStartsWhateverAllocationOfItsStateSizeFails) {
+    const std::unique_ptr<qzv::host::Host> host = host_with({"QZV_mod_text2Dlgy"});
+    fail_allocation_of(sizeof(qzv::text2d_legacy::State));
+    ASSERT_NO_THROW(host->start());
+    fail_allocation_of(0);
+    host->frame();
+    EXPECT_EQ(host->call<std::int32_t>("write", 0, 10, 10, 0, host->string("s")), 1);
+    host->frame();
 }
 
 }  // namespace
