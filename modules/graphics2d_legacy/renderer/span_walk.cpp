@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "overlap.h"
+#include "scratch.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -19,16 +20,13 @@ std::int64_t held(std::int64_t position, std::int32_t side) {
     return std::clamp<std::int64_t>(position >> fixed_shift, 0, side - 1);
 }
 
-// A scratch row that keeps its size between blits.
+// A scratch row of at least `count` pixels.
 template <class P>
 P* scratch(std::vector<std::byte>& row, std::int32_t count) {
     const std::size_t size = static_cast<std::size_t>(count) * sizeof(P);
     if (row.size() < size) row.resize(size);
     return reinterpret_cast<P*>(row.data());
 }
-
-std::vector<std::byte> affine_row;
-std::vector<std::byte> scaled_row;
 
 template <class P>
 void affine(const SpanBlit& b, const AffineSpan& span) {
@@ -41,7 +39,7 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
         }
         return;
     }
-    P* gathered = scratch<P>(affine_row, span.count);
+    P* gathered = scratch<P>(scratch_rows().affine, span.count);
     // The source's fields held apart, so that no store into the gathered row makes them read again.
     const auto* pixels = static_cast<const std::byte*>(s.pixels);
     const std::int64_t pitch = s.pitch;
@@ -64,7 +62,7 @@ void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std
         for (std::int32_t i = 0; i < count; ++i) b.kernel(dst + i, src + columns[i], 1, b.inputs);
         return;
     }
-    P* gathered = scratch<P>(scaled_row, count);
+    P* gathered = scratch<P>(scratch_rows().scaled, count);
     if (gather) {
         for (std::int32_t i = 0; i < count; ++i) gathered[i] = src[columns[i]];
     }
@@ -89,7 +87,7 @@ void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) {
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,
                          std::int64_t step_x)
     : blit_(blit), dst_x_(dst_x), count_(count) {
-    static std::vector<std::int32_t> columns;
+    std::vector<std::int32_t>& columns = scratch_rows().columns;
     if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i, x += step_x) {
         columns[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(held(x, blit.source->width));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "overlap.h"
+#include "scratch.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -13,9 +14,9 @@ std::byte* row_of(const Bitmap& b, std::int32_t y) {
     return static_cast<std::byte*>(b.pixels) + std::ptrdiff_t{y} * b.pitch;
 }
 
-// Gathers `count` pixels walking left from `last` into the scratch row, which keeps its size between blits.
+// Gathers `count` pixels walking left from `last` into the mirrored scratch row.
 const void* reversed(const std::byte* last, std::int32_t count, std::int32_t bytes) {
-    static std::vector<std::byte> scratch;
+    std::vector<std::byte>& scratch = scratch_rows().mirrored;
     const std::size_t size = static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes);
     if (scratch.size() < size) scratch.resize(size);
     for (std::int32_t x = 0; x < count; ++x) {
