@@ -237,6 +237,11 @@ RowKernel vectorised(Vectorised member) {
     return nullptr;
 }
 
+std::size_t vector_target_index() {
+    choose_target();
+    return hwy::GetChosenTarget().GetIndex();
+}
+
 const char* vector_target_name() {
     choose_target();
     return HWY_DYNAMIC_DISPATCH(TargetName)();
