@@ -20,6 +20,12 @@ std::int64_t held(std::int64_t position, std::int32_t side) {
     return std::clamp<std::int64_t>(position >> fixed_shift, 0, side - 1);
 }
 
+// Whether every 16.16 position from `first` to `last` names a pixel along a side of `side` pixels.
+bool inside(std::int64_t first, std::int64_t last, std::int32_t side) {
+    const std::int64_t end = std::int64_t{side} << fixed_shift;
+    return std::min(first, last) >= 0 && std::max(first, last) < end;
+}
+
 // A scratch row of at least `count` pixels.
 template <class P>
 P* scratch(std::vector<std::byte>& row, std::int32_t count) {
@@ -44,8 +50,16 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
     const auto* pixels = static_cast<const std::byte*>(s.pixels);
     const std::int64_t pitch = s.pitch;
     const std::int32_t width = s.width, height = s.height;
-    for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
-        gathered[i] = reinterpret_cast<const P*>(pixels + held(y, height) * pitch)[held(x, width)];
+    const std::int64_t last = span.count - 1;
+    if (inside(x, x + last * span.step_x, width) && inside(y, y + last * span.step_y, height)) {
+        // The positions move in a straight line, so with both ends inside the source every one is inside.
+        for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+            gathered[i] = reinterpret_cast<const P*>(pixels + (y >> fixed_shift) * pitch)[x >> fixed_shift];
+        }
+    } else {
+        for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+            gathered[i] = reinterpret_cast<const P*>(pixels + held(y, height) * pitch)[held(x, width)];
+        }
     }
     b.kernel(dst, gathered, span.count, b.inputs);
 }
