@@ -166,8 +166,9 @@ Vec<D> mix32(D tag, Vec<D> s, Vec<D> d, Vec<D> w) {
     const auto even = [&](Vec<D> v) { return hn::BitCast(half, hn::And(v, bytes)); };
     const auto odd = [&](Vec<D> v) { return hn::BitCast(half, hn::And(hn::ShiftRight<8>(v), bytes)); };
     const auto lo = hn::ShiftRight<8>(hn::Add(hn::Mul(even(d), keep), hn::Mul(even(s), w16)));
-    const auto hi = hn::ShiftRight<8>(hn::Add(hn::Mul(odd(d), keep), hn::Mul(odd(s), w16)));
-    return hn::Or(hn::BitCast(tag, lo), hn::And(hn::ShiftLeft<8>(hn::BitCast(tag, hi)), hn::Set(tag, 0xFF00u)));
+    // The green sum's top byte already stands where green goes; the alpha sum above it is dropped.
+    const auto hi = hn::Add(hn::Mul(odd(d), keep), hn::Mul(odd(s), w16));
+    return hn::Or(hn::BitCast(tag, lo), hn::And(hn::BitCast(tag, hi), hn::Set(tag, 0xFF00u)));
 }
 
 // A weight in both 16-bit halves of its lane.
