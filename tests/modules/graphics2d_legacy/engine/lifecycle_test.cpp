@@ -154,8 +154,8 @@ TEST(LifecycleEnd, TheShutdownFreesTheWalksScratchRows) {
     void* const kept = dlopen((std::string(QZV_MODULE_DIR) + "/" + module_name + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(kept, nullptr) << dlerror();
     constexpr std::int32_t short_row = 16, long_row = 30000;
-    constexpr std::uint64_t slack = std::uint64_t{16} * 1024;  // far below the long rows' scratch, some 300 KiB
-    draw_wide_rows(short_row);                  // what a first host sets up once a process
+    constexpr std::uint64_t slack = std::uint64_t{16} * 1024;  // far below the long rows' scratch, some 240 KiB
+    draw_wide_rows(short_row);                                 // what a first host sets up once a process
     const std::uint64_t before = heap_in_use();
     draw_wide_rows(long_row);
     const std::uint64_t after = heap_in_use();
