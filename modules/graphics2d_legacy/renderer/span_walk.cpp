@@ -78,7 +78,16 @@ void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std
     }
     P* gathered = scratch<P>(scratch_rows().scaled, count);
     if (gather) {
-        for (std::int32_t i = 0; i < count; ++i) gathered[i] = src[columns[i]];
+        // Four at a time, all read before any is stored, so that no store makes the columns read again.
+        std::int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const P p0 = src[columns[i]], p1 = src[columns[i + 1]], p2 = src[columns[i + 2]], p3 = src[columns[i + 3]];
+            gathered[i] = p0;
+            gathered[i + 1] = p1;
+            gathered[i + 2] = p2;
+            gathered[i + 3] = p3;
+        }
+        for (; i < count; ++i) gathered[i] = src[columns[i]];
     }
     b.kernel(dst, gathered, count, b.inputs);
 }
