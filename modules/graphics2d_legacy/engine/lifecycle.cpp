@@ -14,6 +14,7 @@
 #include "qzv/host_system.h"
 #include "regions.h"
 #include "render_lists.h"
+#include "scratch.h"
 #include "services.h"
 #include "video.h"
 
@@ -160,6 +161,7 @@ void graphics_shutdown_hook() {
     video_close();
     colour_tables_free();
     bitmap_registry_free_all();
+    renderer::release_scratch_rows();
     // Nothing that the table still points at outlives the engine.
     GraphicsServices& s = services();
     s.ground = s.screen = nullptr;

@@ -121,7 +121,7 @@ std::optional<Drawing> drawing_for(RenderRecord& r, const BlendRequest& request,
         if (!script_memory::owns(tint, sizeof(TintFx)) || tint->mode != fx_advanced_tint) return std::nullopt;
     }
     const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
-    const renderer::RowKernel kernel = renderer::row_kernel(cell);
+    const renderer::RowKernel kernel = renderer::kept_row_kernel(cell);
     if (kernel == nullptr) {  // a cell without a member draws nothing
         refuse(r);
         return std::nullopt;

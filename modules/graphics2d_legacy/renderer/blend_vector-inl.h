@@ -616,7 +616,8 @@ struct Rule {
     using Pixel = P;
     template <class D>
     static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
-        if constexpr (Keyed) {
+        // Where the key stores d itself, a vector of keys costs less stored again than tested and branched on.
+        if constexpr (Keyed && !(leaves_under_zero<K> && std::is_same_v<Mix, Store>)) {
             return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
         } else if constexpr (Mix::weighed) {
             return hn::AllTrue(tag, hn::Eq(Mix::weight(tag, s, in), hn::Zero(tag)));

@@ -1,7 +1,9 @@
 // The renderer's row kernels: one call blends `count` source pixels into `count` destination pixels, left to
-// right, each pixel read when its step comes. Geometry feeds the rows; a kernel knows pixels and nothing else.
+// right, each pixel read when its step comes, on each of the rows that the inputs name, from the top down.
+// Geometry feeds the rows; a kernel knows pixels and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qzv::graphics2d::renderer {
@@ -13,6 +15,11 @@ struct RowInputs {
     std::uint32_t channels = 0;           // the blend mode's channel set, as a mask of the pixel (channel_set)
     std::uint32_t tint = 0;               // the tint colour, in the destination's pixel format
     std::int32_t intensity = 0;           // how far the tint moves a colour, 0 .. 255
+    // The rows of one call: row r starts r x pitch bytes after the first, in the destination and in the source.
+    // A rectangle is one call, so that the row loop and the row's set-up stay inside the kernel.
+    std::int32_t rows = 1;
+    std::ptrdiff_t destination_pitch = 0;
+    std::ptrdiff_t source_pitch = 0;
 };
 
 using RowKernel = void (*)(void* destination, const void* source, std::int32_t count, const RowInputs& inputs);
@@ -44,6 +51,9 @@ struct Cell {
 // The kernel of a blit's cell, or null for a cell whose blend mode has no kernel here. The one place that knows
 // which member stands in which cell.
 RowKernel row_kernel(const Cell& cell);
+
+// row_kernel(cell), kept from the first blit of the cell for the next ones while the vector target stays the same.
+RowKernel kept_row_kernel(const Cell& cell);
 
 // The channel set of the cell's blend mode as a mask of its pixel: the channels that a channel blend keeps, an
 // invert complements or a luma mode fills; 0 for the modes without one.

@@ -1,7 +1,11 @@
 // Which family's member stands in each cell. Rows: 0 solid, 1 src, 2 dst (no cell), 3 srcover, 4 .. 12 the
 // composites, 13 .. 38 the blend modes.
+#include <array>
+#include <cstddef>
+
 #include "kernel.h"
 #include "members.h"
+#include "vector.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -65,7 +69,33 @@ RowKernel tiled_member(const Cell& c) {
     return composite_member(c);
 }
 
+// The kernels of the cells met so far, one place for each of a few cells by a hash of the cell's key.
+struct KeptKernel {
+    std::uint64_t key = 0;  // 0: empty
+    RowKernel kernel = nullptr;
+};
+constexpr std::size_t kept_places = 64;
+std::array<KeptKernel, kept_places> kept;
+
+// Every field of a cell and the vector target in one word, never 0; 0 for a cell out of the ranges that it packs,
+// which is not kept.
+std::uint64_t kept_key(const Cell& c, std::size_t target) {
+    if (c.depth < 0 || c.depth > 32 || c.row < 0 || c.row > 63 || c.alpha < 0 || c.alpha > 255) return 0;
+    return std::uint64_t{1} | std::uint64_t(c.depth) << 1 | std::uint64_t(c.row) << 7 | std::uint64_t(c.column) << 13 |
+           std::uint64_t(c.alpha) << 15 | std::uint64_t{c.source_alpha} << 23 |
+           std::uint64_t{c.destination_alpha} << 24 | std::uint64_t(c.geometry) << 25 | std::uint64_t(c.driver) << 27 |
+           std::uint64_t{target} << 29;
+}
+
 }  // namespace
+
+RowKernel kept_row_kernel(const Cell& cell) {
+    const std::uint64_t key = kept_key(cell, vector_target_index());
+    if (key == 0) return row_kernel(cell);
+    KeptKernel& place = kept[(key * 0x9E3779B97F4A7C15u) >> 58];
+    if (place.key != key) place = {key, row_kernel(cell)};
+    return place.kernel;
+}
 
 RowKernel row_kernel(const Cell& cell) {
     if (!known_depth(cell.depth) || cell.row < row_solid || cell.row > last_blend_row) return nullptr;

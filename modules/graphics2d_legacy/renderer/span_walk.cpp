@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "overlap.h"
+#include "scratch.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -19,16 +20,19 @@ std::int64_t held(std::int64_t position, std::int32_t side) {
     return std::clamp<std::int64_t>(position >> fixed_shift, 0, side - 1);
 }
 
-// A scratch row that keeps its size between blits.
+// Whether every 16.16 position from `first` to `last` names a pixel along a side of `side` pixels.
+bool inside(std::int64_t first, std::int64_t last, std::int32_t side) {
+    const std::int64_t end = std::int64_t{side} << fixed_shift;
+    return std::min(first, last) >= 0 && std::max(first, last) < end;
+}
+
+// A scratch row of at least `count` pixels.
 template <class P>
 P* scratch(std::vector<std::byte>& row, std::int32_t count) {
     const std::size_t size = static_cast<std::size_t>(count) * sizeof(P);
     if (row.size() < size) row.resize(size);
     return reinterpret_cast<P*>(row.data());
 }
-
-std::vector<std::byte> affine_row;
-std::vector<std::byte> scaled_row;
 
 template <class P>
 void affine(const SpanBlit& b, const AffineSpan& span) {
@@ -41,13 +45,21 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
         }
         return;
     }
-    P* gathered = scratch<P>(affine_row, span.count);
+    P* gathered = scratch<P>(scratch_rows().affine, span.count);
     // The source's fields held apart, so that no store into the gathered row makes them read again.
     const auto* pixels = static_cast<const std::byte*>(s.pixels);
     const std::int64_t pitch = s.pitch;
     const std::int32_t width = s.width, height = s.height;
-    for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
-        gathered[i] = reinterpret_cast<const P*>(pixels + held(y, height) * pitch)[held(x, width)];
+    const std::int64_t last = span.count - 1;
+    if (inside(x, x + last * span.step_x, width) && inside(y, y + last * span.step_y, height)) {
+        // The positions move in a straight line, so with both ends inside the source every one is inside.
+        for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+            gathered[i] = reinterpret_cast<const P*>(pixels + (y >> fixed_shift) * pitch)[x >> fixed_shift];
+        }
+    } else {
+        for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+            gathered[i] = reinterpret_cast<const P*>(pixels + held(y, height) * pitch)[held(x, width)];
+        }
     }
     b.kernel(dst, gathered, span.count, b.inputs);
 }
@@ -64,9 +76,18 @@ void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std
         for (std::int32_t i = 0; i < count; ++i) b.kernel(dst + i, src + columns[i], 1, b.inputs);
         return;
     }
-    P* gathered = scratch<P>(scaled_row, count);
+    P* gathered = scratch<P>(scratch_rows().scaled, count);
     if (gather) {
-        for (std::int32_t i = 0; i < count; ++i) gathered[i] = src[columns[i]];
+        // Four at a time, all read before any is stored, so that no store makes the columns read again.
+        std::int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const P p0 = src[columns[i]], p1 = src[columns[i + 1]], p2 = src[columns[i + 2]], p3 = src[columns[i + 3]];
+            gathered[i] = p0;
+            gathered[i + 1] = p1;
+            gathered[i + 2] = p2;
+            gathered[i + 3] = p3;
+        }
+        for (; i < count; ++i) gathered[i] = src[columns[i]];
     }
     b.kernel(dst, gathered, count, b.inputs);
 }
@@ -89,7 +110,7 @@ void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) {
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,
                          std::int64_t step_x)
     : blit_(blit), dst_x_(dst_x), count_(count) {
-    static std::vector<std::int32_t> columns;
+    std::vector<std::int32_t>& columns = scratch_rows().columns;
     if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i, x += step_x) {
         columns[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(held(x, blit.source->width));

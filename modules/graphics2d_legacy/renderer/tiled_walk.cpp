@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "overlap.h"
+#include "scratch.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -39,10 +40,10 @@ void feed_pixels(std::byte* dst, const std::byte* src, std::int32_t period, std:
     }
 }
 
-// The scratch row, which keeps its size between blits, filled with copies of a source row of `width` pixels up
+// The repeated scratch row, filled with copies of a source row of `width` pixels up
 // to `period` pixels, a whole number of copies.
 const std::byte* repeated(const std::byte* src, std::int32_t width, std::int32_t period, std::int32_t bytes) {
-    static std::vector<std::byte> scratch;
+    std::vector<std::byte>& scratch = scratch_rows().repeated;
     const auto row = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes);
     const auto size = static_cast<std::size_t>(period) * static_cast<std::size_t>(bytes);
     if (scratch.size() < size) scratch.resize(size);

@@ -72,6 +72,11 @@ struct SourceAlpha32 : Mixes {
     static bool draws_none(D tag, Vec<D> s, const RowInputs&) {
         return hn::AllTrue(tag, hn::Eq(alpha_of(s), hn::Zero(tag)));
     }
+    // A wholly opaque vector is the source itself, and the destination need not be read.
+    template <class D>
+    static bool source_decides(D tag, Vec<D> s, const RowInputs&) {
+        return hn::AllTrue(tag, hn::Eq(alpha_of(s), hn::Set(tag, 255u)));
+    }
     template <class D>
     static Vec<D> apply(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
         const auto a = alpha_of(s);
@@ -235,6 +240,11 @@ RowKernel vectorised(Vectorised member) {
             return &HWY_DYNAMIC_DISPATCH(HalfSourceAlpha32OntoAlphaRow);
     }
     return nullptr;
+}
+
+std::size_t vector_target_index() {
+    choose_target();
+    return hwy::GetChosenTarget().GetIndex();
 }
 
 const char* vector_target_name() {

@@ -2,6 +2,7 @@
 // processor at run time. Each is a row kernel like any other.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,9 @@ enum class Vectorised : std::uint8_t {
 };
 
 RowKernel vectorised(Vectorised member);
+
+// The index of the vector target that vectorised() chooses from now on: what a kernel kept for a cell depends on.
+std::size_t vector_target_index();
 
 // The name of the vector target that vectorised() chooses from now on.
 const char* vector_target_name();

@@ -40,27 +40,14 @@ void store_drawn(D tag, const hn::TFromD<D>* s, hn::TFromD<D>* d, const RowInput
     }
 }
 
-// Runs a rule over a row: whole vectors from the left, and the row's last whole vector, computed from the
-// untouched destination before the others and stored after them, so that no pixel is read after it was written
-// and no partial vector is needed. A row narrower than one vector takes vectors half as wide, down to 128 bits,
-// and a row narrower than those goes a pixel at a time. Where a rule draws no pixel of a vector, the destination
-// is neither read nor written there; where the source alone decides the result, the destination is written
-// without being read, so that the fetch of a far row stalls nothing.
+// Runs a rule over a row of at least one vector: whole vectors from the left, and the row's last whole vector,
+// computed from the untouched destination before the others and stored after them, so that no pixel is read after
+// it was written and no partial vector is needed. Where a rule draws no pixel of a vector, the destination is
+// neither read nor written there; where the source alone decides the result, the destination is written without
+// being read, so that the fetch of a far row stalls nothing.
 template <class Rule, class D>
-void vector_row_of(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t n, const RowInputs& in) {
-    using P = hn::TFromD<D>;
+HWY_INLINE void whole_vectors(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t n, const RowInputs& in) {
     const std::size_t lanes = hn::Lanes(tag);
-    if (n < lanes) {
-        if constexpr (hn::MaxLanes(D()) * sizeof(P) > 16) {
-            vector_row_of<Rule>(hn::Half<D>(), d, s, n, in);
-        } else {
-            const hn::CappedTag<P, 1> one;
-            for (std::size_t i = 0; i < n; ++i) {
-                hn::StoreU(Rule::apply(one, hn::LoadU(one, s + i), hn::LoadU(one, d + i), in), one, d + i);
-            }
-        }
-        return;
-    }
     const std::size_t last = n - lanes;
     if constexpr (stores_drawn_lanes<Rule, D>) {
         // No vector reads what another wrote, so the last one may overlap the others.
@@ -82,11 +69,44 @@ void vector_row_of(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t 
     if (tail_drawn) hn::StoreU(tail, tag, d + last);
 }
 
+// The rows of one call, each of n pixels. A row narrower than one vector takes vectors half as wide, down to 128
+// bits, and a row narrower than those goes a pixel at a time; the width is the same for every row, so that is
+// chosen once.
+template <class Rule, class D>
+void vector_rows_of(D tag, std::byte* d, const std::byte* s, std::size_t n, const RowInputs& in) {
+    using P = hn::TFromD<D>;
+    const std::int32_t rows = in.rows;
+    const std::ptrdiff_t dst_pitch = in.destination_pitch, src_pitch = in.source_pitch;
+    const auto row = [&](std::int32_t r, auto&& body) {
+        body(reinterpret_cast<P*>(d + r * dst_pitch), reinterpret_cast<const P*>(s + r * src_pitch));
+    };
+    if (n < hn::Lanes(tag)) {
+        if constexpr (hn::MaxLanes(D()) * sizeof(P) > 16) {
+            vector_rows_of<Rule>(hn::Half<D>(), d, s, n, in);
+        } else {
+            const hn::CappedTag<P, 1> one;
+            for (std::int32_t r = 0; r < rows; ++r) {
+                row(r, [&](P* dr, const P* sr) {
+                    for (std::size_t i = 0; i < n; ++i) {
+                        hn::StoreU(Rule::apply(one, hn::LoadU(one, sr + i), hn::LoadU(one, dr + i), in), one, dr + i);
+                    }
+                });
+            }
+        }
+        return;
+    }
+    for (std::int32_t r = 0; r < rows; ++r) {
+        row(r, [&](P* dr, const P* sr) { whole_vectors<Rule>(tag, dr, sr, n, in); });
+    }
+}
+
 template <class Rule>
 void vector_row(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
     using P = typename Rule::Pixel;
-    vector_row_of<Rule>(hn::ScalableTag<P>(), static_cast<P*>(destination), static_cast<const P*>(source),
-                        static_cast<std::size_t>(count), in);
+    // A copy of the inputs, which no store into the rows can reach, so that nothing is read again after a store.
+    const RowInputs inputs = in;
+    vector_rows_of<Rule>(hn::ScalableTag<P>(), static_cast<std::byte*>(destination),
+                         static_cast<const std::byte*>(source), static_cast<std::size_t>(count), inputs);
 }
 
 // What a rule tells the row about a vector of source pixels: whether it draws none of them, and whether their
@@ -146,8 +166,9 @@ Vec<D> mix32(D tag, Vec<D> s, Vec<D> d, Vec<D> w) {
     const auto even = [&](Vec<D> v) { return hn::BitCast(half, hn::And(v, bytes)); };
     const auto odd = [&](Vec<D> v) { return hn::BitCast(half, hn::And(hn::ShiftRight<8>(v), bytes)); };
     const auto lo = hn::ShiftRight<8>(hn::Add(hn::Mul(even(d), keep), hn::Mul(even(s), w16)));
-    const auto hi = hn::ShiftRight<8>(hn::Add(hn::Mul(odd(d), keep), hn::Mul(odd(s), w16)));
-    return hn::Or(hn::BitCast(tag, lo), hn::And(hn::ShiftLeft<8>(hn::BitCast(tag, hi)), hn::Set(tag, 0xFF00u)));
+    // The green sum's top byte already stands where green goes; the alpha sum above it is dropped.
+    const auto hi = hn::Add(hn::Mul(odd(d), keep), hn::Mul(odd(s), w16));
+    return hn::Or(hn::BitCast(tag, lo), hn::And(hn::BitCast(tag, hi), hn::Set(tag, 0xFF00u)));
 }
 
 // A weight in both 16-bit halves of its lane.

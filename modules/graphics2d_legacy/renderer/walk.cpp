@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "overlap.h"
+#include "scratch.h"
 
 namespace qzv::graphics2d::renderer {
 namespace {
@@ -13,9 +14,9 @@ std::byte* row_of(const Bitmap& b, std::int32_t y) {
     return static_cast<std::byte*>(b.pixels) + std::ptrdiff_t{y} * b.pitch;
 }
 
-// Gathers `count` pixels walking left from `last` into the scratch row, which keeps its size between blits.
+// Gathers `count` pixels walking left from `last` into the mirrored scratch row.
 const void* reversed(const std::byte* last, std::int32_t count, std::int32_t bytes) {
-    static std::vector<std::byte> scratch;
+    std::vector<std::byte>& scratch = scratch_rows().mirrored;
     const std::size_t size = static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes);
     if (scratch.size() < size) scratch.resize(size);
     for (std::int32_t x = 0; x < count; ++x) {
@@ -28,26 +29,33 @@ const void* reversed(const std::byte* last, std::int32_t count, std::int32_t byt
 }  // namespace
 
 void walk_rect(const RectWalk& w, RowKernel kernel, const RowInputs& inputs) {
-    // What the rows need is held here, out of reach of the kernel called for each of them, which could otherwise
-    // change it for all the compiler knows.
     const std::int32_t bytes = w.destination->depth / 8, width = w.width, height = w.height;
     const std::ptrdiff_t dst_pitch = w.destination->pitch;
     const std::ptrdiff_t src_pitch = w.vmirror ? -std::ptrdiff_t{w.source->pitch} : w.source->pitch;
     std::byte* const dst = row_of(*w.destination, w.dst_y) + std::ptrdiff_t{w.dst_x} * bytes;
     const std::byte* const src = row_of(*w.source, w.src_y) + std::ptrdiff_t{w.src_x} * bytes;
-    if (pixels_overlap(*w.source, *w.destination)) {
+    const bool overlap = pixels_overlap(*w.source, *w.destination);
+    RowInputs in = inputs;
+    if (!overlap && !w.hmirror) {
+        // The whole rectangle in one call: the kernel walks the rows itself.
+        in.rows = height;
+        in.destination_pitch = dst_pitch;
+        in.source_pitch = src_pitch;
+        kernel(dst, src, width, in);
+        return;
+    }
+    in.rows = 1;
+    if (overlap) {
         const std::ptrdiff_t step = w.hmirror ? -bytes : bytes;
         for (std::ptrdiff_t i = 0; i < height; ++i) {
             for (std::int32_t x = 0; x < width; ++x) {
-                kernel(dst + i * dst_pitch + std::ptrdiff_t{x} * bytes, src + i * src_pitch + x * step, 1, inputs);
+                kernel(dst + i * dst_pitch + std::ptrdiff_t{x} * bytes, src + i * src_pitch + x * step, 1, in);
             }
         }
-    } else if (w.hmirror) {
-        for (std::ptrdiff_t i = 0; i < height; ++i) {
-            kernel(dst + i * dst_pitch, reversed(src + i * src_pitch, width, bytes), width, inputs);
-        }
     } else {
-        for (std::ptrdiff_t i = 0; i < height; ++i) kernel(dst + i * dst_pitch, src + i * src_pitch, width, inputs);
+        for (std::ptrdiff_t i = 0; i < height; ++i) {
+            kernel(dst + i * dst_pitch, reversed(src + i * src_pitch, width, bytes), width, in);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The module as the host sees it: its properties, vocabulary and declared defaults, and what its hooks do at start,
 // once a frame and at the end.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine_support.h"
 #include "platform/display/memory_display.h"
+#include "qzv/render.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -100,6 +103,64 @@ TEST_F(LifecycleTest, TheWindowIsShownOnTheSecondFrameAndTheGlobalsAreLatched) {
     display.show(false);
     host->frame();
     EXPECT_FALSE(display.shown());  // shown once only
+}
+
+std::uint64_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A host that draws one wide row mirrored, scaled and tiled from a narrow tile, each through a walk that gathers
+// its pixels into scratch rows, and ends.
+void draw_wide_rows(std::int32_t side) {
+    const std::unique_ptr<host::Host> host = host_with({module_name});
+    host->start();
+    auto& s = *static_cast<GraphicsServices*>(host->api().graphics_services);
+    const std::int32_t depth = s.video_mode->depth;
+    constexpr std::int32_t row = 1000, target = 1001, tile = 1002;  // codes of loose graphics
+    for (const auto& [code, width] : {std::pair{row, side}, {target, 2 * side}, {tile, 5}}) {
+        Bitmap* b = s.bitmap_new(bitmap_type, width, 1, depth, 1);
+        ASSERT_NE(b, nullptr);
+        s.bitmap_clear(b, 1, 0);
+        ASSERT_NE(s.primary_map_store(0, code, b), 0);
+    }
+    const std::uint32_t at = host->allocate(sizeof(RenderEntity));
+    auto& e = *reinterpret_cast<RenderEntity*>(static_cast<std::uintptr_t>(at));
+    const host::Pointer entity{"TP(render_entity)", at};
+    struct Draw {
+        std::int32_t source, flags, scale_x;
+    };
+    for (const Draw d : {Draw{row, 1, 100}, Draw{row, 8, 200}, Draw{tile, 0, 100}}) {
+        e = {};
+        e.asset.source = {-1, 0, d.source};
+        e.asset.target = {-1, 0, target};
+        e.visibility.region = -1;
+        e.visibility.visible = 1;
+        e.transform.set.flags = d.flags;
+        e.transform.set.tiled = d.source == tile ? 1 : 0;
+        e.transform.scale = {d.scale_x, 100};
+        e.transform.position = {side / 2, 0, 0};
+        e.fx.alpha = 255;
+        EXPECT_EQ(host->call("render_graphic", entity), 1) << d.source << " " << d.flags;
+    }
+}
+
+// Everything that the module allocates goes at its shutdown, the walks' scratch rows too: with the module kept
+// loaded, so that unloading frees nothing for it, a host that drew long rows leaves the heap as it found it.
+TEST(LifecycleEnd, TheShutdownFreesTheWalksScratchRows) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the heap is the sanitizer's";
+#endif
+    void* const kept = dlopen((std::string(QZV_MODULE_DIR) + "/" + module_name + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(kept, nullptr) << dlerror();
+    constexpr std::int32_t short_row = 16, long_row = 30000;
+    constexpr std::uint64_t slack = std::uint64_t{16} * 1024;  // far below the long rows' scratch, some 240 KiB
+    draw_wide_rows(short_row);                                 // what a first host sets up once a process
+    const std::uint64_t before = heap_in_use();
+    draw_wide_rows(long_row);
+    const std::uint64_t after = heap_in_use();
+    dlclose(kept);
+    EXPECT_LT(after, before + slack) << "grew by " << after - before << " bytes";
 }
 
 }  // namespace
