@@ -162,6 +162,9 @@ void render_frame() {
         update_rects_collect(render_list_sorted(f.list));
     }
     render_list_reset(f.list);
+    // A draw callback may have sorted a list of its own: the frame's list is the current one again, whether or
+    // not the rectangles were collected.
+    render_list_select(f.list);
 }
 
 }  // namespace qzv::graphics2d
