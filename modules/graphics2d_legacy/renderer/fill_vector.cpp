@@ -105,10 +105,8 @@ FillKernel fill_kernel() {
     return &HWY_DYNAMIC_DISPATCH(FillRows);
 }
 
-void fill_area(const FillArea& area) {
-    static const FillKernel fill = fill_kernel();
-    fill(area);
-}
+// Dispatched at every call, as the row kernels are chosen at every blit, so that a test's choice of target holds.
+void fill_area(const FillArea& area) { HWY_DYNAMIC_DISPATCH(FillRows)(area); }
 
 }  // namespace qzv::graphics2d::renderer
 #endif

@@ -28,7 +28,7 @@ constexpr std::uint32_t fill_pattern(std::uint32_t value, std::size_t bytes_per_
 // Fills the area. Every row is written whole, left to right, and the rows top to bottom.
 void fill_area(const FillArea& area);
 
-// The member for the vector target chosen now; fill_area keeps the one of the first call.
+// The member for the vector target chosen now.
 using FillKernel = void (*)(const FillArea& area);
 FillKernel fill_kernel();
 
