@@ -66,6 +66,7 @@ void mix256(benchmark::State& state) {
     }
 }
 
+// Not a peer but the bound that a mixer must beat: the ratio is how many times faster than it plays.
 // Real time: each block takes as long as it plays, waited for against a clock that the oversleeps of one wait do
 // not move.
 void realtime(benchmark::State& state) {

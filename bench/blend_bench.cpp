@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "qzv/render.h"
@@ -31,49 +34,71 @@ std::size_t index(std::int32_t x, std::int32_t y, std::int32_t row) {
 }
 
 // Keyed discs of every depth's colours, drawn in a blend mode.
-void keyed_in_mode(benchmark::State& state, std::int32_t mode) {
-    const auto side = static_cast<std::int32_t>(state.range(0));
-    Module m(32, side);
+template <std::int32_t Mode>
+void keyed_set_up(Module& m, std::int32_t side) {
     for (std::int32_t y = 0; y < side; ++y) {
         for (std::int32_t x = 0; x < side; ++x) pixels_of<std::uint32_t>(m.sprite, y)[x] = keyed_value(32, x, y, side);
     }
     m.services().bitmap_clear(m.services().ground, 0x203040, 0);
     m.aim(flags_key, 255);
-    m.entity().fx.mode = mode;
+    m.entity().fx.mode = Mode;
+}
+
+template <std::int32_t Mode>
+void keyed_in_mode(benchmark::State& state) {
+    const auto side = static_cast<std::int32_t>(state.range(0));
+    Module m(32, side);
+    keyed_set_up<Mode>(m, side);
     draw_sprites(state, m);
 }
 
-void add32_ours(benchmark::State& state) { keyed_in_mode(state, fx_blend_add); }
+void add32_ours(benchmark::State& state) { keyed_in_mode<fx_blend_add>(state); }
 
-// pixman adds the same discs, whose outside 0 adds nothing.
+// pixman adds the same discs, whose outside 0 adds nothing: a8r8g8b8 ADD onto a8r8g8b8, pixman's SIMD add_8888_8888
+// fast path. The discs' top byte and the ground's are 0, so the pixels are those of an add of the colours alone.
 void add32_pixman(benchmark::State& state) {
     const auto side = static_cast<std::int32_t>(state.range(0));
-    PixmanPicture sprite(PIXMAN_x8r8g8b8, side, side);
+    PixmanPicture sprite(PIXMAN_a8r8g8b8, side, side);
     for (std::int32_t y = 0; y < side; ++y) {
         for (std::int32_t x = 0; x < side; ++x) {
             sprite.words[index(x, y, side)] = keyed_value(32, x, y, side);
         }
     }
-    pixman_sprites(state, PIXMAN_OP_ADD, sprite.image, side);
+    pixman_sprites(
+        state, PIXMAN_OP_ADD, sprite.image, side,
+        [&](const Ground& g) { return same_as_ours(state, "add32", 32, side, keyed_set_up<fx_blend_add>, g); },
+        PIXMAN_a8r8g8b8);
 }
 
-void multiply32_ours(benchmark::State& state) { keyed_in_mode(state, fx_blend_multiply); }
-
-// SDL multiplies the same discs, keyed by 0.
-void multiply32_sdl(benchmark::State& state) {
+// multiply32 against our own add32 at the same sizes: no installed library multiplies keyed sprites by a fast path,
+// and a multiply should cost about what an add costs. Its pixels are checked against SDL's multiply of the same
+// discs, keyed by 0, once and outside the timed loops.
+void multiply32_ours(benchmark::State& state) {
     const auto side = static_cast<std::int32_t>(state.range(0));
-    SDL_Surface* ground = sdl_surface(32, width, height);
-    SDL_Surface* sprite = sdl_surface(32, side, side);
-    SDL_FillRect(ground, nullptr, 0x203040);
-    for (std::int32_t y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(sprite->pixels) +
-                                                     std::ptrdiff_t{y} * sprite->pitch);
-        for (std::int32_t x = 0; x < side; ++x) row[x] = keyed_value(32, x, y, side);
+    static std::set<std::int32_t> checked;
+    if (checked.insert(side).second) {
+        SDL_Surface* ground = sdl_surface(32, width, height);
+        SDL_Surface* sprite = sdl_surface(32, side, side);
+        for (std::int32_t y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(sprite->pixels) +
+                                                         std::ptrdiff_t{y} * sprite->pitch);
+            for (std::int32_t x = 0; x < side; ++x) row[x] = keyed_value(32, x, y, side);
+        }
+        SDL_SetColorKey(sprite, SDL_TRUE, 0);
+        SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_MUL);
+        ground_of(ground).fill(check_fill(32));
+        const std::vector<qzv::IntPair> at = places(side);
+        for (const std::size_t i : checked_sprites(at, side)) {
+            SDL_Rect to{at[i].x, at[i].y, side, side};
+            SDL_BlitSurface(sprite, nullptr, ground, &to);
+        }
+        const bool same = same_as_ours(state, "multiply32", 32, side, keyed_set_up<fx_blend_multiply>,
+                                       ground_of(ground), {0xFFFFFF, 0});
+        SDL_FreeSurface(sprite);
+        SDL_FreeSurface(ground);
+        if (!same) return;
     }
-    SDL_SetColorKey(sprite, SDL_TRUE, 0);
-    SDL_SetSurfaceRLE(sprite, 0);
-    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_MUL);
-    sdl_sprites(state, sprite, ground, side);
+    keyed_in_mode<fx_blend_multiply>(state);
 }
 
 // alpha16: opaque square sprites at 16 bits laid over at a blit alpha, without key.
@@ -82,13 +107,17 @@ std::uint16_t colour565(std::int32_t x, std::int32_t y) {
     return static_cast<std::uint16_t>((c >> 8 & 0xF800) | (c >> 5 & 0x07E0) | (c >> 3 & 0x1F));
 }
 
-void alpha16_ours(benchmark::State& state) {
-    const auto side = static_cast<std::int32_t>(state.range(0));
-    Module m(16, side);
+void alpha16_set_up(Module& m, std::int32_t side) {
     for (std::int32_t y = 0; y < side; ++y) {
         for (std::int32_t x = 0; x < side; ++x) pixels_of<std::uint16_t>(m.sprite, y)[x] = colour565(x, y);
     }
     m.aim(flags_nokey, translucent);
+}
+
+void alpha16_ours(benchmark::State& state) {
+    const auto side = static_cast<std::int32_t>(state.range(0));
+    Module m(16, side);
+    alpha16_set_up(m, side);
     draw_sprites(state, m);
 }
 
@@ -101,9 +130,14 @@ void alpha16_sdl(benchmark::State& state) {
                                                      std::ptrdiff_t{y} * sprite->pitch);
         for (std::int32_t x = 0; x < side; ++x) row[x] = colour565(x, y);
     }
+    // A surface alpha without per-pixel alpha or key, RGB565 onto RGB565: SDL's Blit565to565SurfaceAlpha, its
+    // fast path for a translucent 16-bit copy.
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(sprite, translucent);
-    sdl_sprites(state, sprite, ground, side);
+    sdl_sprites(state, sprite, ground, side, [&](const Ground& g) {
+        // A 16-bit blend rounds each field in its own way, and SDL's surface alpha keeps 5 bits of the alpha.
+        return same_as_ours(state, "alpha16", 16, side, alpha16_set_up, g, {0xFFFF, 1, 0, true});
+    });
 }
 
 // slowest32: every 32-bit rectangle cell is timed over a few soft sprites first, and the slowest one is measured.
@@ -142,7 +176,7 @@ bool aim_at(Module& m, const RectCell& c, std::uint32_t tint) {
     m.entity().fx.mode = c.mode;
     m.entity().fx.fxref = qzv::script_ptr<void>::from_address(tint);
     m.entity().transform.position = {0, 0, 0};
-    return m.host->call("render_graphic", m.entity_pointer) == 1;
+    return m.render_graphic(m.entity_pointer) == 1;
 }
 
 const RectCell& slowest_cell() {
@@ -188,7 +222,7 @@ void slowest32_ours(benchmark::State& state) {
     draw_sprites(state, m);
 }
 
-// The same rows copied by memcpy, clipped as the sprites are.
+// The limit: the same rows copied by memcpy, clipped as the sprites are. It draws no blend, so no pixels compare.
 void slowest32_memcpy(benchmark::State& state) {
     const auto side = static_cast<std::int32_t>(state.range(0));
     std::vector<std::uint32_t> ground(static_cast<std::size_t>(width * height));
@@ -211,7 +245,7 @@ void slowest32_memcpy(benchmark::State& state) {
 
 const bool registered = [] {
     qzv::bench::pair("add32", "pixman", add32_ours, add32_pixman, sprite_sizes);
-    qzv::bench::pair("multiply32", "sdl", multiply32_ours, multiply32_sdl, sprite_sizes);
+    qzv::bench::pair("multiply32", "add32", multiply32_ours, add32_ours, sprite_sizes);
     qzv::bench::pair("alpha16", "sdl", alpha16_ours, alpha16_sdl, sprite_sizes);
     qzv::bench::pair("slowest32", "memcpy", slowest32_ours, slowest32_memcpy, sprite_sizes);
     return true;

@@ -89,6 +89,8 @@ void jpeg_ours(benchmark::State& state) {
     read_with(state, *qzv::graphics2d::image_codec(qzv::graphics2d::ImageFormat::jpeg), files().jpeg);
 }
 
+// libpng as its manual reads a file: read_info, read_image into rows of RGB, read_end, with its default (SIMD)
+// filters and no transforms asked for.
 void png_bare(benchmark::State& state) {
     std::vector<std::uint8_t> buffer(std::size_t{width} * height * rgb_bytes);
     std::vector<png_bytep> rows(height);
@@ -112,6 +114,8 @@ void png_bare(benchmark::State& state) {
     }
 }
 
+// libjpeg as its example reads a file: the defaults of jpeg_read_header (libjpeg-turbo's SIMD islow IDCT and
+// upsampling), RGB scanlines into rows.
 void jpeg_bare(benchmark::State& state) {
     std::vector<std::uint8_t> buffer(std::size_t{width} * height * rgb_bytes);
     for (auto _ : state) {

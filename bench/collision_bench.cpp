@@ -50,15 +50,17 @@ void collision_ours(benchmark::State& state) {
     qzv::GraphicsLocals* subject = spawn(subject_type, subject_box);
     for (std::int32_t i = 0; i < candidates; ++i) spawn(candidate_type, place(i));
     host.set_current_process(subject->host.id);
+    const auto collision = host.resolve("collision", candidate_type);
     std::int64_t hits = 0;
     for (auto _ : state) {
         subject->host.scan_cursor = 0;  // as the host clears it every frame
-        hits += host.call<int>("collision", candidate_type);
+        hits += collision(candidate_type);
     }
     if (hits != 0) state.SkipWithError("a candidate touched the subject");
     state.SetItemsProcessed(state.iterations() * candidates);
 }
 
+// The least that a walk can do: a loop over the same boxes in an array, tested in line, with no process to find.
 void box_loop(benchmark::State& state) {
     std::vector<Box> boxes(candidates);
     for (std::int32_t i = 0; i < candidates; ++i) boxes[static_cast<std::size_t>(i)] = place(i);

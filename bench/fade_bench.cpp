@@ -41,6 +41,7 @@ void fade32(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{width} * height * 4);
 }
 
+// The limit: libc's vector memcpy of the same rows, which reads and writes each byte once and does nothing else.
 void memcpy_screen(benchmark::State& state) {
     Screen from, to;
     const auto bytes = static_cast<std::size_t>(width) * 4;

@@ -45,14 +45,18 @@ std::int64_t file_bytes(const std::string& name) { return static_cast<std::int64
 
 void fpg_load_ours(benchmark::State& state) {
     Library library;
+    const qzv::host::HostString file = library.host->string(library.file);
+    const auto fpg_load = library.host->resolve("fpg_load", file);
+    const auto fpg_unload = library.host->resolve("fpg_unload", 0);
     for (auto _ : state) {
-        const std::int32_t loaded = library.host->call("fpg_load", library.file);
+        const std::int32_t loaded = fpg_load(file);
         if (loaded < 0) state.SkipWithError("fpg_load failed");
-        library.host->call("fpg_unload", loaded);
+        fpg_unload(loaded);
     }
     state.SetBytesProcessed(state.iterations() * file_bytes(library.file));
 }
 
+// The least that a load can do: the whole file read by one fread into a buffer that is already there.
 void fpg_load_fread(benchmark::State& state) {
     Library library;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(file_bytes(library.file)));

@@ -66,6 +66,9 @@ void frame_ours(benchmark::State& state, std::int64_t processes) {
     state.SetItemsProcessed(state.iterations() * processes);
 }
 
+// SDL's software renderer as its users drive it: a static ARGB8888 texture made from a surface, blended by its
+// alpha (the key as coverage 0, since a texture from a keyed surface turns the key into alpha), one RenderCopy a
+// sprite onto a screen of the same format, whose blit is SDL's per-pixel alpha row blitter.
 void frame_sdl(benchmark::State& state, std::int64_t processes) {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);

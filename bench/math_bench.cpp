@@ -24,12 +24,15 @@ void vec_add(benchmark::State& state) {
     auto host = bench_host();
     const auto a = qzv::host::Struct::of("vec4", vec4{1, 2, 3, 4});
     const auto b = qzv::host::Struct::of("vec4", vec4{0.5f, 0.25f, 0.125f, 0.0625f});
-    for (auto _ : state) benchmark::DoNotOptimize(host->call<vec4>("vec_add", a, b));
+    const auto vec_add = host->resolve<vec4>("vec_add", a, b);
+    for (auto _ : state) benchmark::DoNotOptimize(vec_add(a, b));
 }
 
+// The least that a call can cost: a registered function that does nothing, called by handle as vec_add is.
 void empty(benchmark::State& state) {
     auto host = bench_host();
-    for (auto _ : state) benchmark::DoNotOptimize(host->call<int>("empty"));
+    const auto call = host->resolve("empty");
+    for (auto _ : state) benchmark::DoNotOptimize(call());
 }
 
 const bool registered = [] {

@@ -102,6 +102,8 @@ void quad_mode7(benchmark::State& state) {
     if (drawn != static_cast<std::int32_t>(state.iterations()) * draws) state.SkipWithError("a floor was not drawn");
 }
 
+// The least that a floor can cost on the same driver: one plain textured quad over the whole screen, blending
+// off, through the same quad program as the floor's.
 void quad_plain(benchmark::State& state) {
     GlBench b;
     const qzv::GlRect all{0, 0, width, height};

@@ -1,6 +1,6 @@
 // path_find through the host over a maze of corridors one cell wide, whose destination is walled in, so that the
 // search lists every cell that it can reach: cells searched per second on a 2048-square maze against a 512-square
-// one. A search that keeps its speed as the map grows gives 1.
+// one. A search that keeps its speed as the map grows gives 1: the yardstick is the same search on a smaller map.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -83,10 +83,9 @@ void searches(benchmark::State& state, std::int32_t side) {
     qzv::Bitmap* map = services.bitmap_new_from_pixels(qzv::bitmap_type, side, side, 8, 0, 1, cells.data());
     services.primary_map_store(0, maze_code, map);
     const qzv::host::Pointer route{"VP", host.allocate(std::size_t{route_room} * 8), 4};
+    const auto path_find = host.resolve("path_find", pf_fast, 0, maze_code, 1, 1, 1, far, far, route, route_room * 2);
     std::int64_t found = 0;
-    for (auto _ : state) {
-        found += host.call("path_find", pf_fast, 0, maze_code, 1, 1, 1, far, far, route, route_room * 2);
-    }
+    for (auto _ : state) found += path_find(pf_fast, 0, maze_code, 1, 1, 1, far, far, route, route_room * 2);
     if (found != 0) state.SkipWithError("the walled-in destination was reached");
     state.SetItemsProcessed(state.iterations() * searched);
 }

@@ -92,6 +92,8 @@ void present32(benchmark::State& state) { present_frames(state, 32, 0); }
 void scale2x32(benchmark::State& state) { present_frames(state, 32, 2, false, Screen::shapes); }
 void scale2x32_simd(benchmark::State& state) { present_frames(state, 32, 2, true, Screen::shapes); }
 
+// An INDEX8 surface blitted onto RGB888 with its palette and no blending: SDL's table-driven 1-to-4 blitter, its
+// fast path for a paletted picture.
 void sdl_blit8(benchmark::State& state) {
     Picture screen(width, height, 8, 0);
     Picture video(width, height, 32, row_padding);
@@ -115,6 +117,7 @@ void sdl_blit8(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{width} * height * 4);
 }
 
+// SRC r5g6b5 onto x8r8g8b8, unscaled: pixman's SIMD src_0565_8888 fast path, a conversion of the rows alone.
 void pixman_src16(benchmark::State& state) {
     Picture screen(width, height, 16, 0);
     Picture video(width, height, 32, row_padding);
@@ -131,6 +134,7 @@ void pixman_src16(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{width} * height * 4);
 }
 
+// The limit of any converter: libc's vector memcpy of the bytes written.
 // memcpy of the rows that a converter writes, from a picture of the same size.
 void memcpy_rows(benchmark::State& state, std::int32_t k) {
     Picture from(k * width, k * height, 32, 0);

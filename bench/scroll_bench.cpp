@@ -4,6 +4,7 @@
 // and the foreground with a keyed one.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -49,37 +50,73 @@ void paint(std::uint32_t* pixels, std::int32_t pitch_words, Paint p) {
     }
 }
 
-void scroll32_ours(benchmark::State& state) {
-    const std::unique_ptr<qzv::host::Host> host = qzv::bench::graphics_host(width, height, 32, {"QZV_mod_scroll2Dlgy"});
-    auto& g = *static_cast<qzv::GraphicsServices*>(host->api().graphics_services);
-    const auto plane = [&](std::int32_t code, auto painter) {
-        qzv::Bitmap* b = g.bitmap_new(qzv::bitmap_type, plane_width, plane_height, 32, 1);
-        paint(static_cast<std::uint32_t*>(b->pixels), b->pitch / 4, painter);
-        g.primary_map_store(0, code, b);
-    };
-    plane(1000, foreground_pixel);
-    plane(1001, background_pixel);
-    if (host->call("scroll_start", 0, 0, 1000, 1001, -1, 0) != 0) {
-        state.SkipWithError("scroll_start refused the planes");
-        return;
-    }
-    auto* element = reinterpret_cast<std::int32_t*>(&host->global<std::int32_t>("scroll"));
+// The scroll module over the graphics module, with the two planes in a scroll window over the whole screen.
+struct Ours {
+    std::unique_ptr<qzv::host::Host> host = qzv::bench::graphics_host(width, height, 32, {"QZV_mod_scroll2Dlgy"});
+    qzv::GraphicsServices& g = *static_cast<qzv::GraphicsServices*>(host->api().graphics_services);
+    std::int32_t* element = nullptr;
     qzv::RenderRecord record{};
-    record.owner_word = 0;
-    std::int64_t i = 0;
-    for (auto _ : state) {
-        const Positions p = at(++i);
+    bool started = false;
+
+    Ours() {
+        const auto plane = [&](std::int32_t code, auto painter) {
+            qzv::Bitmap* b = g.bitmap_new(qzv::bitmap_type, plane_width, plane_height, 32, 1);
+            paint(static_cast<std::uint32_t*>(b->pixels), b->pitch / 4, painter);
+            g.primary_map_store(0, code, b);
+        };
+        plane(1000, foreground_pixel);
+        plane(1001, background_pixel);
+        started = host->call("scroll_start", 0, 0, 1000, 1001, -1, 0) == 0;
+        element = reinterpret_cast<std::int32_t*>(&host->global<std::int32_t>("scroll"));
+    }
+
+    // The frame's drawing with the planes at p, as the graphics module calls it; whether it drew.
+    bool draw(const Positions& p) {
         element[8] = p.x0;
         element[9] = p.y0;
         element[10] = p.x1;
         element[11] = p.y1;
-        if (g.scroll_services->draw(&record) != 1) {
+        return g.scroll_services->draw(&record) == 1;
+    }
+};
+
+void scroll32_ours(benchmark::State& state) {
+    Ours ours;
+    if (!ours.started) {
+        state.SkipWithError("scroll_start refused the planes");
+        return;
+    }
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        if (!ours.draw(at(++i))) {
             state.SkipWithError("the scroll was not drawn");
             break;
         }
     }
-    benchmark::DoNotOptimize(g.screen->pixels);
+    benchmark::DoNotOptimize(ours.g.screen->pixels);
     state.SetItemsProcessed(state.iterations());
+}
+
+// Once, outside the timed loop: our screen after a few frames is the SDL screen after the same frames.
+bool same_screen(benchmark::State& state, const SDL_Surface* screen) {
+    static bool checked = false;
+    if (checked) return true;
+    checked = true;
+    Ours ours;
+    for (std::int64_t i = 1; i <= 3; ++i) ours.draw(at(i));
+    const qzv::Bitmap& mine = *ours.g.screen;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(mine.pixels) +
+                                                               std::ptrdiff_t{y} * mine.pitch);
+        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(screen->pixels) +
+                                                               std::ptrdiff_t{y} * screen->pitch);
+        for (std::int32_t x = 0; x < width; ++x) {
+            if ((a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) continue;
+            state.SkipWithError("scroll32: ours and SDL's blits drew different pixels");
+            return false;
+        }
+    }
+    return true;
 }
 
 void scroll32_sdl(benchmark::State& state) {
@@ -88,19 +125,28 @@ void scroll32_sdl(benchmark::State& state) {
     SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, plane_width, plane_height, 32, SDL_PIXELFORMAT_RGB888);
     paint(static_cast<std::uint32_t*>(front->pixels), front->pitch / 4, foreground_pixel);
     paint(static_cast<std::uint32_t*>(back->pixels), back->pitch / 4, background_pixel);
+    // The foreground keyed with RLE acceleration, the background opaque, no blending, all of one format: SDL's RLE
+    // blitter and its plain row copy, the fast paths for a keyed and an opaque plane.
     SDL_SetColorKey(front, SDL_TRUE, 0);
-    SDL_SetSurfaceRLE(front, 0);
+    SDL_SetSurfaceRLE(front, 1);
     SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_NONE);
     SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
-    std::int64_t i = 0;
-    for (auto _ : state) {
-        const Positions p = at(++i);
+    const auto frame = [&](const Positions& p) {
         SDL_Rect from_back{p.x1, p.y1, width, height};
         SDL_Rect from_front{p.x0, p.y0, width, height};
-        if (SDL_BlitSurface(back, &from_back, screen, nullptr) != 0 ||
-            SDL_BlitSurface(front, &from_front, screen, nullptr) != 0) {
-            state.SkipWithError(SDL_GetError());
-            break;
+        return SDL_BlitSurface(back, &from_back, screen, nullptr) == 0 &&
+               SDL_BlitSurface(front, &from_front, screen, nullptr) == 0;
+    };
+    bool drawn = true;
+    for (std::int64_t i = 1; i <= 3; ++i) drawn = drawn && frame(at(i));  // the first makes the RLE encoding
+    if (!drawn) state.SkipWithError(SDL_GetError());
+    if (drawn && same_screen(state, screen)) {
+        std::int64_t i = 0;
+        for (auto _ : state) {
+            if (!frame(at(++i))) {
+                state.SkipWithError(SDL_GetError());
+                break;
+            }
         }
     }
     benchmark::DoNotOptimize(screen->pixels);

@@ -72,8 +72,9 @@ void tcp_send_ours(benchmark::State& state) {
     if (host.call("socket_connect", s, "127.0.0.1", drain.port()) != 0) state.SkipWithError("no connection");
     drain.start();
     const qzv::host::Pointer buffer{"VP", host.allocate(bytes), 1};
+    const auto socket_send = host.resolve("socket_send", s, buffer, bytes);
     for (auto _ : state) {
-        if (host.call("socket_send", s, buffer, bytes) != static_cast<std::int32_t>(bytes)) {
+        if (socket_send(s, buffer, bytes) != static_cast<std::int32_t>(bytes)) {
             state.SkipWithError("a short send");
         }
     }
@@ -81,6 +82,8 @@ void tcp_send_ours(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// POSIX send on a blocking TCP socket with MSG_NOSIGNAL, the whole buffer at once: the system call that any
+// socket layer ends in.
 void tcp_send_posix(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
     Drain drain;

@@ -8,10 +8,16 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics_host.h"
@@ -57,6 +63,8 @@ struct Module {
     qzv::Bitmap* sprite = nullptr;
     std::uint32_t entity_address = 0;
     qzv::host::Pointer entity_pointer;
+    // render_graphic(TP(render_entity)), resolved once as a compiled program calls it.
+    qzv::host::Resolved<std::int32_t, qzv::host::Pointer> render_graphic;
 
     Module(std::int32_t depth, std::int32_t side) {
         host = qzv::bench::graphics_host(width, height, depth);
@@ -65,6 +73,7 @@ struct Module {
         s.primary_map_store(0, sprite_code, sprite);
         entity_address = host->allocate(sizeof(qzv::RenderEntity));
         entity_pointer = {"TP(render_entity)", entity_address};
+        render_graphic = host->resolve("render_graphic", entity_pointer);
     }
 
     qzv::GraphicsServices& services() { return *static_cast<qzv::GraphicsServices*>(host->api().graphics_services); }
@@ -94,12 +103,12 @@ struct Module {
 
     void draw_at(qzv::IntPair p) {
         entity().transform.position = {p.x, p.y, 0};
-        host->call("render_graphic", entity_pointer);
+        render_graphic(entity_pointer);
     }
 };
 
-inline void draw_sprites(benchmark::State& state, Module& m) {
-    const std::vector<qzv::IntPair> at = places(m.sprite->width);
+// Our sprites at the places, by default those of the sprite's own size.
+inline void draw_sprites(benchmark::State& state, Module& m, const std::vector<qzv::IntPair>& at) {
     std::size_t i = 0;
     for (auto _ : state) {
         m.draw_at(at[i]);
@@ -109,9 +118,133 @@ inline void draw_sprites(benchmark::State& state, Module& m) {
     state.SetItemsProcessed(state.iterations());
 }
 
+inline void draw_sprites(benchmark::State& state, Module& m) { draw_sprites(state, m, places(m.sprite->width)); }
+
 template <class P>
 P* pixels_of(qzv::Bitmap* b, std::int32_t y) {
     return reinterpret_cast<P*>(static_cast<std::byte*>(b->pixels) + std::ptrdiff_t{y} * b->pitch);
+}
+
+// A ground of either side: its pixels as words of `depth` bits, rows `pitch` bytes apart, `width` x `height`.
+struct Ground {
+    void* pixels = nullptr;
+    std::int32_t pitch = 0;
+    std::int32_t depth = 32;
+
+    std::uint32_t at(std::int32_t x, std::int32_t y) const {
+        const auto* row = static_cast<const std::byte*>(pixels) + std::ptrdiff_t{y} * pitch;
+        if (depth == 8) return std::to_integer<std::uint32_t>(row[x]);
+        if (depth == 16) return reinterpret_cast<const std::uint16_t*>(row)[x];
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    void fill(std::uint32_t value) const {
+        for (std::int32_t y = 0; y < height; ++y) {
+            auto* row = static_cast<std::byte*>(pixels) + std::ptrdiff_t{y} * pitch;
+            for (std::int32_t x = 0; x < width; ++x) {
+                if (depth == 8) row[x] = static_cast<std::byte>(value);
+                if (depth == 16) reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(value);
+                if (depth == 32) reinterpret_cast<std::uint32_t*>(row)[x] = value;
+            }
+        }
+    }
+};
+
+inline Ground ground_of(qzv::Bitmap* b) { return {b->pixels, b->pitch, b->depth}; }
+inline Ground ground_of(SDL_Surface* s) { return {s->pixels, s->pitch, s->format->BitsPerPixel}; }
+
+// The sprites that the check draws: up to 64 of the first places whose sprites, scaled to 150 % or turned, overlap
+// none of the others, so that the rounding of one blend never feeds another's; and the ground it starts from at
+// each depth.
+inline std::vector<std::size_t> checked_sprites(const std::vector<qzv::IntPair>& at, std::int32_t side) {
+    constexpr std::size_t wanted = 64, looked_at = 1024;
+    std::vector<std::size_t> picked;
+    const auto reach = [side](const qzv::IntPair& p) {
+        return std::array{p.x - side / 4 - 1, p.y - side / 4 - 1, p.x + side * 3 / 2 + 1, p.y + side * 3 / 2 + 1};
+    };
+    for (std::size_t i = 0; i < std::min(looked_at, at.size()) && picked.size() < wanted; ++i) {
+        const auto a = reach(at[i]);
+        const bool apart = std::none_of(picked.begin(), picked.end(), [&](std::size_t j) {
+            const auto b = reach(at[j]);
+            return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+        });
+        if (apart) picked.push_back(i);
+    }
+    return picked;
+}
+inline std::uint32_t check_fill(std::int32_t depth) { return depth == 8 ? 0x21u : depth == 16 ? 0x2945u : 0x203040u; }
+
+// What the check compares: the bits of a pixel that both formats hold, how far apart a channel of a blend may round
+// (0: the same pixels exactly; a 16-bit pixel's fields are its channels), and the share of the pixels drawn that
+// may differ beyond that, for a sampling that rounds the source's coordinates its own way.
+struct Likeness {
+    std::uint32_t mask = 0xFFFFFFFF;
+    std::int32_t tolerance = 0;
+    double share = 0;
+    bool rgb565 = false;
+    std::int32_t reach = 0;  // a pixel is alike when one of ours this many pixels from it or nearer is
+};
+
+inline bool alike(std::uint32_t a, std::uint32_t b, const Likeness& l) {
+    a &= l.mask;
+    b &= l.mask;
+    if (l.tolerance == 0) return a == b;
+    const auto near = [&](int shift, std::uint32_t bits) {
+        return std::abs(static_cast<int>(a >> shift & bits) - static_cast<int>(b >> shift & bits)) <= l.tolerance;
+    };
+    if (l.rgb565) return near(11, 0x1F) && near(5, 0x3F) && near(0, 0x1F);
+    return near(0, 255) && near(8, 255) && near(16, 255) && near(24, 255);
+}
+
+// Whether two grounds hold the same picture, as the likeness has it; otherwise the run fails, saying where.
+inline bool same_grounds(benchmark::State& state, const std::string& name, std::int32_t side, const Ground& ours,
+                         const Ground& theirs, std::uint32_t fill, const Likeness& likeness) {
+    std::int64_t drawn = 0, differing = 0;
+    std::int32_t first_x = -1, first_y = -1;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint32_t a = ours.at(x, y), b = theirs.at(x, y);
+            if (((a ^ fill) & likeness.mask) != 0 || ((b ^ fill) & likeness.mask) != 0) ++drawn;
+            if (alike(a, b, likeness)) continue;
+            bool near = false;
+            for (std::int32_t dy = -likeness.reach; dy <= likeness.reach && !near; ++dy) {
+                for (std::int32_t dx = -likeness.reach; dx <= likeness.reach && !near; ++dx) {
+                    const std::int32_t nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < width && ny < height && alike(ours.at(nx, ny), b, likeness);
+                }
+            }
+            if (near) continue;
+            if (differing++ == 0) first_x = x, first_y = y;
+        }
+    }
+    if (static_cast<double>(differing) <= likeness.share * static_cast<double>(drawn)) return true;
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "%s at %d: %lld of %lld pixels drawn differ; the first at (%d, %d), ours %#x, the yardstick %#x",
+                  name.c_str(), side, static_cast<long long>(differing), static_cast<long long>(drawn), first_x,
+                  first_y, ours.at(first_x, first_y), theirs.at(first_x, first_y));
+    state.SkipWithError(what);
+    return false;
+}
+
+// `draw(m, at, i)` draws our sprite i; by default at its place as it is.
+template <class SetUp, class Draw>
+bool same_as_ours(benchmark::State& state, const std::string& name, std::int32_t depth, std::int32_t side, SetUp set_up,
+                  const Ground& theirs, Likeness likeness, const std::vector<qzv::IntPair>& at, Draw draw) {
+    static std::set<std::pair<std::string, std::int32_t>> checked;
+    if (!checked.insert({name, side}).second) return true;
+    Module m(depth, side);
+    set_up(m, side);
+    const Ground ours = ground_of(m.services().ground);
+    ours.fill(check_fill(depth));
+    for (const std::size_t i : checked_sprites(at, side)) draw(m, at, i);
+    return same_grounds(state, name, side, ours, theirs, check_fill(depth), likeness);
+}
+
+template <class SetUp>
+bool same_as_ours(benchmark::State& state, const std::string& name, std::int32_t depth, std::int32_t side, SetUp set_up,
+                  const Ground& theirs, Likeness likeness = {}) {
+    return same_as_ours(state, name, depth, side, set_up, theirs, likeness, places(side),
+                        [](Module& m, const std::vector<qzv::IntPair>& at, std::size_t i) { m.draw_at(at[i]); });
 }
 
 inline void paint_soft(Module& m, std::int32_t side) {
@@ -136,10 +269,18 @@ struct PixmanPicture {
     PixmanPicture& operator=(const PixmanPicture&) = delete;
 };
 
-inline void pixman_sprites(benchmark::State& state, pixman_op_t op, pixman_image_t* sprite, std::int32_t side) {
-    PixmanPicture ground(PIXMAN_x8r8g8b8, width, height);
-    std::fill(ground.words.begin(), ground.words.end(), 0x203040u);
+// pixman composites the sprite at the places onto a ground of the format, after the check of its first sprites.
+template <class Check>
+void pixman_sprites(benchmark::State& state, pixman_op_t op, pixman_image_t* sprite, std::int32_t side, Check check,
+                    pixman_format_code_t ground_format = PIXMAN_x8r8g8b8) {
+    PixmanPicture ground(ground_format, width, height);
     const std::vector<qzv::IntPair> at = places(side);
+    const Ground g{ground.words.data(), width * 4, 32};
+    g.fill(check_fill(32));
+    for (const std::size_t i : checked_sprites(at, side)) {
+        pixman_image_composite32(op, sprite, nullptr, ground.image, 0, 0, 0, 0, at[i].x, at[i].y, side, side);
+    }
+    if (!check(g)) return;
     std::size_t i = 0;
     for (auto _ : state) {
         pixman_image_composite32(op, sprite, nullptr, ground.image, 0, 0, 0, 0, at[i].x, at[i].y, side, side);
@@ -165,17 +306,26 @@ inline SDL_Surface* sdl_surface(std::int32_t depth, std::int32_t w, std::int32_t
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, depth, format);
 }
 
-// SDL blits the sprite at the places, and both surfaces go after the run.
-inline void sdl_sprites(benchmark::State& state, SDL_Surface* sprite, SDL_Surface* ground, std::int32_t side) {
+// SDL blits the sprite at the places, after the check of its first sprites (which also makes the RLE encoding of a
+// keyed sprite, as SDL makes it at its first blit); both surfaces go after the run.
+template <class Check>
+void sdl_sprites(benchmark::State& state, SDL_Surface* sprite, SDL_Surface* ground, std::int32_t side, Check check) {
     const std::vector<qzv::IntPair> at = places(side);
-    std::size_t i = 0;
-    for (auto _ : state) {
+    ground_of(ground).fill(check_fill(ground->format->BitsPerPixel));
+    for (const std::size_t i : checked_sprites(at, side)) {
         SDL_Rect to{at[i].x, at[i].y, side, side};
         SDL_BlitSurface(sprite, nullptr, ground, &to);
-        i = (i + 1) % at.size();
     }
-    benchmark::ClobberMemory();
-    state.SetItemsProcessed(state.iterations());
+    if (check(ground_of(ground))) {
+        std::size_t i = 0;
+        for (auto _ : state) {
+            SDL_Rect to{at[i].x, at[i].y, side, side};
+            SDL_BlitSurface(sprite, nullptr, ground, &to);
+            i = (i + 1) % at.size();
+        }
+        benchmark::ClobberMemory();
+        state.SetItemsProcessed(state.iterations());
+    }
     SDL_FreeSurface(sprite);
     SDL_FreeSurface(ground);
 }

@@ -72,7 +72,8 @@ void frame_of_texts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * texts);
 }
 
-// Each process shows the graphic that write_in_map makes of the same text.
+// Each process shows the graphic that write_in_map makes of the same text: the same bitmaps drawn by the same
+// renderer, so that the ratio is what the texts' own work costs.
 void frame_of_sprites(benchmark::State& state) {
     const std::unique_ptr<qzv::host::Host> host = text_host();
     const std::vector<Place> at = places();

@@ -18,9 +18,11 @@ std::unique_ptr<qzv::host::Host> bench_host() {
 
 void calls(benchmark::State& state, const char* function) {
     auto host = bench_host();
-    for (auto _ : state) benchmark::DoNotOptimize(host->call<int>(function));
+    const auto call = host->resolve(function);
+    for (auto _ : state) benchmark::DoNotOptimize(call());
 }
 
+// Against the least that a call can cost: a registered function that does nothing, called by handle alike.
 const bool registered = [] {
     qzv::bench::pair(
         "get_millisecs", "empty-call", [](benchmark::State& s) { calls(s, "get_millisecs"); },

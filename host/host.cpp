@@ -93,13 +93,6 @@ void add_scalars(const std::vector<Field>& fields, std::int32_t base, std::vecto
     }
 }
 
-std::uint64_t default_word(const Parameter& p) {
-    const std::string& text = *p.default_value;
-    if (p.code == "F") return bits_of(std::strtof(text.c_str(), nullptr));
-    if (p.code == "D") return bits_of(std::strtod(text.c_str(), nullptr));
-    return static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
-}
-
 }  // namespace
 
 // State.
@@ -242,9 +235,10 @@ CallResult Host::call_with(std::string_view function, std::vector<Argument> args
 
 void Host::recycle(CallResult&& result) { state_->spare_result = std::move(result.bytes); }
 
-CallResult Host::call_arguments(std::string_view function, std::span<Argument> args) {
-    start();
-    State& s = *state_;
+namespace {
+
+// The overload that a call by name with these arguments runs, or by its whole signature text ("get_date(I)").
+const Overload& pick(State& s, std::string_view function, std::span<const Argument> args) {
     const std::size_t open = function.find('(');
     const bool by_signature = open != std::string_view::npos;
     const std::string_view name = function.substr(0, open);
@@ -290,28 +284,38 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
         throw Error("no signature of " + std::string(name) + " takes " + codes_of(args) + "; it has " + candidates());
     }
     if (tie) throw Error(std::string(name) + codes_of(args) + " matches more than one of " + candidates());
+    return *best;
+}
 
-    // Script memory for this call: struct bytes and the texts of string arguments. Small blocks are kept for the
-    // next calls, since taking and returning script memory would cost more than most calls.
-    // The blocks of the calls running, a stack kept in the state so that a call allocates no list of its own.
-    std::vector<State::Block>& call_blocks = s.call_blocks;
-    struct Release {
-        State& s;
-        std::size_t first;  // this call's blocks are those from here on
-        ~Release() {
-            for (std::size_t i = first; i < s.call_blocks.size(); ++i) {
-                const State::Block& b = s.call_blocks[i];
-                if (b.text) s.strings.erase(reinterpret_cast<std::uintptr_t>(b.address));
-                if (b.spare) {
-                    s.spare_blocks.push_back(b.address);
-                } else {
-                    script_memory::release(b.address);
-                }
+// The blocks of script memory that a call took for its arguments, and the texts that the call before claimed,
+// which stay valid through this one so that a result can be passed on: given back when the call is over. Small
+// blocks are kept for the next calls, since taking and returning script memory would cost more than most calls.
+struct CallBlocks {
+    State& s;
+    std::size_t first;  // this call's blocks are those from here on
+
+    explicit CallBlocks(State& state) : s(state), first(state.call_blocks.size()) {
+        if (s.claimed_buffers.empty()) return;
+        for (void* b : s.claimed_buffers) s.call_blocks.push_back({b, false, false});
+        s.claimed_buffers.clear();
+    }
+    ~CallBlocks() {
+        if (s.call_blocks.size() == first) return;
+        for (std::size_t i = first; i < s.call_blocks.size(); ++i) {
+            const State::Block& b = s.call_blocks[i];
+            if (b.text) s.strings.erase(reinterpret_cast<std::uintptr_t>(b.address));
+            if (b.spare) {
+                s.spare_blocks.push_back(b.address);
+            } else {
+                script_memory::release(b.address);
             }
-            s.call_blocks.resize(first);
         }
-    } release{s, s.call_blocks.size()};
-    auto call_block = [&](std::size_t bytes, bool text) {
+        s.call_blocks.resize(first);
+    }
+    CallBlocks(const CallBlocks&) = delete;
+    CallBlocks& operator=(const CallBlocks&) = delete;
+
+    void* take(std::size_t bytes, bool text) {
         const bool spare = bytes <= State::spare_block_size;
         void* p = nullptr;
         if (spare && !s.spare_blocks.empty()) {
@@ -321,90 +325,153 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
             p = script_memory::allocate(spare ? State::spare_block_size : bytes);
         }
         if (p == nullptr) throw Error("script memory is full");
-        call_blocks.push_back({p, spare, text});
+        s.call_blocks.push_back({p, spare, text});
         return p;
-    };
-
-    if (s.frames.size() == s.depth) s.frames.emplace_back();
-    std::vector<void*>& struct_blocks = s.frames[s.depth].struct_blocks;
-    const auto& params = best->signature.parameters;
-    if (struct_blocks.size() < params.size()) struct_blocks.resize(params.size(), nullptr);
-    std::vector<Slot> slots = std::move(s.spare_slots);  // the last call's list: a call allocates no list of its own
-    slots.clear();
-    slots.reserve(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        Slot slot;
-        slot.code = params[i].code;
-        slot.pointee_size = best->pointee_sizes[i];
-        if (i >= args.size()) {
-            slot.word = default_word(params[i]);
-        } else if (Argument& a = args[i]; a.text) {
-            void* p = call_block(a.text->size() + 1, true);
-            std::memcpy(p, a.text->c_str(), a.text->size() + 1);
-            s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
-            slot.word = script_ptr<void>::from(p).address();
-        } else if (const std::span<const std::byte> bytes = a.bytes_view();
-                   !bytes.empty() || a.code_view().starts_with("T(")) {
-            const std::int32_t size = best->struct_sizes[i];
-            if (size == 0 || static_cast<std::size_t>(size) != bytes.size()) {
-                throw Error("argument " + std::to_string(i + 1) + " of " + best->text + " has " +
-                            std::to_string(bytes.size()) + " bytes, not the size of its type");
-            }
-            if (bytes.size() > State::spare_block_size) {
-                slot.bytes = call_block(bytes.size(), false);
-            } else {
-                if (struct_blocks[i] == nullptr) struct_blocks[i] = s.allocate(State::spare_block_size);
-                slot.bytes = struct_blocks[i];
-            }
-            std::memcpy(slot.bytes, bytes.data(), bytes.size());
-        } else {
-            slot.word = a.word;
-            slot.element_size = a.element_size;
-        }
-        slots.push_back(slot);
     }
+};
 
-    // Texts claimed by the call before stay valid through this one, so that a result can be passed on.
-    std::vector<void*> stale = std::move(s.claimed_buffers);
-    s.claimed_buffers.clear();
-    for (void* b : stale) call_blocks.push_back({b, false, false});
-    // Frames are kept for the next calls, since making one anew costs more than a short call. It stays in place
-    // while the function runs: a native cannot start another call.
-    Frame& done = s.frames[s.depth];
-    done.overload = best;
-    done.slots = std::move(slots);
+// Where a struct argument's bytes go: a block kept with the frame for the next calls, or one of this call's.
+void* struct_place(State& s, Frame& frame, std::size_t i, std::size_t size, CallBlocks& blocks) {
+    if (size > State::spare_block_size) return blocks.take(size, false);
+    if (frame.struct_blocks[i] == nullptr) frame.struct_blocks[i] = s.allocate(State::spare_block_size);
+    return frame.struct_blocks[i];
+}
+
+[[noreturn]] void wrong_struct_size(const Overload& o, std::size_t i, std::size_t size) {
+    throw Error("argument " + std::to_string(i + 1) + " of " + o.text + " has " + std::to_string(size) +
+                " bytes, not the size of its type");
+}
+
+// The frame at the depth of the next call, its slots one a parameter, and a struct block place for each.
+Frame& next_frame(State& s, std::size_t parameters) {
+    if (s.frames.size() == s.depth) s.frames.emplace_back();
+    Frame& f = s.frames[s.depth];
+    if (f.struct_blocks.size() < parameters) f.struct_blocks.resize(parameters, nullptr);
+    f.slots.resize(parameters);
+    return f;
+}
+
+// Runs the overload on the slots of the frame and checks what it gave back. Frames are kept for the next calls,
+// since making one anew costs more than a short call; it stays in place while the function runs: a native cannot
+// start another call.
+void run(State& s, Frame& done, const Overload& best) {
+    done.overload = &best;
     done.next = done.slots.size();
     done.result.kind = CallResult::Kind::none;
     done.result_set = false;
     done.result_read = false;
     done.result_address = 0;
     ++s.depth;
-    best->native();
+    best.native();
     --s.depth;
 
-    if (!done.result_set) s.note_fault(best->text + " set no result");
+    if (!done.result_set) s.note_fault(best.text + " set no result");
     // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
     const CallResult& r = done.result;
     const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == script_error_result;
     if (done.result_set && !error_result &&
-        (r.kind != best->result_kind ||
-         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best->result_size)))) {
-        s.note_fault(best->text + " sets a result that its return code " + best->return_code + " does not name");
+        (r.kind != best.result_kind ||
+         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best.result_size)))) {
+        s.note_fault(best.text + " sets a result that its return code " + best.return_code + " does not name");
     }
     // 0 is no text, and so is the INT_MIN of a script error.
-    if (best->return_code == "S" && done.result_set && done.result_address != 0 &&
-        done.result.int_value != script_error_result) {
+    if (best.text_result && done.result_set && done.result_address != 0 && !error_result) {
         const char* text = script_ptr<const char>::from_address(done.result_address).get();
         if (script_memory::string_length(text)) {
             done.result.text = text;
         } else {
-            s.note_fault(best->text + " returned an address that is no text in script memory");
+            s.note_fault(best.text + " returned an address that is no text in script memory");
         }
     }
+}
+
+}  // namespace
+
+CallResult Host::call_arguments(std::string_view function, std::span<Argument> args) {
+    start();
+    State& s = *state_;
+    const Overload& best = pick(s, function, args);
+    CallBlocks blocks(s);
+    const auto& params = best.signature.parameters;
+    Frame& done = next_frame(s, params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        Slot& slot = done.slots[i];
+        slot = Slot{};
+        slot.code = params[i].code;
+        slot.pointee_size = best.pointee_sizes[i];
+        if (i >= args.size()) {
+            slot.word = best.default_words[i];
+        } else if (Argument& a = args[i]; a.text) {
+            void* p = blocks.take(a.text->size() + 1, true);
+            std::memcpy(p, a.text->c_str(), a.text->size() + 1);
+            s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
+            slot.word = script_ptr<void>::from(p).address();
+        } else if (const std::span<const std::byte> bytes = a.bytes_view();
+                   !bytes.empty() || a.code_view().starts_with("T(")) {
+            const std::int32_t size = best.struct_sizes[i];
+            if (size == 0 || static_cast<std::size_t>(size) != bytes.size()) wrong_struct_size(best, i, bytes.size());
+            slot.bytes = struct_place(s, done, i, bytes.size(), blocks);
+            std::memcpy(slot.bytes, bytes.data(), bytes.size());
+        } else {
+            slot.word = a.word;
+            slot.element_size = a.element_size;
+        }
+    }
+    run(s, done, best);
     CallResult result = std::move(done.result);
-    s.spare_slots = std::move(done.slots);
     s.throw_fault();
     return result;
+}
+
+const void* Host::resolve_arguments(std::string_view function, std::span<Argument> args,
+                                    std::optional<CallResult::Kind> wanted) {
+    start();
+    const Overload& o = pick(*state_, function, args);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool is_struct = args[i].code_view().starts_with("T(");
+        if (is_struct && static_cast<std::size_t>(o.struct_sizes[i]) != args[i].bytes_view().size()) {
+            wrong_struct_size(o, i, args[i].bytes_view().size());
+        }
+    }
+    if (wanted && *wanted != o.result_kind) {
+        throw Error(o.text + " returns " + o.return_code + ", which the result type asked for cannot hold");
+    }
+    return &o;
+}
+
+std::string_view Host::signature_of(const void* overload) { return static_cast<const Overload*>(overload)->text; }
+
+// The call that a compiled program makes: the overload is known, and so is what each argument is.
+const CallResult& Host::invoke(const void* overload, std::span<const PassedArgument> args) {
+    State& s = *state_;
+    const Overload& o = *static_cast<const Overload*>(overload);
+    const auto& params = o.signature.parameters;
+    CallBlocks blocks(s);
+    Frame& f = next_frame(s, params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        Slot& slot = f.slots[i];
+        slot.code = params[i].code;
+        slot.pointee_size = o.pointee_sizes[i];
+        slot.bytes = nullptr;
+        if (i >= args.size()) {
+            slot.word = o.default_words[i];
+            slot.element_size = 0;
+            continue;
+        }
+        const PassedArgument& a = args[i];
+        slot.word = a.word;
+        slot.element_size = a.element_size;
+        if (o.struct_sizes[i] != 0) {
+            if (a.bytes == nullptr || a.size != static_cast<std::uint32_t>(o.struct_sizes[i])) {
+                wrong_struct_size(o, i, a.size);
+            }
+            slot.bytes = struct_place(s, f, i, a.size, blocks);
+            std::memcpy(slot.bytes, a.bytes, a.size);
+        }
+    }
+    run(s, f, o);
+    if (s.fault) s.throw_fault();
+    return f.result;
 }
 
 void* Host::variable(VariableScope scope, ProcessId process, std::string_view name, std::size_t size) {

@@ -142,6 +142,7 @@ void add_functions(const FunctionRecord* records) {
                         : r == "D"            ? CallResult::Kind::double_
                         : r.starts_with("T(") ? CallResult::Kind::struct_
                                               : CallResult::Kind::int_;
+        o.text_result = r == "S";
         if (o.result_kind == CallResult::Kind::struct_) o.result_size = s.types.find(struct_type_of(r))->size;
         for (const Parameter& p : o.signature.parameters) {
             check_type(p.code);
@@ -149,6 +150,7 @@ void add_functions(const FunctionRecord* records) {
             o.struct_sizes.push_back(type != nullptr ? type->size : 0);
             const TypeDef* pointee = p.code.starts_with("TP(") ? s.types.find(struct_type_of(p.code)) : nullptr;
             o.pointee_sizes.push_back(pointee != nullptr ? pointee->size : 0);
+            o.default_words.push_back(p.default_value ? default_word(p) : 0);
         }
         if (records->function == nullptr) throw Error(o.text + " has no function");
         if (records->blocking != 0 && records->blocking != 1) throw Error(o.text + " has a blocking flag not 0 or 1");

@@ -98,32 +98,29 @@ CallResult* next_result() {
     return &r;
 }
 
-void set_result(CallResult r) {
-    if (CallResult* result = next_result()) *result = std::move(r);
-}
+bool returns_text(const Frame* f) { return f != nullptr && f->overload != nullptr && f->overload->text_result; }
 
-bool returns_text(const Frame* f) { return f != nullptr && f->overload != nullptr && f->overload->return_code == "S"; }
-
+// Each result is written in place, into the frame's, which keeps its bytes from call to call.
 void return_int(std::int32_t v) {
-    CallResult r;
-    r.kind = CallResult::Kind::int_;
-    r.int_value = v;
-    set_result(std::move(r));
+    if (CallResult* r = next_result()) {
+        r->kind = CallResult::Kind::int_;
+        r->int_value = v;
+    }
     if (Frame* f = st().frame(); returns_text(f)) f->result_address = static_cast<std::uint32_t>(v);
 }
 
 void return_float(float v) {
-    CallResult r;
-    r.kind = CallResult::Kind::float_;
-    r.float_value = v;
-    set_result(std::move(r));
+    if (CallResult* r = next_result()) {
+        r->kind = CallResult::Kind::float_;
+        r->float_value = v;
+    }
 }
 
 void return_double(double v) {
-    CallResult r;
-    r.kind = CallResult::Kind::double_;
-    r.double_value = v;
-    set_result(std::move(r));
+    if (CallResult* r = next_result()) {
+        r->kind = CallResult::Kind::double_;
+        r->double_value = v;
+    }
 }
 
 void return_string(const char* text) {

@@ -1,6 +1,7 @@
 #include "signatures.h"
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "qzv_host/host.h"
@@ -104,6 +105,13 @@ Signature parse_signature(std::string_view text) {
         if (rest.empty()) throw fail("a comma ends the list");
     }
     return s;
+}
+
+std::uint64_t default_word(const Parameter& p) {
+    const std::string& text = *p.default_value;
+    if (p.code == "F") return std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr));
+    if (p.code == "D") return std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr));
+    return static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 void check_return_code(std::string_view code) {

@@ -1,6 +1,7 @@
 // Function signatures: "fpg_load(S,S)", "clamp(T(vec2),F)", "mode_set(I,I=0)", and return codes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ struct Signature {
 // Throws Error naming the signature and what is wrong with it.
 Signature parse_signature(std::string_view text);
 void check_return_code(std::string_view code);
+
+// The word that a parameter's default passes: the bits of a float or a double, else the number in 32 bits.
+std::uint64_t default_word(const Parameter& p);
 
 // The struct type named by a T(...) or TP(...) code, or empty.
 std::string_view struct_type_of(std::string_view code);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,18 +49,21 @@ struct Overload {
     Signature signature;
     std::vector<std::int32_t> struct_sizes;   // by parameter: the byte size of a T(type), else 0; known at registration
     std::vector<std::int32_t> pointee_sizes;  // by parameter: the byte size of the type of a TP(type), else 0
+    std::vector<std::uint64_t> default_words;  // by parameter: the word of its default, else 0
     std::string text;
     std::string return_code;
     CallResult::Kind result_kind = CallResult::Kind::int_;  // what the return code asks for
     std::int32_t result_size = 0;                           // the bytes of a struct result
+    bool text_result = false;                               // the return code is S
     bool blocking = false;
     NativeFunction native = nullptr;
     const Module* module = nullptr;
 };
 
-// The overloads of one script name, and the one that the last call by name picked.
+// The overloads of one script name, and the one that the last call by name picked. An overload stays where it is
+// while others are added, since a resolved call holds it.
 struct Function {
-    std::vector<Overload> overloads;
+    std::deque<Overload> overloads;
     std::size_t last_pick = 0;
 };
 
@@ -158,7 +162,6 @@ struct State {
         bool text;   // registered as a host string for the call
     };
     std::vector<Block> call_blocks;       // of the calls running, innermost last
-    std::vector<Slot> spare_slots;        // the list of the last call's slots, for the next call
     std::vector<std::byte> spare_result;  // the bytes of a struct result that the caller has read, for the next
     std::vector<Report> reports;
     Pacing pacing;

@@ -83,6 +83,60 @@ TEST_F(Calls, ArgumentMemoryIsReusedAcrossCalls) {
     EXPECT_EQ(script_memory::bytes_in_use(), in_use);
 }
 
+// A call resolved once runs the signature that the call by name would pick, with each call's own arguments, and
+// gives the same results, faults and errors.
+TEST_F(Calls, AResolvedCallRunsItsSignatureWithEachCallsArguments) {
+    const auto add = host->resolve("add", 0, 0);
+    EXPECT_EQ(add.signature(), "add(I,I)");
+    EXPECT_EQ(add(2, 3), 5);
+    EXPECT_EQ(add(2147483647, 1), -2147483648);
+    EXPECT_EQ(host->resolve<float>("add", 0.0f, 0.0f)(0.5f, 0.25f), 0.75f);
+    EXPECT_EQ(host->resolve<double>("add(D,D)", 0.0, 0.0)(0.5, 0.25), 0.75);
+    const auto pick = host->resolve("pick", 0);
+    EXPECT_EQ(pick(4), 407);  // the default that the signature carries
+    EXPECT_EQ(pick(5), 507);
+    const auto swap = host->resolve<Pair>("swap", host::Struct::of("pair", Pair{}));
+    EXPECT_EQ(swap(host::Struct::of("pair", Pair{1, 2})).a, 2);
+    EXPECT_EQ(swap(host::Struct::of("pair", Pair{3, 4})).b, 3);
+    EXPECT_THAT([&] { swap(host::Struct::of("pair", 5)); },
+                ThrowsMessage<host::Error>(HasSubstr("has 4 bytes, not the size of its type")));
+    const std::uint32_t block = host->allocate(16);
+    const auto store = host->resolve("store", host::Pointer{"IP", 0}, 0);
+    EXPECT_EQ(store(host::Pointer{"IP", block + 4}, 42), 1);
+    EXPECT_EQ(host->resolve("second", host::Pointer{"TP(pair)", 0})(host::Pointer{"TP(pair)", block}), 42);
+    EXPECT_THAT(
+        [&] {
+            store(host::Pointer{"IP", 12345}, 1);
+        },
+        ThrowsMessage<host::Error>(HasSubstr("pop_int_ptr of an address outside script memory")));
+    const host::HostString s = host->string("abc");
+    const auto length_of = host->resolve("length_of", s);
+    EXPECT_EQ(length_of(s), 3);
+    EXPECT_EQ(host->resolve<std::string>("echo", s)(host->string("four")), "four");
+    EXPECT_EQ(host->resolve("fail", 0)(-5), -2147483648);
+    EXPECT_FALSE(host->reports().empty());
+    EXPECT_THAT([&] { host->resolve("add", 1, 2.0f); },
+                ThrowsMessage<host::Error>(HasSubstr("no signature of add takes (I,F)")));
+    EXPECT_THAT([&] { host->resolve<float>("add", 1, 2); },
+                ThrowsMessage<host::Error>("add(I,I) returns I, which the result type asked for cannot hold"));
+    EXPECT_THAT([&] { host->resolve("silent", 1)(1); }, ThrowsMessage<host::Error>("silent(I) set no result"));
+    EXPECT_EQ(add(1, 1), 2);  // the host goes on
+}
+
+// Calls by handle take no script memory of their own, whatever they pass.
+TEST_F(Calls, AResolvedCallTakesNoMemoryFromCallToCall) {
+    const auto held = host->resolve("held", 0, host::Struct::of("pair", Pair{}));
+    const auto swap = host->resolve<Pair>("swap", host::Struct::of("pair", Pair{}));
+    EXPECT_EQ(held(3, host::Struct::of("pair", Pair{4, 0})), 12);
+    EXPECT_EQ(swap(host::Struct::of("pair", Pair{0, 2})).b, 0);
+    const std::size_t in_use = script_memory::bytes_in_use();
+    for (std::int32_t i = 1; i < 100; ++i) {
+        EXPECT_EQ(held(3, host::Struct::of("pair", Pair{4, i})), 3 * (4 + i));
+        EXPECT_EQ(swap(host::Struct::of("pair", Pair{i, 2})).b, i);
+    }
+    EXPECT_EQ(script_memory::bytes_in_use(), in_use);
+}
+
 TEST_F(Calls, StringsGoInAndComeBackEitherWay) {
     EXPECT_EQ(host->call<int>("length_of", "four"), 4);
     EXPECT_EQ(host->call<std::string>("echo", std::string(300, 'a')), std::string(256, 'a'));

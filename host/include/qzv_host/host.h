@@ -218,6 +218,35 @@ struct TypeLayout {
 };
 
 struct State;
+class Host;
+
+// One argument of a resolved call: a word, or a struct's bytes.
+struct PassedArgument {
+    std::uint64_t word = 0;
+    const std::byte* bytes = nullptr;  // a struct's, else null
+    std::uint32_t size = 0;            // of the bytes
+    std::int32_t element_size = 0;     // of a VP pointer
+};
+
+// A script function resolved once to one of its signatures, as a compiled program calls it: each call hands its
+// arguments straight to that signature and reads the result where the function left it, with no look-up by name
+// and no comparison of codes. Made by Host::resolve; valid as long as its host.
+template <class R, class... A>
+class Resolved {
+public:
+    Resolved() = default;
+    R operator()(const A&... arguments) const;
+    // The signature that it calls, as the module registered it.
+    std::string_view signature() const { return signature_; }
+
+private:
+    friend class Host;
+    Resolved(Host* host, const void* overload, std::string_view signature)
+        : host_(host), overload_(overload), signature_(signature) {}
+    Host* host_ = nullptr;
+    const void* overload_ = nullptr;
+    std::string_view signature_;
+};
 
 class Host {
 public:
@@ -249,6 +278,20 @@ public:
             recycle(std::move(result));
             return value;
         }
+    }
+
+    // The signature that `call(function, arguments...)` would pick, resolved once, for a caller that calls it again
+    // and again with arguments of the same types and codes (a pointer's code, a struct's type); the example
+    // arguments pick it and are not passed. The result type is checked against the signature's return code here.
+    // Texts go as host strings.
+    template <class R = std::int32_t, class... A>
+    Resolved<R, std::remove_cvref_t<A>...> resolve(std::string_view function, const A&... examples) {
+        static_assert((resolvable<std::remove_cvref_t<A>> && ...),
+                      "a resolved call takes words, pointers, structs "
+                      "and host strings");
+        std::array<Argument, sizeof...(A)> list{argument(examples)...};
+        const void* overload = resolve_arguments(function, list, result_kind<R>());
+        return Resolved<R, std::remove_cvref_t<A>...>(this, overload, signature_of(overload));
     }
 
     // A script global or a process local, by dotted name ("mouse.x"); T must fit inside it.
@@ -303,7 +346,36 @@ public:
     // The input devices installed for the modules, which the host's event loop also reads.
     input::InputDevices& input();
 
+    // The call of a resolved signature: the result stays in the host until the next call.
+    const CallResult& invoke(const void* overload, std::span<const PassedArgument> arguments);
+
 private:
+    template <class T>
+    static constexpr bool resolvable =
+        std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint16_t> ||
+        std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, HostString> ||
+        std::is_same_v<T, Pointer> || std::is_same_v<T, Struct>;
+    // The kind of result that R reads, or none for a result type that takes any (void, CallResult).
+    template <class R>
+    static constexpr std::optional<CallResult::Kind> result_kind() {
+        using K = CallResult::Kind;
+        if constexpr (std::is_same_v<R, std::int32_t> || std::is_same_v<R, std::uint32_t> ||
+                      std::is_same_v<R, std::string> || std::is_same_v<R, std::optional<std::string>>) {
+            return K::int_;
+        } else if constexpr (std::is_same_v<R, float>) {
+            return K::float_;
+        } else if constexpr (std::is_same_v<R, double>) {
+            return K::double_;
+        } else if constexpr (std::is_void_v<R> || std::is_same_v<R, CallResult>) {
+            return std::nullopt;
+        } else {
+            return K::struct_;
+        }
+    }
+    const void* resolve_arguments(std::string_view function, std::span<Argument> arguments,
+                                  std::optional<CallResult::Kind> wanted);
+    static std::string_view signature_of(const void* overload);
+
     // A struct or pointer argument of `call` is borrowed, since it outlives the call; anything else becomes an
     // Argument.
     template <class A>
@@ -322,6 +394,9 @@ private:
 
     template <class R>
     static R convert(const CallResult& r, std::string_view function);
+
+    template <class R, class... A>
+    friend class Resolved;
 
     std::unique_ptr<State> state_;
 };
@@ -356,6 +431,38 @@ R Host::convert(const CallResult& r, std::string_view function) {
         std::memcpy(&value, r.bytes.data(), sizeof value);
         return value;
     }
+}
+
+template <class T>
+PassedArgument passed(const T& a) {
+    PassedArgument p;
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        p.word = static_cast<std::uint32_t>(a);
+    } else if constexpr (std::is_same_v<T, float>) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &a, sizeof a);
+        p.word = bits;
+    } else if constexpr (std::is_same_v<T, double>) {
+        std::memcpy(&p.word, &a, sizeof a);
+    } else if constexpr (std::is_same_v<T, HostString>) {
+        p.word = a.address;
+    } else if constexpr (std::is_same_v<T, Pointer>) {
+        p.word = a.address;
+        p.element_size = a.element_size;
+    } else if constexpr (std::is_same_v<T, Struct>) {
+        p.bytes = a.bytes.data();
+        p.size = static_cast<std::uint32_t>(a.bytes.size());
+    } else {
+        p.word = a;  // an unsigned word
+    }
+    return p;
+}
+
+template <class R, class... A>
+R Resolved<R, A...>::operator()(const A&... arguments) const {
+    const std::array<PassedArgument, sizeof...(A)> list{passed(arguments)...};
+    const CallResult& result = host_->invoke(overload_, list);
+    if constexpr (!std::is_void_v<R>) return Host::convert<R>(result, signature_);
 }
 
 }  // namespace qzv::host
