@@ -122,6 +122,11 @@ public:
         return &d->entries[d->count++];
     }
 
+    // Makes the list the one that store_copy writes into; a bad id changes nothing.
+    void select(std::int32_t list) {
+        if (find(list) != nullptr) current_ = list;
+    }
+
     // Copies what a drawing needs of `record` over record `index` of the list last touched: the index, or -1.
     std::int32_t store_copy(std::int32_t index, const Record* record) {
         Descriptor* d = find(current_);

@@ -18,17 +18,19 @@ Status Display::fill(std::uint32_t xrgb) {
     if (Status s = check(Operation::fill); !s) return s;
     if (locked_) return {Failure::invalid_call, "fill while the buffer is locked"};
     if (buffer_.picture().pixels == nullptr) return {Failure::invalid_call, "fill before configure"};
+    before_write({0, 0, buffer_.width(), buffer_.height()}, Contents::overwrite);
     buffer_.fill(xrgb);
     return {};
 }
 
 Locked Display::lock() { return lock({0, 0, buffer_.width(), buffer_.height()}); }
 
-Locked Display::lock(const Area& area) {
+Locked Display::lock(const Area& area, Contents contents) {
     if (Status s = check(Operation::lock); !s) return {nullptr, {}, std::move(s)};
     if (locked_) return {nullptr, {}, {Failure::invalid_call, "the buffer is locked already"}};
     Picture picture;
     if (Status s = buffer_.view(area, picture); !s) return {nullptr, {}, std::move(s)};
+    before_write(area, contents);
     locked_ = true;
     return {this, picture, {}};
 }

@@ -44,6 +44,10 @@ enum class Event : std::uint8_t {
     focus_lost,    // the keyboard now goes elsewhere
 };
 
+// What the writer of a lock does to its area: leaves alone what it does not write, so that the pixels there stay as
+// they were, or writes every pixel of it, so that the display need not keep what the area held.
+enum class Contents : std::uint8_t { keep, overwrite };
+
 // The operations that a test can make fail (see MemoryDisplay::fail).
 enum class Operation : std::uint8_t { configure, set_vsync, fill, lock, present, recover };
 
@@ -97,9 +101,10 @@ public:
     // Sets the whole buffer to one colour.
     Status fill(std::uint32_t xrgb);
 
-    // The whole buffer, or a part of it (an emulated mode's centred picture), for writing.
+    // The whole buffer, or a part of it (an emulated mode's centred picture), for writing. Pixels outside the area
+    // always stay as they were; inside it, too, unless the writer says that it overwrites them all.
     Locked lock();
-    Locked lock(const Area& area);
+    Locked lock(const Area& area, Contents contents = Contents::keep);
 
     // Shows the buffer. Lost: nothing is shown and device_lost comes back until recover() succeeds.
     virtual Status present() = 0;
@@ -131,6 +136,9 @@ protected:
 
     // Called before fill and lock do their work: a refusal there is given back unchanged.
     virtual Status check(Operation) { return {}; }
+    // Called once fill or lock has passed its checks, before the buffer is written or handed out for writing: a fill
+    // overwrites the whole buffer.
+    virtual void before_write(const Area&, Contents) {}
     // A configure runs in two steps, so that a failure on the way leaves everything as it was: first the new
     // buffer (none when the size stays; refused while locked), then, once the machine has agreed, the commit.
     Status next_buffer(const Settings& settings, std::int32_t pad_pixels, std::int32_t row_alignment,

@@ -31,6 +31,7 @@ Status MemoryDisplay::configure(const Settings& settings) {
     }
     std::optional<Buffer> fresh;
     if (Status s = next_buffer(settings, options_.pad_pixels, 4, fresh); !s) return s;
+    if (fresh) buffer_behind_ = false;  // a new size starts from a new zeroed buffer
     commit(settings, fresh);
     if (lost_) return {Failure::device_lost, "configured while lost"};
     return {};
@@ -49,16 +50,42 @@ Status MemoryDisplay::present() {
     if (Status s = check(Operation::present); !s) return s;
     if (is_locked()) return {Failure::invalid_call, "present while the buffer is locked"};
     if (lost_) return {Failure::device_lost, "the display is lost"};
-    const Picture p = buffer_.picture();
-    if (p.pixels == nullptr) return {Failure::invalid_call, "present before configure"};
+    if (buffer_.picture().pixels == nullptr) return {Failure::invalid_call, "present before configure"};
+    // Nothing written since the last present: what it showed is shown again.
+    if (!buffer_behind_) {
+        if (on_show_.width() != buffer_.width() || on_show_.height() != buffer_.height()) {
+            if (Status s = on_show_.resize(buffer_.width(), buffer_.height(), options_.pad_pixels, 4); !s) return s;
+        }
+        std::swap(on_show_, buffer_);
+        buffer_behind_ = true;
+        last_made_ = false;
+    }
+    ++presented_;
+    return {};
+}
+
+void MemoryDisplay::before_write(const Area& area, Contents contents) {
+    if (!buffer_behind_) return;
+    const bool whole = area.x == 0 && area.y == 0 && area.width == buffer_.width() && area.height == buffer_.height();
+    if (contents == Contents::keep || !whole) {
+        const Picture from = on_show_.picture();
+        const Picture to = buffer_.picture();
+        for (std::int32_t y = 0; y < to.height; ++y) std::copy_n(from.row(y), to.width, to.row(y));
+    }
+    buffer_behind_ = false;
+}
+
+const Image& MemoryDisplay::last_presented() const {
+    if (last_made_) return last_;
+    const Picture p = on_show_.picture();
     last_.width = p.width;
     last_.height = p.height;
     last_.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
     for (std::int32_t y = 0; y < p.height; ++y) {
         std::copy_n(p.row(y), p.width, last_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width);
     }
-    ++presented_;
-    return {};
+    last_made_ = true;
+    return last_;
 }
 
 Status MemoryDisplay::recover() {

@@ -1,6 +1,11 @@
 // A display without a screen: a fixed mode list, the last presented picture kept for reading, a pitch wider than
 // a row, and failures and a lost device when a test asks for them. The host takes it when the machine has no
 // display; tests take it by name.
+//
+// A present shows the buffer by trading it for a second one of the same size, so that nothing is copied while a
+// frame is shown. The buffer handed out next then holds an older picture: the first lock after a present copies
+// the shown one back into it, unless the writer overwrites the whole buffer. The packed copy that last_presented
+// gives is made when it is asked for.
 #pragma once
 
 #include <array>
@@ -63,7 +68,7 @@ public:
     void push_event(Event event) { events_.push_back(event); }
 
     // What the last present showed; empty before the first.
-    const Image& last_presented() const { return last_; }
+    const Image& last_presented() const;
     std::int32_t presented() const { return presented_; }
     // How often an operation was asked for, whatever came of it.
     std::int32_t calls(Operation operation) const { return calls_[index(operation)]; }
@@ -74,6 +79,7 @@ public:
 
 protected:
     Status check(Operation operation) override;
+    void before_write(const Area& area, Contents contents) override;
 
 private:
     struct Injected {
@@ -88,7 +94,10 @@ private:
     std::array<Injected, 6> injected_{};
     std::array<std::int32_t, 6> calls_{};
     std::deque<Event> events_;
-    Image last_;
+    Buffer on_show_;              // what the last present showed, once a present has traded it for the buffer
+    bool buffer_behind_ = false;  // the buffer holds an older picture than on_show_ and takes it before a write
+    mutable Image last_;          // on_show_ packed, made on demand
+    mutable bool last_made_ = true;
     std::int32_t presented_ = 0;
     std::int32_t refreshes_ = 0;
     std::int32_t still_lost_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -127,6 +128,49 @@ TEST_F(MemoryDisplayTest, PresentShowsTheBufferWhichKeepsItsPixelsFromFrameToFra
     EXPECT_EQ(display.last_presented().at(5, 6), 7u);
     EXPECT_EQ(display.last_presented().at(6, 6), first.at(6, 6));
     EXPECT_EQ(display.presented(), 4);
+}
+
+// A writer that overwrites its area finds there whatever the display had; outside the area, and for every other
+// writer, the buffer holds the picture last presented, however the presents went.
+TEST_F(MemoryDisplayTest, AnOverwritingLockKeepsEverythingOutsideItsArea) {
+    auto paint = [&](const Area& area, Contents contents, std::uint32_t value) {
+        auto locked = display.lock(area, contents);
+        ASSERT_TRUE(locked);
+        const Picture& p = locked.picture();
+        for (std::int32_t y = 0; y < p.height; ++y) std::fill_n(p.row(y), p.width, value);
+    };
+    const auto pattern = [](std::int32_t x, std::int32_t y) {
+        return 0x00abcdefu ^ static_cast<std::uint32_t>(y << 12 | x);
+    };
+    draw_pattern(0x00abcdef);
+    ASSERT_TRUE(display.present());
+    paint({10, 10, 20, 20}, Contents::overwrite, 5);
+    ASSERT_TRUE(display.present());
+    const Image& part = display.last_presented();
+    EXPECT_EQ(part.at(10, 10), 5u);
+    EXPECT_EQ(part.at(29, 29), 5u);
+    EXPECT_EQ(part.at(9, 10), pattern(9, 10));
+    EXPECT_EQ(part.at(30, 29), pattern(30, 29));
+    EXPECT_EQ(part.at(639, 479), pattern(639, 479));
+
+    paint({0, 0, 640, 480}, Contents::overwrite, 9);
+    ASSERT_TRUE(display.present());
+    ASSERT_TRUE(display.present());  // nothing drawn in between
+    EXPECT_EQ(display.last_presented().pixels, std::vector<std::uint32_t>(std::size_t{640} * 480, 9));
+    paint({100, 0, 1, 1}, Contents::keep, 3);
+    ASSERT_TRUE(display.present());
+    EXPECT_EQ(display.last_presented().at(100, 0), 3u);
+    EXPECT_EQ(display.last_presented().at(101, 0), 9u);
+    EXPECT_EQ(display.last_presented().at(0, 479), 9u);
+
+    // A present that fails shows nothing new: the picture before it stays the one shown.
+    paint({0, 0, 640, 480}, Contents::overwrite, 4);
+    display.lose_device();
+    EXPECT_FALSE(display.present());
+    EXPECT_EQ(display.last_presented().at(100, 0), 3u);
+    ASSERT_TRUE(display.recover());
+    ASSERT_TRUE(display.present());
+    EXPECT_EQ(display.last_presented().at(100, 0), 4u);
 }
 
 TEST_F(MemoryDisplayTest, OnlyANewSizeMakesANewZeroedBuffer) {

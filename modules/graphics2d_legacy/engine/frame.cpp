@@ -28,13 +28,25 @@ constexpr std::size_t cache_line = 64;
 
 GraphicsLocals& locals_of(ProcessRecord* p) { return *reinterpret_cast<GraphicsLocals*>(p->locals); }
 
+// What the queuing of every process reads, looked up once a collection: nothing that a queuing does changes the
+// libraries, the service table or the list.
+struct Collection {
+    graphics::LibraryStore<Bitmap>& libraries;
+    const GraphicsServices& services;
+    graphics::RenderLists<RenderRecord>& lists;
+    std::int32_t list;
+    std::int32_t fpg_capacity;
+
+    bool file_in_list(std::int32_t file) const { return file >= 0 && file < fpg_capacity; }
+};
+
 // The source bitmap of a process: its font's glyph or its library's graphic.
-Bitmap* process_source(const RenderSurface& source) {
+Bitmap* process_source(const Collection& c, const RenderSurface& source) {
     if (source.fnt >= 0) {
-        auto glyph = services().glyph_get;
+        auto glyph = c.services.glyph_get;
         return glyph == nullptr ? nullptr : glyph(source.fnt, source.graph);
     }
-    const FpgRecord* library = fpg_record_get(source.file);
+    const FpgRecord* library = c.libraries.record(source.file);
     if (library == nullptr || library->map_count == 0 || library->map_slots == nullptr) return nullptr;
     const MapSlot& slot = library->map_slots[source.graph];
     return slot.code != 0 ? slot.bitmap : nullptr;
@@ -42,28 +54,30 @@ Bitmap* process_source(const RenderSurface& source) {
 
 // The screen, or a graphic of a library; never the ground. The pair must lie in the lists as they stand, the
 // screen's too, so that without a library 0 a process draws nowhere.
-Bitmap* process_target(const RenderSurface& target) {
-    if (target.file < 0 || target.file >= fpg_capacity_get()) return nullptr;
-    if (target.graph < 0 || target.graph >= graph_limit(target.file)) return nullptr;
-    return graphics::target_at(services(), target.file, target.graph);
+Bitmap* process_target(const Collection& c, const RenderSurface& target) {
+    if (!c.file_in_list(target.file)) return nullptr;
+    if (target.graph < 0 || target.graph >= c.libraries.graph_limit(target.file)) return nullptr;
+    if (target.graph == 0) return target.file == 0 ? c.services.screen : nullptr;
+    const MapSlot* slot = c.libraries.map_slot(target.file, target.graph);
+    return slot != nullptr ? slot->bitmap : nullptr;
 }
 
-void queue_process(ProcessRecord* p, std::int32_t list) {
+void queue_process(const Collection& c, ProcessRecord* p) {
     GraphicsLocals& l = locals_of(p);
     const std::int32_t status = l.host.status;
     if (status != 2 && status < 4) return;
     RenderEntity& r = l.render;
     if (r.visibility.visible < 1) return;
-    if (r.asset.source.file < 0 || r.asset.source.file >= fpg_capacity_get()) return;
+    if (!c.file_in_list(r.asset.source.file)) return;
     const bool has_xgraph = static_cast<bool>(r.asset.xgraph);
     if (has_xgraph && !apply_xgraph(l)) return;
     const std::int32_t graph = r.asset.source.graph;
-    if (graph < 1 || graph >= graph_limit(r.asset.source.file)) return;
-    Bitmap* source = process_source(r.asset.source);
+    if (graph < 1 || graph >= c.libraries.graph_limit(r.asset.source.file)) return;
+    Bitmap* source = process_source(c, r.asset.source);
     if (source == nullptr) return;
-    Bitmap* destination = process_target(r.asset.target);
+    Bitmap* destination = process_target(c, r.asset.target);
     if (destination == nullptr) return;
-    RenderRecord* record = render_list_next_entry(list);
+    RenderRecord* record = c.lists.next_entry(c.list);
     if (record == nullptr) return;
 
     record->owner_process = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p->locals));
@@ -78,7 +92,7 @@ void queue_process(ProcessRecord* p, std::int32_t list) {
     record->own_clip = 0;
     record->source = source;
     record->destination = destination;
-    record->draw = choose_blit(services(), e, !has_xgraph);
+    record->draw = choose_blit(c.services, e, !has_xgraph);
     if (const std::int32_t res = e.transform.set.resolution; res > 0) {
         e.transform.position.x /= res;
         e.transform.position.y /= res;
@@ -138,10 +152,11 @@ void fade_frame() {
 }  // namespace
 
 void collect_process_graphics() {
-    const std::int32_t list = engine().frame.list;
+    Engine& e = engine();
+    const Collection c{e.libraries, services(), e.render_lists, e.frame.list, e.libraries.fpg_capacity()};
     for (ProcessRecord* p = host_api->process_table->first_of_ctype(static_cast<std::int32_t>(Ctype::screen));
          p != nullptr; p = p->next_of_ctype) {
-        queue_process(p, list);
+        queue_process(c, p);
     }
 }
 
@@ -162,6 +177,9 @@ void render_frame() {
         update_rects_collect(render_list_sorted(f.list));
     }
     render_list_reset(f.list);
+    // A draw callback may have sorted a list of its own: the frame's list is the current one again, whether or
+    // not the rectangles were collected.
+    render_list_select(f.list);
 }
 
 }  // namespace qzv::graphics2d

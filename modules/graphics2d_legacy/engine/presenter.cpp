@@ -109,13 +109,13 @@ display::Picture offscreen_picture() {
 // else the display's picture.
 class Surface {
 public:
-    Surface() {
+    explicit Surface(display::Contents contents = display::Contents::keep) {
         VideoState& v = engine().video;
         if (v.offscreen.pixels != nullptr) {
             picture_ = offscreen_picture();
             return;
         }
-        locked_.emplace(v.display->lock(picture_area()));
+        locked_.emplace(v.display->lock(picture_area(), contents));
         if (*locked_) picture_ = locked_->picture();
     }
     explicit operator bool() const { return picture_.pixels != nullptr; }
@@ -376,7 +376,10 @@ void present_windowed() {
         refill();
     }
     {
-        const Surface surface;
+        // A converter that writes every pixel lets the display skip keeping what the picture held.
+        const bool overwrites =
+            present::writes_every_pixel(v.converter, frame_inputs(), e.frame.previous_dump, v.present_id);
+        const Surface surface(overwrites ? display::Contents::overwrite : display::Contents::keep);
         if (!surface) return;
         point_video_buffer(surface.picture());
         v.converter(frame_inputs(), e.frame.previous_dump, v.present_id);

@@ -22,6 +22,10 @@ std::int32_t render_list_store_copy(std::int32_t index, const RenderRecord* reco
     return engine_exists() ? lists().store_copy(index, record) : -1;
 }
 
+void render_list_select(std::int32_t list) {
+    if (engine_exists()) lists().select(list);
+}
+
 void render_list_zsort(std::int32_t list) {
     if (engine_exists()) lists().zsort(list);
 }

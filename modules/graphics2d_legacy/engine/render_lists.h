@@ -14,6 +14,8 @@ std::int32_t render_list_valid(std::int32_t list);
 RenderRecord* render_list_next_entry(std::int32_t list);
 std::int32_t render_list_store_copy(std::int32_t index, const RenderRecord* record);
 void render_list_zsort(std::int32_t list);
+// Makes the list the current one, which render_list_store_copy writes into.
+void render_list_select(std::int32_t list);
 void render_list_reset(std::int32_t list);
 RenderListDescriptor* render_list_descriptor_get(std::int32_t list);
 std::int32_t render_list_count(std::int32_t list);

@@ -1,9 +1,10 @@
 // Restore, clear and fill of the update rectangles: one template over the pixel type each, on the shared walk.
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "dirty_rows.h"
+#include "fill_vector.h"
 #include "pixels.h"
 #include "present.h"
 
@@ -25,13 +26,24 @@ void restore(const Background& b, std::int32_t whole) {
                        });
 }
 
+// Through the fill kernel: the whole screen in one call, else one call a segment.
 template <class Pixel>
 void fill_with(const Background& b, std::int32_t whole, Pixel value) {
     const Bitmap& screen = *b.screen;
-    for_each_dirty_row(b.update_rects, screen.width, screen.height, wants_whole(b, whole),
-                       [&](std::int32_t y, std::int32_t x0, std::int32_t n) {
-                           std::fill_n(row_of<Pixel>(screen.pixels, screen.pitch, y) + x0, n, value);
-                       });
+    const std::uint32_t pattern = renderer::fill_pattern(value, sizeof(Pixel));
+    auto fill_rows = [&](std::int32_t y, std::int32_t x0, std::int32_t n, std::int32_t rows) {
+        renderer::fill_area({.first = reinterpret_cast<std::byte*>(row_of<Pixel>(screen.pixels, screen.pitch, y) + x0),
+                             .pitch = screen.pitch,
+                             .bytes = static_cast<std::size_t>(n) * sizeof(Pixel),
+                             .rows = rows,
+                             .pattern = pattern});
+    };
+    if (wants_whole(b, whole)) {
+        if (screen.width > 0 && screen.height > 0) fill_rows(0, 0, screen.width, screen.height);
+        return;
+    }
+    for_each_dirty_row(b.update_rects, screen.width, screen.height, false,
+                       [&](std::int32_t y, std::int32_t x0, std::int32_t n) { fill_rows(y, x0, n, 1); });
 }
 
 // The screen colour cut to the pixel size: its low 8 bits, its low 16 bits or the whole word.

@@ -78,6 +78,11 @@ extern const Tables plain_tables;
 extern const Tables simd_tables;  // the second arithmetic: differs from the plain one in the cells it names
 extern const NoscaleTable& virtual_table;
 
+// Whether the converter, called with these inputs, writes every pixel of the Video Buffer: the noscale and normal2x
+// converters of scanline column 0 when they convert the whole picture and it is exactly as large as what they make.
+// Only the video's width and height are read, so the frame may be made before the picture is locked.
+bool writes_every_pixel(Converter converter, const Frame& frame, std::int32_t whole, std::int32_t id);
+
 // What the engine knows when it picks a converter.
 struct Selection {
     std::int32_t screen_depth = 32;    // 8, 16 or 32

@@ -103,6 +103,23 @@ const Tables plain_tables{plain_noscale, plain_scaled};
 const Tables simd_tables{simd_noscale, simd_scaled};
 const NoscaleTable& virtual_table = virtual_cells_table;
 
+bool writes_every_pixel(Converter converter, const Frame& frame, std::int32_t whole, std::int32_t id) {
+    if (converter == nullptr || frame.screen == nullptr || frame.video == nullptr) return false;
+    for (std::int32_t scale = 0; scale < 2; ++scale) {
+        bool found = false;
+        for (const Tables* t : {&plain_tables, &simd_tables}) {
+            for (std::size_t pair = 0; pair < pair_count; ++pair) {
+                found = found || converter == (scale == 0 ? t->noscale[cell(pair, 0)] : t->scaled[cell(2 * pair, 0)]);
+            }
+        }
+        if (!found) continue;
+        const bool exact =
+            frame.video->width == frame.screen->width << scale && frame.video->height == frame.screen->height << scale;
+        return exact && wants_whole(frame, whole, id, present_id(scale, 0));
+    }
+    return false;
+}
+
 Converter select_converter(const Selection& s) {
     const int found = pair_of(s.screen_depth, s.video_depth);
     if (found < 0) return nullptr;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fill_vector.h"
+
 namespace qzv::graphics2d::shapes {
 
 // A bitmap's pixel rows seen as pixels of type P.
@@ -18,14 +20,31 @@ struct Rows {
     [[nodiscard]] P* row(std::int32_t y) const { return reinterpret_cast<P*>(pixels + y * pitch); }
 };
 
-// Stores one value, cut to the pixel's width.
+// Stores one value, cut to the pixel's width. Runs of a vector or more, and whole areas, go to the fill kernel;
+// shorter runs cost less than its call.
 template <class P>
 struct Store {
     Rows<P> rows;
     P value;
 
-    void run(std::int32_t y, std::int32_t x0, std::int32_t x1) { std::fill_n(rows.row(y) + x0, x1 - x0 + 1, value); }
+    static constexpr std::int32_t kernel_run = 32 / sizeof(P);
+
+    void run(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+        if (x1 - x0 + 1 >= kernel_run) {
+            area(y, y, x0, x1);
+        } else {
+            std::fill_n(rows.row(y) + x0, x1 - x0 + 1, value);
+        }
+    }
     void pixel(std::int32_t x, std::int32_t y) { rows.row(y)[x] = value; }
+    // Rows y0 to y1, columns x0 to x1, all inclusive and inside the bitmap.
+    void area(std::int32_t y0, std::int32_t y1, std::int32_t x0, std::int32_t x1) {
+        renderer::fill_area({.first = reinterpret_cast<std::byte*>(rows.row(y0) + x0),
+                             .pitch = static_cast<std::ptrdiff_t>(rows.pitch),
+                             .bytes = static_cast<std::size_t>(x1 - x0 + 1) * sizeof(P),
+                             .rows = y1 - y0 + 1,
+                             .pattern = renderer::fill_pattern(value, sizeof(P))});
+    }
 };
 
 // Replaces each pixel by Mix of it.

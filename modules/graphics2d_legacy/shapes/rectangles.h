@@ -22,10 +22,26 @@ inline bool misses(const Box& box, const Corners& c) {
     return c.xb < box.x0 || c.xa > box.x1 || c.yb < box.y0 || c.ya > box.y1;
 }
 
+// A plotter that fills a whole clipped area in one call.
+template <class Plot>
+concept FillsAreas = requires(Plot& p, std::int32_t v) {
+    p.area(v, v, v, v);
+};
+
 template <Plotter Plot>
 void fill(const Box& box, const Corners& c, Plot& plot) {
+    const std::int64_t from = std::max<std::int64_t>(c.ya, box.y0);
     const std::int64_t to = std::min<std::int64_t>(c.yb, box.y1);
-    for (std::int64_t y = std::max<std::int64_t>(c.ya, box.y0); y <= to; ++y) span(box, c.xa, c.xb, y, plot);
+    if constexpr (FillsAreas<Plot>) {
+        const std::int64_t left = std::max<std::int64_t>(c.xa, box.x0);
+        const std::int64_t right = std::min<std::int64_t>(c.xb, box.x1);
+        if (from <= to && left <= right) {
+            plot.area(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), static_cast<std::int32_t>(left),
+                      static_cast<std::int32_t>(right));
+        }
+    } else {
+        for (std::int64_t y = from; y <= to; ++y) span(box, c.xa, c.xb, y, plot);
+    }
 }
 
 // An edge off the bitmap is not drawn, so a rectangle that reaches past the border shows no line along it;

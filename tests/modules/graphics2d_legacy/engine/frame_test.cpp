@@ -175,6 +175,37 @@ TEST_F(FrameTest, AnAngleTableOutsideScriptMemoryOrOfABadCountDrawsNothing) {
     EXPECT_TRUE(drawn.empty());
 }
 
+// A draw callback that queues and sorts a list of its own, as a scroll window draws its plane.
+GraphicsServices* sorting_services = nullptr;
+std::int32_t own_list = -1;
+std::int32_t sorting_blit(RenderRecord* r) {
+    RenderRecord* own = sorting_services->render_list_next_entry(own_list);
+    own->owner_word = 21;
+    sorting_services->render_list_zsort(own_list);
+    return test_blit(r);
+}
+
+TEST_F(FrameTest, ListZeroIsCurrentAfterEveryFrame) {
+    sorting_services = &services();
+    own_list = services().render_list_create("OWN", 4, 4);
+    services().blit_rect = sorting_blit;
+    for (const std::int32_t dump : {0, 1}) {
+        host->global<std::int32_t>("dump_type") = dump;
+        host->global<std::int32_t>("restore_type") = dump;
+        const ProcessId p = process(0, 0);
+        host->frame();
+        host->kill(p);
+        ASSERT_EQ(drawn.size(), 1u) << dump;
+        drawn.clear();
+        // The copy goes to list 0, which the frame left empty, and not to the list that the callback sorted.
+        RenderRecord given{};
+        given.owner_word = 5;
+        EXPECT_EQ(services().render_list_store_copy(0, &given), -1) << dump;
+        EXPECT_EQ(services().render_list_descriptor_get(own_list)->entries[0].owner_word, 21) << dump;
+        services().render_list_reset(own_list);
+    }
+}
+
 // The rectangles that a partial frame keeps are the areas that the next frame clears.
 class UpdateRectsTest : public FrameTest {
 protected:

@@ -263,6 +263,44 @@ TEST(PresentPartial, OnlyTheRectanglesUnlessSomethingAsksForTheWhole) {
     }
 }
 
+// Only a converter that writes every pixel of the picture says so: the whole-picture path of column 0 of noscale
+// and normal2x on a picture exactly its size. A partial refresh, a scanline column, Scale2x, a virtual resolution
+// or a larger picture leave pixels unwritten.
+TEST(PresentCoverage, OnlyTheWholePictureOfColumnZeroWritesEveryPixel) {
+    struct Case {
+        const char* what;
+        Converter converter;
+        std::int32_t video_scale;  // the picture is the screen's size times 2 to this power, 5 for a larger one
+        std::int32_t whole;
+        std::int32_t id;
+        bool full_update;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"noscale, whole", plain(32, 32, 0, 0), 0, 1, 0, false, true},
+        {"noscale 8to32, whole", plain(8, 32, 0, 0), 0, 1, 0, false, true},
+        {"noscale, partial", plain(32, 32, 0, 0), 0, 0, 0, false, false},
+        {"noscale, full update", plain(32, 32, 0, 0), 0, 0, 0, true, true},
+        {"noscale, another picture held", plain(16, 32, 0, 0), 0, 0, 5, false, true},
+        {"noscale, a larger picture", plain(32, 32, 0, 0), 5, 1, 0, false, false},
+        {"noscale, column 1", plain(32, 32, 0, 1), 0, 1, 0, false, false},
+        {"normal2x, whole", simd(32, 32, 1, 0), 1, 1, 5, false, true},
+        {"normal2x, partial", plain(32, 32, 1, 0), 1, 0, 5, false, false},
+        {"normal2x on a picture the screen's size", plain(32, 32, 1, 0), 0, 1, 5, false, false},
+        {"scale2x", plain(32, 32, 2, 0), 1, 1, 10, false, false},
+        {"virtual", select_converter({.virtual_resolution = true}), 0, 1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Canvas screen(40, 32, 32);
+        const std::int32_t vw = c.video_scale == 5 ? 41 : 40 << c.video_scale;
+        const std::int32_t vh = c.video_scale == 5 ? 32 : 32 << c.video_scale;
+        Canvas video(vw, vh, 32);
+        const Frame f{.screen = screen.bitmap(), .video = video.bitmap(), .full_update = c.full_update};
+        EXPECT_EQ(writes_every_pixel(c.converter, f, c.whole, c.id), c.expected) << c.what;
+    }
+    EXPECT_FALSE(writes_every_pixel(nullptr, Frame{}, 1, 0));
+}
+
 TEST(PresentNoscale, AnOddLastRowIsShownAsTheEvenRowItIs) {
     for (std::int32_t column = 1; column <= 4; ++column) {
         for (std::int32_t depth : {8, 16, 32}) {
