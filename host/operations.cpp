@@ -150,7 +150,7 @@ void return_string(const char* text) {
 // Written in place, into bytes kept from an earlier struct result: returning a struct allocates nothing.
 void return_struct(const void* data, std::int32_t size) {
     if (size < 0 || (size > 0 && data == nullptr)) {
-        st().note_fault(call_name(st().frame()) + ": return_struct of a bad block");
+        fault_of_call(st().frame(), "return_struct", " of a bad block");
         size = 0;
     }
     CallResult* r = next_result();
@@ -246,7 +246,7 @@ void* pop_struct() {
     Slot* s = take("pop_struct");
     if (s == nullptr) return scratch();
     if (s->bytes == nullptr) {
-        st().note_fault(call_name(st().frame()) + ": pop_struct of an argument that is not a struct");
+        fault_of_call(st().frame(), "pop_struct", " of an argument that is not a struct");
         return scratch();
     }
     return s->bytes;
