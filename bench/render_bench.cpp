@@ -157,8 +157,9 @@ void rotated32_pixman(benchmark::State& state) {
         Turn t{};
         t.box = static_cast<std::int32_t>(std::ceil(side * (std::abs(c) + std::abs(s))));
         t.offset = (side - t.box) / 2;
-        const double centre = side / 2 + 0.5;             // the centre pixel's middle, in the sprite
-        const double in_box = side / 2 - t.offset + 0.5;  // and in the box
+        const std::int32_t half = side / 2;           // the centre pixel
+        const double centre = half + 0.5;             // the centre pixel's middle, in the sprite
+        const double in_box = half - t.offset + 0.5;  // and in the box
         pixman_f_transform_t f;
         pixman_f_transform_init_translate(&f, -in_box, -in_box);
         pixman_f_transform_rotate(&f, nullptr, c, s);

@@ -144,8 +144,6 @@ void State::report(Report r) {
     reports.push_back(std::move(r));
 }
 
-Frame* State::frame() { return depth == 0 ? nullptr : &frames[depth - 1]; }
-
 std::string Report::describe() const {
     if (kind == Kind::engine_error) return "engine error " + std::to_string(code) + ": " + text;
     const std::string v = value_is_string ? "\"" + text + "\"" : std::to_string(value);
@@ -295,12 +293,19 @@ struct CallBlocks {
     std::size_t first;  // this call's blocks are those from here on
 
     explicit CallBlocks(State& state) : s(state), first(state.call_blocks.size()) {
-        if (s.claimed_buffers.empty()) return;
+        if (!s.claimed_buffers.empty()) take_claimed();
+    }
+    [[gnu::noinline]] void take_claimed() {
         for (void* b : s.claimed_buffers) s.call_blocks.push_back({b, false, false});
         s.claimed_buffers.clear();
     }
     ~CallBlocks() {
-        if (s.call_blocks.size() == first) return;
+        if (s.call_blocks.size() != first) give_back();
+    }
+    CallBlocks(const CallBlocks&) = delete;
+    CallBlocks& operator=(const CallBlocks&) = delete;
+
+    [[gnu::noinline]] void give_back() {
         for (std::size_t i = first; i < s.call_blocks.size(); ++i) {
             const State::Block& b = s.call_blocks[i];
             if (b.text) s.strings.erase(reinterpret_cast<std::uintptr_t>(b.address));
@@ -312,8 +317,6 @@ struct CallBlocks {
         }
         s.call_blocks.resize(first);
     }
-    CallBlocks(const CallBlocks&) = delete;
-    CallBlocks& operator=(const CallBlocks&) = delete;
 
     void* take(std::size_t bytes, bool text) {
         const bool spare = bytes <= State::spare_block_size;
@@ -342,12 +345,15 @@ void* struct_place(State& s, Frame& frame, std::size_t i, std::size_t size, Call
                 " bytes, not the size of its type");
 }
 
-// The frame at the depth of the next call, its slots one a parameter, and a struct block place for each.
-Frame& next_frame(State& s, std::size_t parameters) {
+// The frame at the depth of the next call, with the overload's slots before the arguments come in, and a struct
+// block place for each.
+inline Frame& next_frame(State& s, const Overload& o) {
     if (s.frames.size() == s.depth) s.frames.emplace_back();
     Frame& f = s.frames[s.depth];
-    if (f.struct_blocks.size() < parameters) f.struct_blocks.resize(parameters, nullptr);
-    f.slots.resize(parameters);
+    const std::size_t n = o.slots.size();
+    if (f.struct_blocks.size() < n) f.struct_blocks.resize(n, nullptr);
+    if (f.slots.size() != n) f.slots.resize(n);
+    std::copy(o.slots.begin(), o.slots.end(), f.slots.begin());
     return f;
 }
 
@@ -392,16 +398,10 @@ CallResult Host::call_arguments(std::string_view function, std::span<Argument> a
     State& s = *state_;
     const Overload& best = pick(s, function, args);
     CallBlocks blocks(s);
-    const auto& params = best.signature.parameters;
-    Frame& done = next_frame(s, params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
+    Frame& done = next_frame(s, best);
+    for (std::size_t i = 0; i < args.size(); ++i) {
         Slot& slot = done.slots[i];
-        slot = Slot{};
-        slot.code = params[i].code;
-        slot.pointee_size = best.pointee_sizes[i];
-        if (i >= args.size()) {
-            slot.word = best.default_words[i];
-        } else if (Argument& a = args[i]; a.text) {
+        if (Argument& a = args[i]; a.text) {
             void* p = blocks.take(a.text->size() + 1, true);
             std::memcpy(p, a.text->c_str(), a.text->size() + 1);
             s.strings.insert(reinterpret_cast<std::uintptr_t>(p));
@@ -445,19 +445,10 @@ std::string_view Host::signature_of(const void* overload) { return static_cast<c
 const CallResult& Host::invoke(const void* overload, std::span<const PassedArgument> args) {
     State& s = *state_;
     const Overload& o = *static_cast<const Overload*>(overload);
-    const auto& params = o.signature.parameters;
     CallBlocks blocks(s);
-    Frame& f = next_frame(s, params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
+    Frame& f = next_frame(s, o);
+    for (std::size_t i = 0; i < args.size(); ++i) {
         Slot& slot = f.slots[i];
-        slot.code = params[i].code;
-        slot.pointee_size = o.pointee_sizes[i];
-        slot.bytes = nullptr;
-        if (i >= args.size()) {
-            slot.word = o.default_words[i];
-            slot.element_size = 0;
-            continue;
-        }
         const PassedArgument& a = args[i];
         slot.word = a.word;
         slot.element_size = a.element_size;

@@ -149,8 +149,11 @@ void add_functions(const FunctionRecord* records) {
             const TypeDef* type = p.code.starts_with("T(") ? s.types.find(struct_type_of(p.code)) : nullptr;
             o.struct_sizes.push_back(type != nullptr ? type->size : 0);
             const TypeDef* pointee = p.code.starts_with("TP(") ? s.types.find(struct_type_of(p.code)) : nullptr;
-            o.pointee_sizes.push_back(pointee != nullptr ? pointee->size : 0);
-            o.default_words.push_back(p.default_value ? default_word(p) : 0);
+            Slot slot;
+            slot.code = p.code;  // in the parameters' buffer, which stays put as the overload moves
+            slot.word = p.default_value ? default_word(p) : 0;
+            slot.pointee_size = pointee != nullptr ? pointee->size : 0;
+            o.slots.push_back(slot);
         }
         if (records->function == nullptr) throw Error(o.text + " has no function");
         if (records->blocking != 0 && records->blocking != 1) throw Error(o.text + " has a blocking flag not 0 or 1");

@@ -34,14 +34,27 @@ void* scratch() {
     return block;
 }
 
-Slot* take(const char* operation) {
+// A module's mistake, noted out of the way of the calls that make none.
+[[gnu::cold, gnu::noinline]] void fault_of_call(const Frame* f, const char* operation, const char* what) {
+    st().note_fault(call_name(f) + ": " + operation + what);
+}
+
+[[gnu::cold, gnu::noinline]] void second_result(const Frame* f) {
+    st().note_fault(call_name(f) + " sets a second result without reading the first");
+}
+
+[[gnu::cold, gnu::noinline]] void fault_outside_call(const char* operation) {
+    st().note_fault(std::string(operation) + " outside a script call");
+}
+
+inline Slot* take(const char* operation) {
     Frame* f = st().frame();
     if (f == nullptr) {
-        st().note_fault(std::string(operation) + " outside a script call");
+        fault_outside_call(operation);
         return nullptr;
     }
     if (f->next == 0) {
-        st().note_fault(call_name(f) + ": " + operation + " pops more arguments than the call has");
+        fault_of_call(f, operation, " pops more arguments than the call has");
         return nullptr;
     }
     return &f->slots[--f->next];
@@ -50,19 +63,24 @@ Slot* take(const char* operation) {
 std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.word); }
 
 // The slot's word as a pointer to `size` bytes of script memory (0: as many as the argument names); null stays null.
+// The bytes that a pointer argument without a size of its own names: its type's, or its elements'.
+[[gnu::noinline]] std::size_t size_named(const Slot& s) {
+    const TypeDef* type = st().types.find(struct_type_of(s.code));
+    return type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s.element_size, 1);
+}
+
 void* pointer(const char* operation, std::size_t size) {
     Slot* s = take(operation);
     if (s == nullptr) return scratch();
     if (size == 0 && s->pointee_size > 0) {
         size = static_cast<std::size_t>(s->pointee_size);
     } else if (size == 0) {
-        const TypeDef* type = st().types.find(struct_type_of(s->code));
-        size = type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s->element_size, 1);
+        size = size_named(*s);
     }
     if (address_of(*s) == 0) return nullptr;
     void* p = script_ptr<void>::from_address(address_of(*s)).get();
     if (!script_memory::owns(p, size)) {
-        st().note_fault(call_name(st().frame()) + ": " + operation + " of an address outside script memory");
+        fault_of_call(st().frame(), operation, " of an address outside script memory");
         return scratch();
     }
     return p;
@@ -78,15 +96,13 @@ T word_as(const char* operation) {
 }
 
 // The call's result, emptied to be set anew; null outside a call.
-CallResult* next_result() {
+inline CallResult* next_result() {
     Frame* f = st().frame();
     if (f == nullptr) {
         st().note_fault("a result outside a script call");
         return nullptr;
     }
-    if (f->result_set && !f->result_read) {
-        st().note_fault(call_name(f) + " sets a second result without reading the first");
-    }
+    if (f->result_set && !f->result_read) second_result(f);
     f->result_set = true;
     f->result_read = false;
     CallResult& r = f->result;
@@ -134,7 +150,7 @@ void return_string(const char* text) {
 // Written in place, into bytes kept from an earlier struct result: returning a struct allocates nothing.
 void return_struct(const void* data, std::int32_t size) {
     if (size < 0 || (size > 0 && data == nullptr)) {
-        st().note_fault(call_name(st().frame()) + ": return_struct of a bad block");
+        fault_of_call(st().frame(), "return_struct", " of a bad block");
         size = 0;
     }
     CallResult* r = next_result();
@@ -230,7 +246,7 @@ void* pop_struct() {
     Slot* s = take("pop_struct");
     if (s == nullptr) return scratch();
     if (s->bytes == nullptr) {
-        st().note_fault(call_name(st().frame()) + ": pop_struct of an argument that is not a struct");
+        fault_of_call(st().frame(), "pop_struct", " of an argument that is not a struct");
         return scratch();
     }
     return s->bytes;

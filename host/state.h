@@ -45,11 +45,21 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
+// One argument on the call's stack, with its bytes in script memory when it has any.
+struct Slot {
+    std::string_view code;  // the parameter's, in its overload, which lives as long as the host
+    std::uint64_t word = 0;
+    void* bytes = nullptr;
+    std::int32_t element_size = 0;
+    std::int32_t pointee_size = 0;  // of a TP(type) parameter, else 0
+};
+
 struct Overload {
     Signature signature;
-    std::vector<std::int32_t> struct_sizes;   // by parameter: the byte size of a T(type), else 0; known at registration
-    std::vector<std::int32_t> pointee_sizes;  // by parameter: the byte size of the type of a TP(type), else 0
-    std::vector<std::uint64_t> default_words;  // by parameter: the word of its default, else 0
+    std::vector<std::int32_t> struct_sizes;  // by parameter: the byte size of a T(type), else 0; known at registration
+    // By parameter: its slot before the argument comes in, with its code, the byte size of the type of a TP(type)
+    // and its default's word.
+    std::vector<Slot> slots;
     std::string text;
     std::string return_code;
     CallResult::Kind result_kind = CallResult::Kind::int_;  // what the return code asks for
@@ -65,15 +75,6 @@ struct Overload {
 struct Function {
     std::deque<Overload> overloads;
     std::size_t last_pick = 0;
-};
-
-// One argument on the call's stack, with its bytes in script memory when it has any.
-struct Slot {
-    std::string_view code;  // the parameter's, in its overload, which lives as long as the host
-    std::uint64_t word = 0;
-    void* bytes = nullptr;
-    std::int32_t element_size = 0;
-    std::int32_t pointee_size = 0;  // of a TP(type) parameter, else 0
 };
 
 struct Frame {
@@ -179,7 +180,7 @@ struct State {
     void throw_fault();
     void run_hooks(HookKind kind);
     void report(Report r);
-    Frame* frame();
+    Frame* frame() { return depth == 0 ? nullptr : &frames[depth - 1]; }  // the innermost call running
 };
 
 extern State* active;

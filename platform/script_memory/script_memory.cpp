@@ -34,6 +34,10 @@ struct Region {
     std::map<std::uintptr_t, std::size_t> free;  // start -> size, never two touching ranges
     std::map<std::uintptr_t, std::size_t> live;  // start -> size
     std::size_t in_use = 0;
+    // The live block found last, since calls pass the same blocks again and again; 0 when none. Only a release can
+    // end it, since blocks never move or change size.
+    mutable std::uintptr_t found_start = 0;
+    mutable std::size_t found_size = 0;
 
     bool map_once() {
         if (base != 0) return true;
@@ -74,6 +78,7 @@ struct Region {
         if (it == live.end()) return;
         auto [start, length] = *it;
         live.erase(it);
+        if (start == found_start) found_start = found_size = 0;
         in_use -= length;
         set_poisoned(start, length, true);
         auto next = free.lower_bound(start);
@@ -91,12 +96,16 @@ struct Region {
         free.emplace(start, length);
     }
 
-    // The live block that holds `address`, or live.end().
-    std::map<std::uintptr_t, std::size_t>::const_iterator block_of(std::uintptr_t address) const {
+    // The bytes from `address` to the end of the live block that holds it, or 0 when no live block does.
+    std::size_t room_at(std::uintptr_t address) const {
+        if (address - found_start < found_size) return found_start + found_size - address;
         auto it = live.upper_bound(address);
-        if (it == live.begin()) return live.end();
+        if (it == live.begin()) return 0;
         --it;
-        return address - it->first < it->second ? it : live.end();
+        if (address - it->first >= it->second) return 0;
+        found_start = it->first;
+        found_size = it->second;
+        return it->first + it->second - address;
     }
 };
 
@@ -115,17 +124,14 @@ void release(void* block) { region().release(block); }
 
 bool owns(const void* address, std::size_t size) {
     const auto a = reinterpret_cast<std::uintptr_t>(address);
-    const Region& r = region();
-    auto it = r.block_of(a);
-    return it != r.live.end() && size <= it->first + it->second - a;
+    const std::size_t room = region().room_at(a);
+    return room != 0 && size <= room;
 }
 
 std::optional<std::size_t> string_length(const void* address) {
     const auto a = reinterpret_cast<std::uintptr_t>(address);
-    const Region& r = region();
-    auto it = r.block_of(a);
-    if (it == r.live.end()) return std::nullopt;
-    const std::size_t room = it->first + it->second - a;
+    const std::size_t room = region().room_at(a);
+    if (room == 0) return std::nullopt;
     const void* end = std::memchr(address, 0, room);
     if (end == nullptr) return std::nullopt;
     return static_cast<const char*>(end) - static_cast<const char*>(address);
