@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "file_layer.h"
 #include "platform/script_memory/script_memory.h"
@@ -252,8 +253,10 @@ void* pop_struct() {
     return s->bytes;
 }
 
+// A report that the host cannot keep for want of memory is lost: nothing is thrown back into the module that gave
+// it, which may be reporting that very want.
 void runtime_error(std::int32_t code, const char* name, std::int32_t value_is_string, std::int32_t position,
-                   std::intptr_t value) {
+                   std::intptr_t value) try {
     Report r;
     r.kind = Report::Kind::runtime_error;
     r.code = code;
@@ -266,14 +269,17 @@ void runtime_error(std::int32_t code, const char* name, std::int32_t value_is_st
         r.text = reinterpret_cast<const char*>(value);
     }
     st().report(std::move(r));
+} catch (const std::bad_alloc&) {
 }
 
-void engine_error(std::int32_t kind, const char* text) {
+// The same for an engine error.
+void engine_error(std::int32_t kind, const char* text) try {
     Report r;
     r.kind = Report::Kind::engine_error;
     r.code = kind;
     r.text = text != nullptr ? text : "";
     st().report(std::move(r));
+} catch (const std::bad_alloc&) {
 }
 
 std::int32_t find_variable(std::int32_t scope, const char* name) {

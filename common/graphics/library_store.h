@@ -49,7 +49,7 @@ public:
     using Slot = BasicMapSlot<Picture>;
     using Record = BasicFpgRecord<Picture>;
     using Destroy = void (*)(Picture* picture);
-    using Report = void (*)(const std::string& text);
+    using Report = void (*)(const char* text);  // a fixed text, so that reporting a lack of memory needs none
 
     LibraryStore(Destroy destroy, Report report) : destroy_(destroy), report_(report) {}
 

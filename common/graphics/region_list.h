@@ -16,7 +16,7 @@ inline constexpr std::int32_t highest_region = 0x10000;
 
 class RegionList {
 public:
-    using Report = void (*)(const std::string& text);
+    using Report = void (*)(const char* text);  // a fixed text, so that reporting a lack of memory needs none
 
     // Capacity 32 with region 0 defined, published in `*slot`; reported and empty without the memory.
     RegionList(RegionBox** slot, Report report);

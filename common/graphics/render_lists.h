@@ -56,7 +56,7 @@ public:
     using Descriptor = BasicRenderListDescriptor<Record>;
     using Root = BasicRenderListRoot<Record>;
     // Tells the module's own faults: a list that cannot grow or be made.
-    using Report = void (*)(const std::string& text);
+    using Report = void (*)(const char* text);  // a fixed text, so that reporting a lack of memory needs none
 
     // Without the memory for the first descriptors the root starts empty (capacity 0), and the first list made
     // grows it.
@@ -298,15 +298,11 @@ private:
         return true;
     }
 
-    // A list's message: its name and then the text, in 300 bytes at most. A message that cannot be made for want
-    // of memory is not given.
+    // A list's message: its name and then the text, in 300 bytes at most.
     void report_list(const char* name, const char* text) const {
         std::array<char, 300> message{};
         std::snprintf(message.data(), message.size(), "%s%s", name, text);
-        try {
-            report_(message.data());
-        } catch (const std::bad_alloc&) {
-        }
+        report_(message.data());
     }
 
     Report report_;

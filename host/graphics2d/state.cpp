@@ -27,6 +27,7 @@ GlInterface& gl_interface() { return the_interface; }
 GlSupport& support() { return the_support; }
 
 void report(const std::string& text) { host_api->engine_error(2, text.c_str()); }
+void report(const char* text) { host_api->engine_error(2, text); }
 
 void graphic_destroy(GlBitmap* bitmap) {
     State* s = state();

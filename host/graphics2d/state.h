@@ -26,8 +26,10 @@ struct Graphic {
     std::vector<ControlPoint> points;
 };
 
-// Reports a fault of the module's own (engine_error, kind 2); the caller goes on.
+// Reports a fault of the module's own (engine_error, kind 2); the caller goes on. A fixed text is passed as it is,
+// so that reporting a lack of memory needs none.
 void report(const std::string& text);
+void report(const char* text);
 // Takes a picture out of every queued record, deletes its textures and frees it; null is ignored.
 void graphic_destroy(GlBitmap* bitmap);
 

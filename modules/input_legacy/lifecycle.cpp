@@ -112,7 +112,7 @@ InputServices input_services = {
 
 State* state() { return current.get(); }
 
-void report(const std::string& text) { host_api->engine_error(2, text.c_str()); }
+void report(const char* text) { host_api->engine_error(2, text); }
 
 void input_init_hook() {
     current = std::make_unique<State>();

@@ -34,7 +34,7 @@ struct State {
 // Null before init and after shutdown.
 State* state();
 
-// An engine error of level 2.
-void report(const std::string& text);
+// An engine error of level 2. The text is passed as it is, so that a report made where memory ran out needs none.
+void report(const char* text);
 
 }  // namespace qzv::input_legacy

@@ -39,5 +39,20 @@ TEST_F(LibrariesGrowthTest, AFailedGrowthOfLibraryZeroKeepsItsGraphicsReachable)
     EXPECT_EQ(s.primary_free_code_find(0), 1256);
 }
 
+// Where memory has run out, it has for the report too: the slot still refuses and throws nothing into its caller,
+// another module. The host cannot keep the report either, and drops it.
+TEST_F(LibrariesGrowthTest, AGrowthOfLibraryZeroWhoseReportCannotBeHadEitherThrowsNothing) {
+    GraphicsServices& s = services();
+    for (std::int32_t code = 1000; code < 1256; ++code) ASSERT_NE(graphic(code, 1, 1, 7), nullptr);
+    fail_allocation_of(512 * sizeof(std::int32_t));
+    also_fail_allocation_of(sizeof("ENGINE 2D: Error to Resize FPGMAP list"));
+    std::int32_t code = -1;
+    ASSERT_NO_THROW(code = s.primary_free_code_find(0));
+    ASSERT_TRUE(allocation_failed());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(s.primary_capacity_get(), 1256);
+    EXPECT_EQ(s.primary_free_code_find(0), 1256);
+}
+
 }  // namespace
 }  // namespace qzv::test::graphics2d
