@@ -62,11 +62,13 @@ Result<std::int32_t> load(String popped, std::int32_t loop, std::optional<std::i
     if (opened.error) return load_error(*opened.error, popped.text);
     if (opened.sound == nullptr) return refused;
     if (count) opened.sound->set_loop_count(layer_loop_count(*count));
-    Clip& clip = s->sounds[id];
+    // Made apart and moved in whole, so that a name that cannot be kept leaves the slot free and frees the sound.
+    Clip clip;
     clip.format = found.format;
     take_lengths(clip, *opened.sound);
     clip.sound = std::move(opened.sound);
     take_defaults(clip, loop, count.value_or(0), name);
+    s->sounds[id] = std::move(clip);
     ++s->sounds.loaded;
     return id;
 }

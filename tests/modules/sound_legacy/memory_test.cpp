@@ -1,5 +1,5 @@
-// A song whose table of music channels cannot be had, at its load and at a rebuild's reload. One allocation fails
-// on demand, so this program runs alone.
+// A song whose table of music channels cannot be had, at its load and at a rebuild's reload, and a sound whose name
+// cannot be kept. One allocation fails on demand, so this program runs alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,6 +66,36 @@ TEST(SoundMemory, ASongWithoutItsMusicChannelTableIsOutOfMemory) {
         EXPECT_GT(rms(s.play(0.5)), 0.01);
         EXPECT_TRUE(take_script_errors(*s.host).empty());
     }
+}
+
+// The sound is decoded before its slot keeps the file's name: a name that cannot be kept refuses the load, and the
+// sound goes with it instead of staying behind a slot that reads as free.
+TEST(SoundMemory, ASoundWhoseNameCannotBeKeptIsNotKept) {
+    const auto dir = audio_folder("sound-name-memory");
+    // A name long enough to be kept on the heap, of a length that nothing else of a load asks for.
+    const std::string file = (dir / std::string(97, 'n').append(".wav")).string();
+    ASSERT_TRUE(write_tone(file, ToneFile::wav16, {}));
+    const std::size_t name_block = file.size() + 1;
+    std::size_t before_name = 0;
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass makes what the process makes once
+        SoundHost s;
+        s.host->start();
+        count_allocations_of(name_block);
+        ASSERT_EQ(s.call("sound_load", file), 0);
+        ASSERT_GE(allocations_counted(), 1u);
+        before_name = allocations_counted() - 1;  // the slot's copy is the last
+    }
+    SoundHost s;
+    s.host->start();
+    const auto memory = [&] { return static_cast<std::uint32_t>(s.call("audiolib_get_memoryusage")); };
+    const std::uint32_t empty = memory();
+    fail_allocation_of(name_block, before_name);
+    EXPECT_EQ(s.call("sound_load", file), INT_MIN);
+    EXPECT_TRUE(allocation_failed());
+    EXPECT_EQ(s.call("audiolib_get_soundsloaded"), 0);
+    EXPECT_EQ(memory(), empty) << "the decoded sound is let go";
+    EXPECT_EQ(s.call("sound_load", file), 0);
+    EXPECT_GT(memory(), empty);
 }
 
 }  // namespace
