@@ -268,6 +268,7 @@ void key_set_up(Module& m, std::int32_t side) {
             pixels_of<P>(m.sprite, y)[x] = static_cast<P>(keyed_value(depth, x, y, side));
         }
     }
+    m.load_from_file();  // a game's keyed sprites come from files, which the engine owns
     m.aim(0, 255);
 }
 

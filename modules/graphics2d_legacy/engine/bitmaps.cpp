@@ -181,6 +181,7 @@ Bitmap* bitmap_new_view(std::int32_t width, std::int32_t height, std::int32_t de
 std::int32_t bitmap_resize(Bitmap* bitmap, std::int32_t width, std::int32_t height, std::int32_t recentre,
                            std::int32_t clear) {
     if (bitmap == nullptr || !valid_size(width, height) || bitmap->view != 0) return 0;
+    key_runs_drop(bitmap);
     const std::int64_t bytes = byte_count_of(width, height, bitmap->depth);
     if (bytes < 0) return 0;
     if (width == bitmap->width && height == bitmap->height) {
@@ -204,6 +205,7 @@ void* bitmap_block_new(std::int32_t width, std::int32_t height, std::int32_t dep
 }
 
 void bitmap_resize_onto(Bitmap* bitmap, std::int32_t width, std::int32_t height, void* block, std::int32_t recentre) {
+    key_runs_drop(bitmap);
     pixels_free(bitmap->pixels);
     bitmap->pixels = block;
     set_geometry(*bitmap, width, height);
@@ -226,6 +228,7 @@ std::int32_t bitmap_view_resize(Bitmap* bitmap, std::int32_t width, std::int32_t
 
 void bitmap_destroy(Bitmap* bitmap) {
     if (bitmap == nullptr) return;
+    key_runs_forget(bitmap);
     render_lists_forget(bitmap);
     registry_unlink(bitmap);
     record_free(bitmap);
@@ -233,12 +236,14 @@ void bitmap_destroy(Bitmap* bitmap) {
 
 void bitmap_free_pixels(Bitmap* bitmap) {
     if (bitmap == nullptr || bitmap->view != 0) return;
+    key_runs_drop(bitmap);
     pixels_free(bitmap->pixels);
     bitmap->pixels = nullptr;
 }
 
 bool bitmap_pixels_to_script_memory(Bitmap* bitmap) {
     if (bitmap == nullptr || bitmap->view != 0 || bitmap->pixels == nullptr) return false;
+    key_runs_forget(bitmap);  // a game program may write the pixels from now on
     void* moved = pixels_to_script_memory(bitmap->pixels, bitmap->byte_count);
     if (moved == nullptr) return false;
     bitmap->pixels = moved;
@@ -247,6 +252,7 @@ bool bitmap_pixels_to_script_memory(Bitmap* bitmap) {
 
 std::int32_t bitmap_clear(Bitmap* bitmap, std::uint32_t value, std::int32_t keep_alpha) {
     if (bitmap == nullptr || bitmap->pixels == nullptr) return 0;
+    key_runs_drop(bitmap);
     fill_rows(*bitmap, fill_for(bitmap->depth, keep_alpha != 0), value);
     return 1;
 }

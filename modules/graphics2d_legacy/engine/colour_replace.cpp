@@ -4,6 +4,8 @@
 // to the depth, so that such a value matches the pixels of its low bits.
 #include "colour_replace.h"
 
+#include "key_run_table.h"
+
 namespace qzv::graphics2d {
 namespace {
 
@@ -22,6 +24,7 @@ void replace(Bitmap& bitmap, std::uint32_t old_value, std::uint32_t new_value, b
 
 void replace_by_depth(Bitmap* bitmap, std::uint32_t old_value, std::uint32_t new_value, bool cut) {
     if (bitmap == nullptr || bitmap->pixels == nullptr) return;
+    key_runs_drop(bitmap);
     switch (bitmap->depth) {
         case 8:
             return replace<std::uint8_t>(*bitmap, old_value, new_value, cut);

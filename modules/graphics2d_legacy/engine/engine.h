@@ -17,6 +17,7 @@
 #include "common/graphics/region_list.h"
 #include "common/graphics/render_lists.h"
 #include "ghost_table.h"
+#include "key_run_table.h"
 #include "picture.h"
 #include "platform/display/display.h"
 #include "platform/display/modes.h"
@@ -41,6 +42,7 @@ void engine_error(const char* text);
 // bitmaps.cpp
 struct BitmapState {
     BitmapRegistry registry{};  // published in slot 0x1a8
+    KeyRunTable key_runs;       // key_run_table.cpp
 };
 
 // The screen colour: the value for the depth it was set for, and its bytes.

@@ -113,6 +113,7 @@ Bitmap* read_bitmap(Source& source, const FpgRecordHeader& h, const FilePalette&
     }
     static_cast<void>(pixels.release());  // the bitmap took it over
     pixels_kept_at(&b->pixels);           // so that pixels lent from a file's arena can move out of it
+    key_runs_allow(b);                    // made here from a file, its pixels change only through the engine
     if (points != nullptr) {
         std::free(b->control_points);
         b->control_points = points;

@@ -23,7 +23,12 @@ std::optional<ScriptError> GraphLookup::check() const {
     return presence();
 }
 
-Bitmap& GraphLookup::bitmap() const { return *fpg_record_get(file_)->map_slots[graph_].bitmap; }
+// Every script function that names a graphic may write it: its key runs are dropped.
+Bitmap& GraphLookup::bitmap() const {
+    Bitmap& b = *fpg_record_get(file_)->map_slots[graph_].bitmap;
+    key_runs_drop(&b);
+    return b;
+}
 
 std::optional<ScriptError> lookup_both(const GraphLookup& destination, const GraphLookup& source) {
     if (auto error = destination.range()) return error;

@@ -53,6 +53,7 @@ std::int32_t resize_fpg_list() { return libs().resize_list() ? 1 : 0; }
 
 std::int32_t bitmap_apply_remap(Bitmap* bitmap) {
     if (bitmap == nullptr) return 0;
+    key_runs_drop(bitmap);
     const auto& remap = engine().palette.remap;
     auto* p = static_cast<std::uint8_t*>(bitmap->pixels);
     if (p == nullptr || bitmap->depth != 8) return 1;

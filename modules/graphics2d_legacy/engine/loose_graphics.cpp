@@ -85,6 +85,7 @@ Result<std::int32_t> load_loose(Picture picture, std::int32_t code, const LooseK
     (void)pixels.release();  // the bitmap owns it now
     if (remap) bitmap_apply_remap(b);
     take_points(*b, std::move(points), picture);
+    key_runs_allow(b);  // made here from a file, its pixels change only through the engine
 
     const auto usage = static_cast<std::int32_t>(std::min<std::int64_t>(
         std::int64_t{kind.base_usage} + std::int64_t{usage_per_point} * picture.defined_points + b->byte_count,

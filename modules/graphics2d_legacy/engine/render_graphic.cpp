@@ -16,7 +16,13 @@ namespace qzv::graphics2d {
 namespace {
 
 // The surface that (file, graph) names, without any report.
-Bitmap* resolve(const RenderSurface& s) { return graphics::surface_at(services(), s.file, s.graph); }
+// Found through the engine's own slots: the service slot hands the graphic out, which would cost it its key runs.
+Bitmap* resolve(const RenderSurface& s) {
+    if (s.graph == -1) return ground();
+    if (s.graph == 0) return screen();
+    const MapSlot* slot = map_slot_get(s.file, s.graph);
+    return slot != nullptr ? slot->bitmap : nullptr;
+}
 
 std::optional<ScriptError> check_file(const RenderSurface& s) {
     if (s.file < 0 || s.file >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, 4, s.file};

@@ -53,6 +53,7 @@ void fill_getters(GraphicsServices& s) {
 // A drawing operation as a service: it marks the ground as in use when it drew there.
 template <auto Draw, class... Args>
 void marking(Bitmap* bitmap, Args... args) {
+    key_runs_drop(bitmap);
     if (Draw(bitmap, args...) && bitmap == ground()) engine().frame.ground_in_use = 1;
 }
 
@@ -91,6 +92,13 @@ void fill_bitmaps(GraphicsServices& s) {
     s.ground_clear = ground_clear;
 }
 
+// A slot handed to another module: its graphic may be written through it at any time, so it takes no key runs again.
+MapSlot* handed_map_slot(std::int32_t file, std::int32_t graph) {
+    MapSlot* slot = map_slot_get(file, graph);
+    if (slot != nullptr) key_runs_forget(slot->bitmap);
+    return slot;
+}
+
 void fill_lists_and_libraries(GraphicsServices& s) {
     s.render_list_create = render_list_create;
     s.render_list_valid = render_list_valid;
@@ -106,7 +114,7 @@ void fill_lists_and_libraries(GraphicsServices& s) {
     s.primary_capacity_get = primary_capacity_get;
     s.region_capacity_get = region_capacity_get;
     s.fpg_record_get = fpg_record_get;
-    s.map_slot_get = map_slot_get;
+    s.map_slot_get = handed_map_slot;
     s.region_defined_get = region_defined_get;
 }
 

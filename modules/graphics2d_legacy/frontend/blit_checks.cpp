@@ -4,6 +4,8 @@
 
 #include "colour_tables.h"
 #include "engine.h"
+#include "key_runs.h"
+#include "overlap.h"
 #include "platform/script_memory/script_memory.h"
 #include "regions.h"
 
@@ -93,6 +95,7 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
 std::optional<Prepared> prepare(RenderRecord& r) {
     // A view whose pixels were never given, or were freed, is no more there than a missing bitmap.
     if (r.source->pixels == nullptr || r.destination->pixels == nullptr) return std::nullopt;
+    key_runs_drop(r.destination);  // whatever the blit draws, the destination's pixels may change
     Prepared p;
     if (!check_blend(r, p.request)) {
         refuse(r);
@@ -166,6 +169,16 @@ std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, con
                             std::int32_t flags) {
     const std::optional<Drawing> drawing = drawing_for(r, request, flags, renderer::Geometry::rect);
     if (!drawing) return 0;
+    // A plain keyed copy of a graphic with key runs copies its runs alone.
+    const renderer::KeyedCopyKind kind = renderer::keyed_copy_kind(drawing->kernel);
+    if (kind != renderer::KeyedCopyKind::none && !walk.hmirror && !walk.vmirror &&
+        !renderer::pixels_overlap(*walk.source, *walk.destination)) {
+        if (const renderer::KeyRuns* runs = key_runs_for(*walk.source)) {
+            renderer::walk_key_runs(walk, *runs, kind);
+            note_ground(r);
+            return 1;
+        }
+    }
     renderer::walk_rect(walk, drawing->kernel, drawing->inputs);
     note_ground(r);
     return 1;

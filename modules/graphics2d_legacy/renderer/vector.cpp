@@ -9,10 +9,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "blend_vector-inl.h"
 #include "kernel.h"
+#include "key_runs.h"
 #include "vector.h"
 #include "vector_row-inl.h"
 
@@ -170,6 +172,63 @@ QZV_VECTOR_MEMBER(HalfSourceAlpha32Row, HalfSourceAlpha32<false>)
 QZV_VECTOR_MEMBER(HalfSourceAlpha32OntoAlphaRow, HalfSourceAlpha32<true>)
 #undef QZV_VECTOR_MEMBER
 
+// Copies n bytes: whole vectors from the left and a last one that ends with the run, so that no byte outside it is
+// written; a run shorter than a vector takes vectors half as wide, down to 128 bits, and then two overlapping words.
+template <class D>
+HWY_INLINE void copy_bytes(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    const std::size_t lanes = hn::Lanes(tag);
+    if (n >= lanes) {
+        for (std::size_t i = 0; i + lanes < n; i += lanes) hn::StoreU(hn::LoadU(tag, s + i), tag, d + i);
+        hn::StoreU(hn::LoadU(tag, s + n - lanes), tag, d + n - lanes);
+    } else if constexpr (hn::MaxLanes(D()) > 16) {
+        copy_bytes(hn::Half<D>(), d, s, n);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
+}
+
+// Each pixel with full coverage, by the same pieces.
+HWY_INLINE void copy_with_coverage(std::uint32_t* d, const std::uint32_t* s, std::size_t n) {
+    const hn::ScalableTag<std::uint32_t> tag;
+    const std::size_t lanes = hn::Lanes(tag);
+    const auto full = hn::Set(tag, 0xFF000000u);
+    if (n < lanes) {
+        for (std::size_t i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+        return;
+    }
+    for (std::size_t i = 0; i + lanes < n; i += lanes) hn::StoreU(hn::Or(hn::LoadU(tag, s + i), full), tag, d + i);
+    hn::StoreU(hn::Or(hn::LoadU(tag, s + n - lanes), full), tag, d + n - lanes);
+}
+
+void CopyKeyRuns(const KeyRunCopy& c) {
+    const hn::ScalableTag<std::uint8_t> tag;
+    const std::size_t bytes = static_cast<std::size_t>(c.bytes);
+    for (std::int32_t r = 0; r < c.rows; ++r) {
+        auto* d =
+            reinterpret_cast<std::uint8_t*>(c.destination + r * c.destination_pitch) - std::ptrdiff_t{c.x0} * c.bytes;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(c.source + r * c.source_pitch);
+        const KeyRun* run = c.runs + c.first[r];
+        const KeyRun* const end = c.runs + c.first[r + 1];
+        while (run != end && run->end <= c.x0) ++run;
+        for (; run != end && run->start < c.x1; ++run) {
+            const std::size_t a = static_cast<std::size_t>(run->start < c.x0 ? c.x0 : run->start);
+            const std::size_t b = static_cast<std::size_t>(run->end > c.x1 ? c.x1 : run->end);
+            if (c.full_coverage) {
+                copy_with_coverage(reinterpret_cast<std::uint32_t*>(d) + a,
+                                   reinterpret_cast<const std::uint32_t*>(s) + a, b - a);
+            } else {
+                copy_bytes(tag, d + a * bytes, s + a * bytes, (b - a) * bytes);
+            }
+        }
+    }
+}
+
 const char* TargetName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace qzv::graphics2d::renderer::HWY_NAMESPACE
@@ -193,6 +252,7 @@ HWY_EXPORT(Half32OntoAlphaRow);
 HWY_EXPORT(HalfSourceAlpha32Row);
 HWY_EXPORT(HalfSourceAlpha32OntoAlphaRow);
 HWY_EXPORT(TargetName);
+HWY_EXPORT(CopyKeyRuns);
 
 namespace {
 
@@ -245,6 +305,11 @@ RowKernel vectorised(Vectorised member) {
 std::size_t vector_target_index() {
     choose_target();
     return hwy::GetChosenTarget().GetIndex();
+}
+
+void copy_key_runs(const KeyRunCopy& copy) {
+    choose_target();
+    HWY_DYNAMIC_DISPATCH(CopyKeyRuns)(copy);
 }
 
 const char* vector_target_name() {

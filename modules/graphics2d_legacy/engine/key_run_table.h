@@ -1,0 +1,31 @@
+// The key runs that the engine keeps for the graphics it loaded itself, so that a keyed copy of one copies its
+// drawn stretches alone. A graphic has runs only while its pixels are those they were found in: every writer in
+// the engine drops them first, and a graphic whose bitmap or pixels are handed out of the engine loses them for
+// good, since what it is written through then cannot be known.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "key_runs.h"
+#include "qzv/bitmap.h"
+
+namespace qzv::graphics2d {
+
+struct KeyRunEntry {
+    bool made = false;  // false until the first keyed copy finds them, and again once dropped
+    renderer::KeyRuns runs;
+};
+using KeyRunTable = std::unordered_map<const Bitmap*, KeyRunEntry>;
+
+// A graphic that a loader of the engine has just made from a file: it may take runs.
+void key_runs_allow(const Bitmap* bitmap);
+// Its pixels change: the runs are found again at the next keyed copy.
+void key_runs_drop(const Bitmap* bitmap);
+// Freed, or handed out of the engine: it never takes runs again.
+void key_runs_forget(const Bitmap* bitmap);
+// The runs of a graphic that may take them, found now when they are not kept; null for any other bitmap, for a
+// depth without runs, or without the memory.
+const renderer::KeyRuns* key_runs_for(const Bitmap& bitmap);
+
+}  // namespace qzv::graphics2d

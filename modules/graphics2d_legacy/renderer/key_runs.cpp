@@ -1,0 +1,69 @@
+#include "key_runs.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "vector.h"
+
+namespace qzv::graphics2d::renderer {
+namespace {
+
+template <class P>
+void find_runs(const Bitmap& b, KeyRuns& out) {
+    for (std::int32_t y = 0; y < b.height; ++y) {
+        out.first.push_back(static_cast<std::uint32_t>(out.runs.size()));
+        const auto* row =
+            reinterpret_cast<const P*>(static_cast<const std::byte*>(b.pixels) + std::ptrdiff_t{y} * b.pitch);
+        std::int32_t x = 0;
+        while (x < b.width) {
+            while (x < b.width && row[x] == 0) ++x;
+            if (x == b.width) break;
+            const std::int32_t start = x;
+            while (x < b.width && row[x] != 0) ++x;
+            out.runs.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x)});
+        }
+    }
+    out.first.push_back(static_cast<std::uint32_t>(out.runs.size()));
+}
+
+}  // namespace
+
+KeyRuns key_runs_of(const Bitmap& b) {
+    KeyRuns out;
+    out.first.reserve(static_cast<std::size_t>(b.height) + 1);
+    if (b.depth == 8) find_runs<std::uint8_t>(b, out);
+    if (b.depth == 16) find_runs<std::uint16_t>(b, out);
+    if (b.depth == 32) find_runs<std::uint32_t>(b, out);
+    out.runs.shrink_to_fit();
+    return out;
+}
+
+KeyedCopyKind keyed_copy_kind(RowKernel kernel) {
+    // Found again at every call: the members follow the vector target, which may change.
+    if (kernel == vectorised(Vectorised::keyed_copy8) || kernel == vectorised(Vectorised::keyed_copy16) ||
+        kernel == vectorised(Vectorised::keyed_copy32)) {
+        return KeyedCopyKind::copy;
+    }
+    return kernel == vectorised(Vectorised::keyed_copy32_onto_alpha) ? KeyedCopyKind::copy_full_coverage
+                                                                     : KeyedCopyKind::none;
+}
+
+void walk_key_runs(const RectWalk& w, const KeyRuns& runs, KeyedCopyKind kind) {
+    const std::int32_t bytes = w.source->depth / 8;
+    const KeyRunCopy copy{
+        .destination = static_cast<std::byte*>(w.destination->pixels) + std::ptrdiff_t{w.dst_y} * w.destination->pitch +
+                       std::ptrdiff_t{w.dst_x} * bytes,
+        .source = static_cast<const std::byte*>(w.source->pixels) + std::ptrdiff_t{w.src_y} * w.source->pitch,
+        .destination_pitch = w.destination->pitch,
+        .source_pitch = w.source->pitch,
+        .rows = w.height,
+        .first = runs.first.data() + w.src_y,
+        .runs = runs.runs.data(),
+        .x0 = w.src_x,
+        .x1 = w.src_x + w.width,
+        .bytes = bytes,
+        .full_coverage = kind == KeyedCopyKind::copy_full_coverage};
+    copy_key_runs(copy);
+}
+
+}  // namespace qzv::graphics2d::renderer

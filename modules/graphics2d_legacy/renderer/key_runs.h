@@ -1,0 +1,54 @@
+// A graphic's key runs: for each row, the stretches of pixels that are not the key (0), left to right. A keyed copy
+// that has them copies those stretches and never reads a key pixel or the destination.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kernel.h"
+#include "qzv/bitmap.h"
+#include "walk.h"
+
+namespace qzv::graphics2d::renderer {
+
+struct KeyRun {
+    std::uint16_t start;  // the first drawn pixel of the run
+    std::uint16_t end;    // one past its last; sides are at most 65535 pixels, so both fit
+};
+
+struct KeyRuns {
+    std::vector<std::uint32_t> first;  // row y's runs are runs[first[y]] .. runs[first[y + 1] - 1]
+    std::vector<KeyRun> runs;
+};
+
+// The rows of one keyed copy through runs: the drawn pixels of columns x0 .. x1 - 1 of each source row go to the
+// destination row at the same columns less x0.
+struct KeyRunCopy {
+    std::byte* destination;   // the pixel that takes source column x0 of the first row
+    const std::byte* source;  // the first row's pixel 0
+    std::ptrdiff_t destination_pitch, source_pitch;
+    std::int32_t rows;
+    const std::uint32_t* first;  // the first row's entry of KeyRuns::first
+    const KeyRun* runs;
+    std::int32_t x0, x1;
+    std::int32_t bytes;  // per pixel
+    bool full_coverage;  // 32 bits: each pixel stored with alpha 255
+};
+
+// The vectorised walk of such a copy, chosen for the processor.
+void copy_key_runs(const KeyRunCopy& copy);
+
+// The runs of a bitmap of 8, 16 or 32 bits as its pixels stand now. Throws std::bad_alloc without the memory.
+KeyRuns key_runs_of(const Bitmap& bitmap);
+
+// Which plain keyed copy a kernel is: none, the copy of every pixel but the key, or that copy onto a destination
+// with coverage, which stores full coverage with each pixel.
+enum class KeyedCopyKind : std::uint8_t { none, copy, copy_full_coverage };
+KeyedCopyKind keyed_copy_kind(RowKernel kernel);
+
+// The keyed copy of an unmirrored rectangle whose source does not overlap its destination, through the source's
+// runs: the same pixels as the kernel that keyed_copy_kind names.
+void walk_key_runs(const RectWalk& walk, const KeyRuns& runs, KeyedCopyKind kind);
+
+}  // namespace qzv::graphics2d::renderer
