@@ -125,9 +125,11 @@ Vec<D> channel_max(D h) {
 template <class Op>
 struct PerChannel {
     static constexpr bool keeps = true;
+    static constexpr bool clears_alpha = false;  // whether Op::bytes leaves the alpha byte 0 itself
     template <class D>
     static Vec<D> colour(D tag, Vec<D> s, Vec<D> d, const RowInputs&) {
         if constexpr (wide<D> && requires { Op::bytes(tag, s, d); }) {
+            if constexpr (Op::clears_alpha) return Op::bytes(tag, s, d);
             return hn::And(Op::bytes(tag, s, d), hn::Set(tag, 0xFFFFFFu));
         } else {
             return per_channel<Op>(tag, s, d);
@@ -172,8 +174,24 @@ struct Subtract : PerChannel<Subtract> {
     }
 };
 
-// s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969.
+// s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969. On the
+// four bytes at once, blue and red are products of the even bytes in place; green's product is the high half of the
+// product of the two green bytes left where they stand, (s.g << 8)(d.g << 8) >> 16, and the alpha byte masked away
+// in both makes that lane's product 0, so K's alpha byte is 0 unmasked. Each quotient is (x 0x8081) >> 23: the even
+// ones shifted down to their bytes, green's taken as (x 0x8081) >> 15 and cut to its byte.
 struct Multiply : PerChannel<Multiply> {
+    static constexpr bool clears_alpha = true;
+    template <class D>
+    static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
+        const hn::Repartition<std::uint16_t, D> h;
+        const auto even = hn::Set(tag, 0x00FF00FFu), green = hn::Set(tag, 0xFF00u);
+        const auto lanes = [&](Vec<D> v, Vec<D> mask) { return hn::BitCast(h, hn::And(v, mask)); };
+        const auto reciprocal = hn::Set(h, 0x8081);
+        const auto blue_red = hn::MulHigh(hn::Mul(lanes(s, even), lanes(d, even)), reciprocal);
+        const auto greens = hn::MulHigh(hn::MulHigh(lanes(s, green), lanes(d, green)), reciprocal);
+        return hn::Or(hn::BitCast(tag, hn::ShiftRight<7>(blue_red)),
+                      hn::And(hn::BitCast(tag, hn::ShiftLeft<1>(greens)), green));
+    }
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
         const auto product = hn::Mul(s, d);
@@ -610,14 +628,20 @@ struct ScaledSourceCopyOntoAlpha : Weighed<Source> {
 template <class K>
 constexpr bool leaves_under_zero = std::is_same_v<K, MmxAdd>;
 
+// Whether a keyed member tests each vector for keys alone and skips it. Where the key stores d itself, a vector of
+// keys costs less stored again than tested and branched on; so it does under the multiply's store, whose
+// colour takes fewer steps than a branch that goes either way along the edges of a keyed shape.
+template <class K, class Mix>
+constexpr bool skips_key_vectors =
+    !std::is_same_v<Mix, Store> || !(leaves_under_zero<K> || std::is_same_v<K, Multiply>);
+
 // The rule that vector_row runs: the key, the weight's skips and the mix.
 template <class P, class K, class Mix, bool Keyed>
 struct Rule {
     using Pixel = P;
     template <class D>
     static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
-        // Where the key stores d itself, a vector of keys costs less stored again than tested and branched on.
-        if constexpr (Keyed && !(leaves_under_zero<K> && std::is_same_v<Mix, Store>)) {
+        if constexpr (Keyed && skips_key_vectors<K, Mix>) {
             return hn::AllTrue(tag, hn::Eq(s, hn::Zero(tag)));
         } else if constexpr (Mix::weighed) {
             return hn::AllTrue(tag, hn::Eq(Mix::weight(tag, s, in), hn::Zero(tag)));

@@ -2,10 +2,13 @@
 // written 0xAARRGGBB, 16-bit ones as 5-6-5 words.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kernel.h"
 #include "kernel_support.h"
+#include "reference_support.h"
 
 namespace qzv::test::renderer {
 namespace {
@@ -50,6 +53,28 @@ TEST(Blend, AddAverageMultiply) {
         {"multiply 32 opaque black is no key", blend(multiply, c32, key), 0xFF000000, 0x00FFFFFF, 0},
     };
     for (const Case& c : cases) check(c);
+}
+
+// The keyed 32-bit multiply in one row of every pair of bytes s and d, each channel of s at s and of d at d, on
+// every vector target: each channel is s d / 255 exactly and the alpha byte 0, and the key s = 0 leaves d whole,
+// whole vectors of it too.
+TEST(Blend, Multiply32OfEveryPairOfBytes) {
+    const RowKernel k = row_kernel(blend(multiply, c32, key));
+    ASSERT_NE(k, nullptr);
+    std::vector<std::uint32_t> s(65536), d(65536);
+    const auto pixel = [](std::uint32_t byte) { return byte * 0x010101u; };
+    on_every_vector_target([&] {
+        for (std::uint32_t i = 0; i < 65536; ++i) {
+            s[i] = (i >> 8) * 0x01010101u;
+            d[i] = pixel(i & 0xFF) | 0xA5000000u;
+        }
+        k(d.data(), s.data(), 65536, RowInputs{});
+        for (std::uint32_t i = 0; i < 65536; ++i) {
+            const std::uint32_t a = i >> 8, b = i & 0xFF;
+            const std::uint32_t want = a == 0 ? pixel(b) | 0xA5000000u : pixel(a * b / 255);
+            ASSERT_EQ(d[i], want) << "s " << a << " d " << b;
+        }
+    });
 }
 
 TEST(Blend, SubtractAndScreen) {
