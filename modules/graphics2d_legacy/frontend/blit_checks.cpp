@@ -170,7 +170,7 @@ std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, con
     const std::optional<Drawing> drawing = drawing_for(r, request, flags, renderer::Geometry::rect);
     if (!drawing) return 0;
     // A plain keyed copy of a graphic with key runs copies its runs alone.
-    const renderer::KeyedCopyKind kind = renderer::keyed_copy_kind(drawing->kernel);
+    const renderer::KeyedCopyKind kind = renderer::keyed_copy_kind(drawing->kernel, walk.destination->depth);
     if (kind != renderer::KeyedCopyKind::none && !walk.hmirror && !walk.vmirror &&
         !renderer::pixels_overlap(*walk.source, *walk.destination)) {
         if (const renderer::KeyRuns* runs = key_runs_for(*walk.source)) {
