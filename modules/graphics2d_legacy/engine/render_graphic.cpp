@@ -24,13 +24,15 @@ Bitmap* resolve(const RenderSurface& s) {
     return slot != nullptr ? slot->bitmap : nullptr;
 }
 
-std::optional<ScriptError> check_file(const RenderSurface& s) {
-    if (s.file < 0 || s.file >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, 4, s.file};
+// `files` is the number of library codes.
+std::optional<ScriptError> check_file(const RenderSurface& s, std::int32_t files) {
+    if (s.file < 0 || s.file >= files) return ScriptError{ErrorCode::bad_library, 4, s.file};
     return std::nullopt;
 }
 
-std::optional<ScriptError> check_graph(const RenderSurface& s) {
-    if (s.graph < -1 || s.graph >= graph_limit(s.file)) return ScriptError{ErrorCode::bad_graph, 5, s.graph};
+// `limit` is the graph limit of the surface's library.
+std::optional<ScriptError> check_graph(const RenderSurface& s, std::int32_t limit) {
+    if (s.graph < -1 || s.graph >= limit) return ScriptError{ErrorCode::bad_graph, 5, s.graph};
     return std::nullopt;
 }
 
@@ -99,10 +101,13 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     const RenderEntity entity = entity_ref.load();
     const RenderSurface& source = entity.asset.source;
     const RenderSurface& target = entity.asset.target;
-    if (auto error = check_file(source)) return *error;
-    if (auto error = check_file(target)) return *error;
-    if (auto error = check_graph(source)) return *error;
-    if (auto error = check_graph(target)) return *error;
+    const std::int32_t files = fpg_capacity_get();
+    if (auto error = check_file(source, files)) return *error;
+    if (auto error = check_file(target, files)) return *error;
+    const std::int32_t source_limit = graph_limit(source.file);
+    if (auto error = check_graph(source, source_limit)) return *error;
+    const std::int32_t target_limit = target.file == source.file ? source_limit : graph_limit(target.file);
+    if (auto error = check_graph(target, target_limit)) return *error;
     // Never onto itself: the same address, or two addresses of the screen or of the ground.
     if (source.file == target.file && source.graph == target.graph) return refused;
     // Each surface is resolved once: nothing below changes what its address names.
