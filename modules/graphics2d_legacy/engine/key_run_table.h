@@ -16,7 +16,17 @@ struct KeyRunEntry {
     bool made = false;  // false until the first keyed copy finds them, and again once dropped
     renderer::KeyRuns runs;
 };
-using KeyRunTable = std::unordered_map<const Bitmap*, KeyRunEntry>;
+// The entries, with the last bitmap that a keyed copy read and the last one that a blit drew into, each with its
+// entry or null when it has none: a sprite drawn again and again onto the same graphic finds both without hashing.
+// Making or erasing an entry forgets both.
+struct KeyRunTable {
+    struct Last {
+        const Bitmap* bitmap = nullptr;
+        KeyRunEntry* entry = nullptr;
+    };
+    std::unordered_map<const Bitmap*, KeyRunEntry> entries;
+    Last read, drawn;
+};
 
 // A graphic that a loader of the engine has just made from a file: it may take runs.
 void key_runs_allow(const Bitmap* bitmap);

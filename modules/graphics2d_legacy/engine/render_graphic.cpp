@@ -24,24 +24,25 @@ Bitmap* resolve(const RenderSurface& s) {
     return slot != nullptr ? slot->bitmap : nullptr;
 }
 
-std::optional<ScriptError> check_file(const RenderSurface& s) {
-    if (s.file < 0 || s.file >= fpg_capacity_get()) return ScriptError{ErrorCode::bad_library, 4, s.file};
+// `files` is the number of library codes.
+std::optional<ScriptError> check_file(const RenderSurface& s, std::int32_t files) {
+    if (s.file < 0 || s.file >= files) return ScriptError{ErrorCode::bad_library, 4, s.file};
     return std::nullopt;
 }
 
-std::optional<ScriptError> check_graph(const RenderSurface& s) {
-    if (s.graph < -1 || s.graph >= graph_limit(s.file)) return ScriptError{ErrorCode::bad_graph, 5, s.graph};
+// `limit` is the graph limit of the surface's library.
+std::optional<ScriptError> check_graph(const RenderSurface& s, std::int32_t limit) {
+    if (s.graph < -1 || s.graph >= limit) return ScriptError{ErrorCode::bad_graph, 5, s.graph};
     return std::nullopt;
 }
 
-// A graphic of a library must be there; `bitmap` is the surface's bitmap when it is.
-std::optional<ScriptError> check_graphic(const RenderSurface& s, Bitmap*& bitmap) {
-    bitmap = resolve(s);
-    if (s.graph <= 0) return std::nullopt;
+// A graphic of a library must be there; `bitmap` is what resolve gave for the surface. A graphic found in its slot
+// has its library there, so the library is looked at only when the graphic is missing.
+std::optional<ScriptError> check_graphic(const RenderSurface& s, const Bitmap* bitmap) {
+    if (s.graph <= 0 || bitmap != nullptr) return std::nullopt;
     const FpgRecord* library = fpg_record_get(s.file);
     if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 1, s.file};
-    if (bitmap == nullptr) return ScriptError{ErrorCode::no_graphic, 2, s.graph};
-    return std::nullopt;
+    return ScriptError{ErrorCode::no_graphic, 2, s.graph};
 }
 
 // The source and target bitmaps of the entity, resolved by the caller.
@@ -100,13 +101,18 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     const RenderEntity entity = entity_ref.load();
     const RenderSurface& source = entity.asset.source;
     const RenderSurface& target = entity.asset.target;
-    if (auto error = check_file(source)) return *error;
-    if (auto error = check_file(target)) return *error;
-    if (auto error = check_graph(source)) return *error;
-    if (auto error = check_graph(target)) return *error;
+    const std::int32_t files = fpg_capacity_get();
+    if (auto error = check_file(source, files)) return *error;
+    if (auto error = check_file(target, files)) return *error;
+    const std::int32_t source_limit = graph_limit(source.file);
+    if (auto error = check_graph(source, source_limit)) return *error;
+    const std::int32_t target_limit = target.file == source.file ? source_limit : graph_limit(target.file);
+    if (auto error = check_graph(target, target_limit)) return *error;
     // Never onto itself: the same address, or two addresses of the screen or of the ground.
     if (source.file == target.file && source.graph == target.graph) return refused;
-    if (source.graph <= 0 && target.graph <= 0 && resolve(source) != nullptr && resolve(source) == resolve(target)) {
+    // Each surface is resolved once: nothing below changes what its address names.
+    const Surfaces surfaces{resolve(source), resolve(target)};
+    if (source.graph <= 0 && target.graph <= 0 && surfaces.source != nullptr && surfaces.source == surfaces.target) {
         return refused;
     }
     const std::int32_t anchor = entity.transform.set.anchor;
@@ -114,7 +120,6 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     const std::int32_t region = entity.visibility.region;
     if (region < -1 || region >= region_capacity_get()) return ScriptError{ErrorCode::bad_region, 14, region};
     if (entity.visibility.visible == 0) return 0;
-    Surfaces surfaces{};
     if (auto error = check_graphic(source, surfaces.source)) return *error;
     if (auto error = check_graphic(target, surfaces.target)) return *error;
     if (surfaces.source == surfaces.target) return refused;  // one bitmap stored under two codes

@@ -116,30 +116,54 @@ std::int32_t refuse(RenderRecord& r) {
     return 0;
 }
 
-std::optional<Drawing> drawing_for(RenderRecord& r, const BlendRequest& request, std::int32_t flags,
-                                   renderer::Geometry geometry) {
+namespace {
+
+// The kernel that a blit draws with, and what finding it read. A null kernel means the blit draws nothing.
+struct Kernel {
+    renderer::RowKernel kernel = nullptr;
+    renderer::Cell cell{};
     const TintFx* tint = nullptr;
+};
+
+// The tint record that the request reads (null when it reads none), the cell and its kernel, with the GHOST table
+// made fresh for an 8-bit transparency blit. A tint record of another kind gives no kernel and leaves the drawn
+// flag; a cell without a member clears it.
+Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t flags, renderer::Geometry geometry) {
+    Kernel k;
     if (request.row == tint_row) {
-        tint = static_cast<const TintFx*>(r.entity.fx.fxref.get());
-        if (!script_memory::owns(tint, sizeof(TintFx)) || tint->mode != fx_advanced_tint) return std::nullopt;
+        k.tint = static_cast<const TintFx*>(r.entity.fx.fxref.get());
+        if (!script_memory::owns(k.tint, sizeof(TintFx)) || k.tint->mode != fx_advanced_tint) return {};
     }
-    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
-    const renderer::RowKernel kernel = renderer::kept_row_kernel(cell);
-    if (kernel == nullptr) {  // a cell without a member draws nothing
+    k.cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
+    k.kernel = renderer::kept_row_kernel(k.cell);
+    if (k.kernel == nullptr) {  // a cell without a member draws nothing
         refuse(r);
-        return std::nullopt;
+        return {};
     }
-    if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
+    if (k.cell.depth == 8 && k.cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
+    return k;
+}
+
+Drawing drawing_of(const Kernel& k, const BlendRequest& request) {
     const GhostTable* ghost = ghost_table();
-    Drawing d{kernel,
+    Drawing d{k.kernel,
               {.alpha = request.alpha,
                .ghost = ghost != nullptr ? ghost->data() : nullptr,
-               .channels = renderer::channel_set(cell)}};
-    if (tint != nullptr) {
-        d.inputs.tint = tint->color;
-        d.inputs.intensity = std::clamp(tint->intensity, 0, max_intensity);
+               .channels = renderer::channel_set(k.cell)}};
+    if (k.tint != nullptr) {
+        d.inputs.tint = k.tint->color;
+        d.inputs.intensity = std::clamp(k.tint->intensity, 0, max_intensity);
     }
     return d;
+}
+
+}  // namespace
+
+std::optional<Drawing> drawing_for(RenderRecord& r, const BlendRequest& request, std::int32_t flags,
+                                   renderer::Geometry geometry) {
+    const Kernel k = kernel_for(r, request, flags, geometry);
+    if (k.kernel == nullptr) return std::nullopt;
+    return drawing_of(k, request);
 }
 
 void note_ground(const RenderRecord& r) {
@@ -167,10 +191,10 @@ std::int32_t placed(RenderRecord& r, const RegionBox& box) {
 
 std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
                             std::int32_t flags) {
-    const std::optional<Drawing> drawing = drawing_for(r, request, flags, renderer::Geometry::rect);
-    if (!drawing) return 0;
-    // A plain keyed copy of a graphic with key runs copies its runs alone.
-    const renderer::KeyedCopyKind kind = renderer::keyed_copy_kind(drawing->kernel);
+    const Kernel k = kernel_for(r, request, flags, renderer::Geometry::rect);
+    if (k.kernel == nullptr) return 0;
+    // A plain keyed copy of a graphic with key runs copies its runs alone, and reads nothing else.
+    const renderer::KeyedCopyKind kind = renderer::keyed_copy_kind(k.kernel, k.cell.depth);
     if (kind != renderer::KeyedCopyKind::none && !walk.hmirror && !walk.vmirror &&
         !renderer::pixels_overlap(*walk.source, *walk.destination)) {
         if (const renderer::KeyRuns* runs = key_runs_for(*walk.source)) {
@@ -179,7 +203,8 @@ std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, con
             return 1;
         }
     }
-    renderer::walk_rect(walk, drawing->kernel, drawing->inputs);
+    const Drawing drawing = drawing_of(k, request);
+    renderer::walk_rect(walk, drawing.kernel, drawing.inputs);
     note_ground(r);
     return 1;
 }

@@ -38,14 +38,21 @@ KeyRuns key_runs_of(const Bitmap& b) {
     return out;
 }
 
-KeyedCopyKind keyed_copy_kind(RowKernel kernel) {
-    // Found again at every call: the members follow the vector target, which may change.
-    if (kernel == vectorised(Vectorised::keyed_copy8) || kernel == vectorised(Vectorised::keyed_copy16) ||
-        kernel == vectorised(Vectorised::keyed_copy32)) {
-        return KeyedCopyKind::copy;
+KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
+    // Found again at every call: the members follow the vector target, which may change. A kernel draws pixels of
+    // its cell's depth, so only the copies of that depth can be it.
+    switch (depth) {
+        case 8:
+            return kernel == vectorised(Vectorised::keyed_copy8) ? KeyedCopyKind::copy : KeyedCopyKind::none;
+        case 16:
+            return kernel == vectorised(Vectorised::keyed_copy16) ? KeyedCopyKind::copy : KeyedCopyKind::none;
+        case 32:
+            if (kernel == vectorised(Vectorised::keyed_copy32)) return KeyedCopyKind::copy;
+            return kernel == vectorised(Vectorised::keyed_copy32_onto_alpha) ? KeyedCopyKind::copy_full_coverage
+                                                                             : KeyedCopyKind::none;
+        default:
+            return KeyedCopyKind::none;
     }
-    return kernel == vectorised(Vectorised::keyed_copy32_onto_alpha) ? KeyedCopyKind::copy_full_coverage
-                                                                     : KeyedCopyKind::none;
 }
 
 void walk_key_runs(const RectWalk& w, const KeyRuns& runs, KeyedCopyKind kind) {

@@ -43,9 +43,9 @@ void copy_key_runs(const KeyRunCopy& copy);
 KeyRuns key_runs_of(const Bitmap& bitmap);
 
 // Which plain keyed copy a kernel is: none, the copy of every pixel but the key, or that copy onto a destination
-// with coverage, which stores full coverage with each pixel.
+// with coverage, which stores full coverage with each pixel. `depth` is that of the kernel's cell.
 enum class KeyedCopyKind : std::uint8_t { none, copy, copy_full_coverage };
-KeyedCopyKind keyed_copy_kind(RowKernel kernel);
+KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth);
 
 // The keyed copy of an unmirrored rectangle whose source does not overlap its destination, through the source's
 // runs: the same pixels as the kernel that keyed_copy_kind names.
