@@ -2,14 +2,11 @@
 // screen and presented, against SDL's software renderer drawing as many textured rectangles onto a surface. And
 // the same frame with 50,000 and 1,000 processes, so that the cost per sprite can be compared.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "graphics_host.h"
@@ -57,15 +54,10 @@ void frame_ours(benchmark::State& state, std::int64_t processes) {
                                                      std::ptrdiff_t{y} * sprite->pitch);
         for (std::int32_t x = 0; x < side; ++x) row[x] = sprite_pixel(x, y);
     }
-    // Saved to a file and loaded again, as a game's sprites come from files, which the engine owns.
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("qzv-bench-frame-" + std::to_string(::getpid()) + ".map")).string();
-    if (host.call("map_save", 0, sprite_code, file.c_str()) != 1 || host.call("map_unload", sprite_code) != 1 ||
-        host.call("map_load", file.c_str()) != sprite_code) {
+    if (!qzv::bench::reload_from_file(host, sprite_code)) {  // as a game's sprites come from files
         state.SkipWithError("the sprite could not be saved and loaded again");
         return;
     }
-    std::filesystem::remove(file);
     for (const Place& p : places(processes)) {
         const qzv::ProcessId process = host.spawn(1);
         auto& locals = *reinterpret_cast<qzv::GraphicsLocals*>(static_cast<std::uintptr_t>(process));

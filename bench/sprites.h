@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
@@ -98,18 +96,13 @@ struct Module {
         e.fx.alpha = alpha;
     }
 
-    // The sprite as written so far, saved to a MAP file and loaded again by the engine, as a game's sprites come
-    // from files: the engine then owns the pixels and may keep their key runs. `sprite` is kept for its size alone.
+    // The sprite as written so far, saved to a file and loaded again (reload_from_file). `sprite` is kept for its
+    // size alone.
     void load_from_file() {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("qzv-bench-sprite-" + std::to_string(::getpid()) + ".map");
-        const std::string name = file.string();
-        if (host->call("map_save", 0, sprite_code, name.c_str()) != 1 || host->call("map_unload", sprite_code) != 1 ||
-            host->call("map_load", name.c_str()) != sprite_code) {
+        if (!reload_from_file(*host, sprite_code)) {
             std::fprintf(stderr, "the sprite could not be saved and loaded again\n");
             std::abort();
         }
-        std::filesystem::remove(file);
         sprite = services().fpg_record_get(0)->map_slots[sprite_code].bitmap;
     }
 
