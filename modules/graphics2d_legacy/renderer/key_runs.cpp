@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "vector.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 template <class P>
 void find_runs(const Bitmap& b, KeyRuns& out) {
+    constexpr std::uint32_t size = sizeof(P);
+    std::uint32_t left = std::numeric_limits<std::uint32_t>::max(), right = 0;
     for (std::int32_t y = 0; y < b.height; ++y) {
         out.first.push_back(static_cast<std::uint32_t>(out.runs.size()));
         const auto* row =
@@ -20,10 +24,17 @@ void find_runs(const Bitmap& b, KeyRuns& out) {
             if (x == b.width) break;
             const std::int32_t start = x;
             while (x < b.width && row[x] != 0) ++x;
-            out.runs.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x)});
+            const KeyRun run{static_cast<std::uint32_t>(start) * size, static_cast<std::uint32_t>(x) * size};
+            out.runs.push_back(run);
+            left = std::min(left, run.start);
+            right = std::max(right, run.end);
         }
     }
     out.first.push_back(static_cast<std::uint32_t>(out.runs.size()));
+    if (right != 0) {
+        out.left = left;
+        out.right = right;
+    }
 }
 
 }  // namespace
@@ -57,6 +68,8 @@ KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
 
 void walk_key_runs(const RectWalk& w, const KeyRuns& runs, KeyedCopyKind kind) {
     const std::int32_t bytes = w.source->depth / 8;
+    const auto x0 = static_cast<std::uint32_t>(w.src_x * bytes);
+    const auto x1 = static_cast<std::uint32_t>((w.src_x + w.width) * bytes);
     const KeyRunCopy copy{
         .destination = static_cast<std::byte*>(w.destination->pixels) + std::ptrdiff_t{w.dst_y} * w.destination->pitch +
                        std::ptrdiff_t{w.dst_x} * bytes,
@@ -66,9 +79,9 @@ void walk_key_runs(const RectWalk& w, const KeyRuns& runs, KeyedCopyKind kind) {
         .rows = w.height,
         .first = runs.first.data() + w.src_y,
         .runs = runs.runs.data(),
-        .x0 = w.src_x,
-        .x1 = w.src_x + w.width,
-        .bytes = bytes,
+        .x0 = x0,
+        .x1 = x1,
+        .clipped = x0 > runs.left || x1 < runs.right,
         .full_coverage = kind == KeyedCopyKind::copy_full_coverage};
     copy_key_runs(copy);
 }

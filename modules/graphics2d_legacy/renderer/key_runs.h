@@ -12,28 +12,33 @@
 
 namespace qzv::graphics2d::renderer {
 
+// A run in the form the copy reads: byte offsets in the row, so that neither its start nor its length needs the
+// pixel size again.
 struct KeyRun {
-    std::uint16_t start;  // the first drawn pixel of the run
-    std::uint16_t end;    // one past its last; sides are at most 65535 pixels, so both fit
+    std::uint32_t start;  // the first byte of the run's first drawn pixel
+    std::uint32_t end;    // one past the last byte of its last
 };
 
 struct KeyRuns {
     std::vector<std::uint32_t> first;  // row y's runs are runs[first[y]] .. runs[first[y + 1] - 1]
     std::vector<KeyRun> runs;
+    // The bytes that every run of every row lies within, 0 .. 0 when there is none: a copy of columns that
+    // take in these needs no clipping.
+    std::uint32_t left = 0, right = 0;
 };
 
-// The rows of one keyed copy through runs: the drawn pixels of columns x0 .. x1 - 1 of each source row go to the
-// destination row at the same columns less x0.
+// The rows of one keyed copy through runs: the drawn bytes x0 .. x1 - 1 of each source row go to the destination
+// row at the same offsets less x0.
 struct KeyRunCopy {
-    std::byte* destination;   // the pixel that takes source column x0 of the first row
-    const std::byte* source;  // the first row's pixel 0
+    std::byte* destination;   // the byte that takes source byte x0 of the first row
+    const std::byte* source;  // the first row's byte 0
     std::ptrdiff_t destination_pitch, source_pitch;
     std::int32_t rows;
     const std::uint32_t* first;  // the first row's entry of KeyRuns::first
     const KeyRun* runs;
-    std::int32_t x0, x1;
-    std::int32_t bytes;  // per pixel
-    bool full_coverage;  // 32 bits: each pixel stored with alpha 255
+    std::uint32_t x0, x1;  // in bytes
+    bool clipped;          // some run reaches outside x0 .. x1
+    bool full_coverage;    // 32 bits: each pixel stored with alpha 255
 };
 
 // The vectorised walk of such a copy, chosen for the processor.

@@ -172,60 +172,140 @@ QZV_VECTOR_MEMBER(HalfSourceAlpha32Row, HalfSourceAlpha32<false>)
 QZV_VECTOR_MEMBER(HalfSourceAlpha32OntoAlphaRow, HalfSourceAlpha32<true>)
 #undef QZV_VECTOR_MEMBER
 
-// Copies n bytes: whole vectors from the left and a last one that ends with the run, so that no byte outside it is
-// written; a run shorter than a vector takes vectors half as wide, down to 128 bits, and then two overlapping words.
-template <class D>
-HWY_INLINE void copy_bytes(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+// What a run copy stores: the source's bytes as they are, or its 32-bit pixels with full coverage. Each is the
+// same whichever piece of the run stores it, so that pieces may overlap.
+struct AsIs {
+    template <class D>
+    static Vec<D> of(D, Vec<D> v) {
+        return v;
+    }
+    template <class T>
+    static T of(T v) {
+        return v;
+    }
+};
+
+struct FullCoverage {
+    template <class D>
+    static Vec<D> of(D tag, Vec<D> v) {
+        const hn::Repartition<std::uint32_t, D> words;
+        return hn::BitCast(tag, hn::Or(hn::BitCast(words, v), hn::Set(words, 0xFF000000u)));
+    }
+    template <class T>
+    static T of(T v) {
+        return v | static_cast<T>(0xFF000000FF000000u);
+    }
+};
+
+template <class Op, class T>
+HWY_INLINE void copy_word(std::uint8_t* d, const std::uint8_t* s) {
+    T v;
+    std::memcpy(&v, s, sizeof v);
+    v = Op::of(v);
+    std::memcpy(d, &v, sizeof v);
+}
+
+// A run of n bytes, 0 < n < 2 vectors of D, by its length: two vectors that may overlap, the same with vectors half
+// as wide down to 128 bits, then two words of 8 or 4 bytes, then bytes. No byte outside the run is written.
+template <class Op, class D>
+HWY_INLINE void copy_short(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     const std::size_t lanes = hn::Lanes(tag);
     if (n >= lanes) {
-        for (std::size_t i = 0; i + lanes < n; i += lanes) hn::StoreU(hn::LoadU(tag, s + i), tag, d + i);
-        hn::StoreU(hn::LoadU(tag, s + n - lanes), tag, d + n - lanes);
+        const auto head = hn::LoadU(tag, s), tail = hn::LoadU(tag, s + n - lanes);
+        hn::StoreU(Op::of(tag, head), tag, d);
+        hn::StoreU(Op::of(tag, tail), tag, d + n - lanes);
     } else if constexpr (hn::MaxLanes(D()) > 16) {
-        copy_bytes(hn::Half<D>(), d, s, n);
+        copy_short<Op>(hn::Half<D>(), d, s, n);
     } else if (n >= 8) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 8, s + n - 8, 8);
+        copy_word<Op, std::uint64_t>(d, s);
+        copy_word<Op, std::uint64_t>(d + n - 8, s + n - 8);
     } else if (n >= 4) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 4, s + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+        copy_word<Op, std::uint32_t>(d, s);
+        copy_word<Op, std::uint32_t>(d + n - 4, s + n - 4);
+    } else {  // 1 to 3 bytes of 8 or 16-bit pixels: the first, the middle and the last
+        d[0] = s[0];
+        d[n / 2] = s[n / 2];
+        d[n - 1] = s[n - 1];
     }
 }
 
-// Each pixel with full coverage, by the same pieces.
-HWY_INLINE void copy_with_coverage(std::uint32_t* d, const std::uint32_t* s, std::size_t n) {
-    const hn::ScalableTag<std::uint32_t> tag;
+// A run of n > 0 bytes. Up to four vectors go as overlapping vectors from both ends; a longer run stores its first
+// vector, then vectors at addresses that are whole vectors apart from the destination's start, so that none splits
+// across cache lines, and a last one that ends with the run.
+template <class Op, class D>
+HWY_INLINE void copy_run(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     const std::size_t lanes = hn::Lanes(tag);
-    const auto full = hn::Set(tag, 0xFF000000u);
-    if (n < lanes) {
-        for (std::size_t i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+    if (n < 2 * lanes) {
+        copy_short<Op>(tag, d, s, n);
         return;
     }
-    for (std::size_t i = 0; i + lanes < n; i += lanes) hn::StoreU(hn::Or(hn::LoadU(tag, s + i), full), tag, d + i);
-    hn::StoreU(hn::Or(hn::LoadU(tag, s + n - lanes), full), tag, d + n - lanes);
+    if (n <= 4 * lanes) {
+        const auto v0 = hn::LoadU(tag, s), v1 = hn::LoadU(tag, s + lanes);
+        const auto v2 = hn::LoadU(tag, s + n - 2 * lanes), v3 = hn::LoadU(tag, s + n - lanes);
+        hn::StoreU(Op::of(tag, v0), tag, d);
+        hn::StoreU(Op::of(tag, v1), tag, d + lanes);
+        hn::StoreU(Op::of(tag, v2), tag, d + n - 2 * lanes);
+        hn::StoreU(Op::of(tag, v3), tag, d + n - lanes);
+        return;
+    }
+    const auto last = hn::LoadU(tag, s + n - lanes);
+    hn::StoreU(Op::of(tag, hn::LoadU(tag, s)), tag, d);
+    // 1 .. lanes bytes on; a whole number of pixels, since a pixel's address is a multiple of its size.
+    std::size_t i = lanes - (reinterpret_cast<std::uintptr_t>(d) & (lanes - 1));
+    for (; i + lanes < n; i += lanes) hn::StoreU(Op::of(tag, hn::LoadU(tag, s + i)), tag, d + i);
+    hn::StoreU(Op::of(tag, last), tag, d + n - lanes);
+}
+
+// The rows of a copy whose runs all lie within its columns: each run copied as it stands.
+template <class Op>
+HWY_INLINE void copy_whole_runs(const KeyRunCopy& c) {
+    const hn::ScalableTag<std::uint8_t> tag;
+    std::uint8_t* d = reinterpret_cast<std::uint8_t*>(c.destination) - c.x0;
+    const auto* s = reinterpret_cast<const std::uint8_t*>(c.source);
+    const std::ptrdiff_t dp = c.destination_pitch, sp = c.source_pitch;
+    const std::uint32_t* first = c.first;
+    const KeyRun* const runs = c.runs;
+    std::uint32_t i = *first;
+    for (std::int32_t r = c.rows; r > 0; --r) {
+        const std::uint32_t end = *++first;
+        for (; i != end; ++i) {
+            const KeyRun run = runs[i];
+            copy_run<Op>(tag, d + run.start, s + run.start, run.end - run.start);
+        }
+        d += dp;
+        s += sp;
+    }
+}
+
+// The same, each run cut to the columns x0 .. x1 - 1.
+template <class Op>
+HWY_INLINE void copy_clipped_runs(const KeyRunCopy& c) {
+    const hn::ScalableTag<std::uint8_t> tag;
+    std::uint8_t* d = reinterpret_cast<std::uint8_t*>(c.destination) - c.x0;
+    const auto* s = reinterpret_cast<const std::uint8_t*>(c.source);
+    const std::ptrdiff_t dp = c.destination_pitch, sp = c.source_pitch;
+    const std::uint32_t* first = c.first;
+    const KeyRun* const runs = c.runs;
+    const std::uint32_t x0 = c.x0, x1 = c.x1;
+    std::uint32_t i = *first;
+    for (std::int32_t r = c.rows; r > 0; --r) {
+        const std::uint32_t end = *++first;
+        for (; i != end; ++i) {
+            const KeyRun run = runs[i];
+            const std::uint32_t a = run.start < x0 ? x0 : run.start;
+            const std::uint32_t b = run.end > x1 ? x1 : run.end;
+            if (a < b) copy_run<Op>(tag, d + a, s + a, b - a);
+        }
+        d += dp;
+        s += sp;
+    }
 }
 
 void CopyKeyRuns(const KeyRunCopy& c) {
-    const hn::ScalableTag<std::uint8_t> tag;
-    const std::size_t bytes = static_cast<std::size_t>(c.bytes);
-    for (std::int32_t r = 0; r < c.rows; ++r) {
-        auto* d =
-            reinterpret_cast<std::uint8_t*>(c.destination + r * c.destination_pitch) - std::ptrdiff_t{c.x0} * c.bytes;
-        const auto* s = reinterpret_cast<const std::uint8_t*>(c.source + r * c.source_pitch);
-        const KeyRun* run = c.runs + c.first[r];
-        const KeyRun* const end = c.runs + c.first[r + 1];
-        while (run != end && run->end <= c.x0) ++run;
-        for (; run != end && run->start < c.x1; ++run) {
-            const std::size_t a = static_cast<std::size_t>(run->start < c.x0 ? c.x0 : run->start);
-            const std::size_t b = static_cast<std::size_t>(run->end > c.x1 ? c.x1 : run->end);
-            if (c.full_coverage) {
-                copy_with_coverage(reinterpret_cast<std::uint32_t*>(d) + a,
-                                   reinterpret_cast<const std::uint32_t*>(s) + a, b - a);
-            } else {
-                copy_bytes(tag, d + a * bytes, s + a * bytes, (b - a) * bytes);
-            }
-        }
+    if (c.full_coverage) {
+        c.clipped ? copy_clipped_runs<FullCoverage>(c) : copy_whole_runs<FullCoverage>(c);
+    } else {
+        c.clipped ? copy_clipped_runs<AsIs>(c) : copy_whole_runs<AsIs>(c);
     }
 }
 

@@ -219,6 +219,57 @@ TEST_F(KeyRunsTest, OntoCoverageTheCopyStoresFullCoverage) {
     }
 }
 
+// Runs of every length from 1 to 160 pixels, each row's starting a pixel further in and spaced by gaps of 1 to 3,
+// so that the copy meets each length class at many offsets from a vector boundary of either surface.
+Sprite lengths(std::int32_t depth) {
+    constexpr std::int32_t w = 300, h = 24;
+    Sprite s{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
+    std::int32_t length = 1;
+    for (std::int32_t y = 0; y < h; ++y) {
+        std::int32_t x = y % 7;
+        for (std::int32_t gap = 1; x < w; gap = gap % 3 + 1) {
+            for (std::int32_t i = 0; i < length && x < w; ++i, ++x) s.at(x, y) = drawn_value(depth, x, y);
+            x += gap;
+            length = length % 160 + 1;
+        }
+    }
+    return s;
+}
+
+// Unclipped at four alignments and clipped on either side, onto the ground and onto a graphic with coverage.
+TEST_F(KeyRunsTest, RunsOfEveryLengthAtEveryAlignment) {
+    constexpr std::array<std::int32_t, 7> xs{0, 1, 2, 3, 13, -7, 17};
+    for (const std::int32_t depth : {8, 16, 32}) {
+        restart();
+        start(depth);
+        const Sprite sprite = lengths(depth);
+        const std::int32_t code = load(sprite);
+        ASSERT_GT(code, 0);
+        Bitmap* target = nullptr;
+        std::int32_t target_code = -1;
+        if (depth == 32) {
+            target = services().bitmap_new(bitmap_type, ground_width, 30, 32, 1);
+            ASSERT_NE(target, nullptr);
+            target->has_alpha = 1;
+            target_code = services().primary_free_code_find(0);
+            ASSERT_EQ(services().primary_map_store(0, target_code, target), 1);
+        }
+        for (const std::int32_t x : xs) {
+            for (int pass = 0; pass < 2; ++pass) {
+                const std::string what =
+                    std::to_string(depth) + " bits at " + std::to_string(x) + ", pass " + std::to_string(pass);
+                clear_ground();
+                draw(code, x, 5);
+                expect_rule(*services().ground, sprite, x, 5, what);
+                if (target == nullptr) continue;
+                services().bitmap_clear(target, fill(), 0);
+                draw(code, x, 3, target_code);
+                expect_rule(*target, sprite, x, 3, what + ", onto coverage");
+            }
+        }
+    }
+}
+
 // A writer of the graphic: what it does before the first copy (taking a pointer, say), then the write itself, and
 // what the write makes of the sprite's pixels.
 struct Writer {
