@@ -24,7 +24,8 @@ void find_runs(const Bitmap& b, KeyRuns& out) {
             if (x == b.width) break;
             const std::int32_t start = x;
             while (x < b.width && row[x] != 0) ++x;
-            const KeyRun run{static_cast<std::uint32_t>(start) * size, static_cast<std::uint32_t>(x) * size};
+            const KeyRun run{static_cast<std::uint32_t>(start) * size, static_cast<std::uint32_t>(x) * size,
+                             static_cast<std::uint32_t>(y)};
             out.runs.push_back(run);
             left = std::min(left, run.start);
             right = std::max(right, run.end);
@@ -49,9 +50,10 @@ KeyRuns key_runs_of(const Bitmap& b) {
     return out;
 }
 
-KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
-    // Found again at every call: the members follow the vector target, which may change. A kernel draws pixels of
-    // its cell's depth, so only the copies of that depth can be it.
+namespace {
+
+KeyedCopyKind kind_of(RowKernel kernel, std::int32_t depth) {
+    // A kernel draws pixels of its cell's depth, so only the copies of that depth can be it.
     switch (depth) {
         case 8:
             return kernel == vectorised(Vectorised::keyed_copy8) ? KeyedCopyKind::copy : KeyedCopyKind::none;
@@ -66,24 +68,20 @@ KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
     }
 }
 
-void walk_key_runs(const RectWalk& w, const KeyRuns& runs, KeyedCopyKind kind) {
-    const std::int32_t bytes = w.source->depth / 8;
-    const auto x0 = static_cast<std::uint32_t>(w.src_x * bytes);
-    const auto x1 = static_cast<std::uint32_t>((w.src_x + w.width) * bytes);
-    const KeyRunCopy copy{
-        .destination = static_cast<std::byte*>(w.destination->pixels) + std::ptrdiff_t{w.dst_y} * w.destination->pitch +
-                       std::ptrdiff_t{w.dst_x} * bytes,
-        .source = static_cast<const std::byte*>(w.source->pixels) + std::ptrdiff_t{w.src_y} * w.source->pitch,
-        .destination_pitch = w.destination->pitch,
-        .source_pitch = w.source->pitch,
-        .rows = w.height,
-        .first = runs.first.data() + w.src_y,
-        .runs = runs.runs.data(),
-        .x0 = x0,
-        .x1 = x1,
-        .clipped = x0 > runs.left || x1 < runs.right,
-        .full_coverage = kind == KeyedCopyKind::copy_full_coverage};
-    copy_key_runs(copy);
+// The last kernel asked about. What a kernel is does not change, whichever vector target is chosen later.
+struct LastKind {
+    RowKernel kernel = nullptr;
+    std::int32_t depth = 0;
+    KeyedCopyKind kind = KeyedCopyKind::none;
+};
+LastKind last_kind;  // the engine draws on one thread
+
+}  // namespace
+
+KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
+    LastKind& last = last_kind;
+    if (last.kernel != kernel || last.depth != depth) last = {kernel, depth, kind_of(kernel, depth)};
+    return last.kind;
 }
 
 }  // namespace qzv::graphics2d::renderer

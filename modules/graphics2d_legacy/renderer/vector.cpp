@@ -17,6 +17,7 @@
 #include "key_runs.h"
 #include "vector.h"
 #include "vector_row-inl.h"
+#include "walk.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
@@ -229,83 +230,91 @@ HWY_INLINE void copy_short(D tag, std::uint8_t* d, const std::uint8_t* s, std::s
     }
 }
 
-// A run of n > 0 bytes. Up to four vectors go as overlapping vectors from both ends; a longer run stores its first
-// vector, then vectors at addresses that are whole vectors apart from the destination's start, so that none splits
-// across cache lines, and a last one that ends with the run.
+// A run of more than four vectors: its first vector, then vectors at addresses that are whole vectors apart from
+// the destination's start, so that none splits across cache lines, and the last four, which end with the run. Kept
+// out of line, so that the loop over short runs keeps its registers.
+template <class Op, class D>
+HWY_NOINLINE void copy_long(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    const std::size_t lanes = hn::Lanes(tag);
+    // The last four vectors are read first, so that the loop's loads need not wait on stores to the same bytes.
+    const auto e0 = hn::LoadU(tag, s + n - 4 * lanes), e1 = hn::LoadU(tag, s + n - 3 * lanes);
+    const auto e2 = hn::LoadU(tag, s + n - 2 * lanes), e3 = hn::LoadU(tag, s + n - lanes);
+    hn::StoreU(Op::of(tag, hn::LoadU(tag, s)), tag, d);
+    // 1 .. lanes bytes on; a whole number of pixels, since a pixel's address is a multiple of its size.
+    std::size_t i = lanes - (reinterpret_cast<std::uintptr_t>(d) & (lanes - 1));
+    for (; i + 4 * lanes < n; i += 4 * lanes) {
+        const auto v0 = hn::LoadU(tag, s + i), v1 = hn::LoadU(tag, s + i + lanes);
+        const auto v2 = hn::LoadU(tag, s + i + 2 * lanes), v3 = hn::LoadU(tag, s + i + 3 * lanes);
+        hn::StoreU(Op::of(tag, v0), tag, d + i);
+        hn::StoreU(Op::of(tag, v1), tag, d + i + lanes);
+        hn::StoreU(Op::of(tag, v2), tag, d + i + 2 * lanes);
+        hn::StoreU(Op::of(tag, v3), tag, d + i + 3 * lanes);
+    }
+    hn::StoreU(Op::of(tag, e0), tag, d + n - 4 * lanes);
+    hn::StoreU(Op::of(tag, e1), tag, d + n - 3 * lanes);
+    hn::StoreU(Op::of(tag, e2), tag, d + n - 2 * lanes);
+    hn::StoreU(Op::of(tag, e3), tag, d + n - lanes);
+}
+
+// A run of n > 0 bytes: up to four vectors go as overlapping vectors from both ends.
 template <class Op, class D>
 HWY_INLINE void copy_run(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     const std::size_t lanes = hn::Lanes(tag);
     if (n < 2 * lanes) {
         copy_short<Op>(tag, d, s, n);
-        return;
-    }
-    if (n <= 4 * lanes) {
+    } else if (n <= 4 * lanes) {
         const auto v0 = hn::LoadU(tag, s), v1 = hn::LoadU(tag, s + lanes);
         const auto v2 = hn::LoadU(tag, s + n - 2 * lanes), v3 = hn::LoadU(tag, s + n - lanes);
         hn::StoreU(Op::of(tag, v0), tag, d);
         hn::StoreU(Op::of(tag, v1), tag, d + lanes);
         hn::StoreU(Op::of(tag, v2), tag, d + n - 2 * lanes);
         hn::StoreU(Op::of(tag, v3), tag, d + n - lanes);
-        return;
-    }
-    const auto last = hn::LoadU(tag, s + n - lanes);
-    hn::StoreU(Op::of(tag, hn::LoadU(tag, s)), tag, d);
-    // 1 .. lanes bytes on; a whole number of pixels, since a pixel's address is a multiple of its size.
-    std::size_t i = lanes - (reinterpret_cast<std::uintptr_t>(d) & (lanes - 1));
-    for (; i + lanes < n; i += lanes) hn::StoreU(Op::of(tag, hn::LoadU(tag, s + i)), tag, d + i);
-    hn::StoreU(Op::of(tag, last), tag, d + n - lanes);
-}
-
-// The rows of a copy whose runs all lie within its columns: each run copied as it stands.
-template <class Op>
-HWY_INLINE void copy_whole_runs(const KeyRunCopy& c) {
-    const hn::ScalableTag<std::uint8_t> tag;
-    std::uint8_t* d = reinterpret_cast<std::uint8_t*>(c.destination) - c.x0;
-    const auto* s = reinterpret_cast<const std::uint8_t*>(c.source);
-    const std::ptrdiff_t dp = c.destination_pitch, sp = c.source_pitch;
-    const std::uint32_t* first = c.first;
-    const KeyRun* const runs = c.runs;
-    std::uint32_t i = *first;
-    for (std::int32_t r = c.rows; r > 0; --r) {
-        const std::uint32_t end = *++first;
-        for (; i != end; ++i) {
-            const KeyRun run = runs[i];
-            copy_run<Op>(tag, d + run.start, s + run.start, run.end - run.start);
-        }
-        d += dp;
-        s += sp;
-    }
-}
-
-// The same, each run cut to the columns x0 .. x1 - 1.
-template <class Op>
-HWY_INLINE void copy_clipped_runs(const KeyRunCopy& c) {
-    const hn::ScalableTag<std::uint8_t> tag;
-    std::uint8_t* d = reinterpret_cast<std::uint8_t*>(c.destination) - c.x0;
-    const auto* s = reinterpret_cast<const std::uint8_t*>(c.source);
-    const std::ptrdiff_t dp = c.destination_pitch, sp = c.source_pitch;
-    const std::uint32_t* first = c.first;
-    const KeyRun* const runs = c.runs;
-    const std::uint32_t x0 = c.x0, x1 = c.x1;
-    std::uint32_t i = *first;
-    for (std::int32_t r = c.rows; r > 0; --r) {
-        const std::uint32_t end = *++first;
-        for (; i != end; ++i) {
-            const KeyRun run = runs[i];
-            const std::uint32_t a = run.start < x0 ? x0 : run.start;
-            const std::uint32_t b = run.end > x1 ? x1 : run.end;
-            if (a < b) copy_run<Op>(tag, d + a, s + a, b - a);
-        }
-        d += dp;
-        s += sp;
-    }
-}
-
-void CopyKeyRuns(const KeyRunCopy& c) {
-    if (c.full_coverage) {
-        c.clipped ? copy_clipped_runs<FullCoverage>(c) : copy_whole_runs<FullCoverage>(c);
     } else {
-        c.clipped ? copy_clipped_runs<AsIs>(c) : copy_whole_runs<AsIs>(c);
+        copy_long<Op>(tag, d, s, n);
+    }
+}
+
+// The runs of the walk's rows, each cut to its columns when some run reaches past them: a run at (row, byte
+// offset) goes to the destination at `to + row * destination pitch + offset`, `to` being the address that takes
+// the source's byte 0, which may lie outside the destination and so is kept as a number.
+template <class Op, bool Clipped>
+HWY_INLINE void copy_runs(const KeyRun* run, const KeyRun* const end, std::uintptr_t to, std::ptrdiff_t dp,
+                          const std::uint8_t* from, std::ptrdiff_t sp, std::uint32_t x0, std::uint32_t x1) {
+    const hn::ScalableTag<std::uint8_t> tag;
+    for (; run != end; ++run) {
+        const KeyRun r = *run;
+        std::uint32_t a = r.start, b = r.end;
+        if constexpr (Clipped) {
+            a = a < x0 ? x0 : a;
+            b = b > x1 ? x1 : b;
+            if (a >= b) continue;
+        }
+        const auto y = static_cast<std::ptrdiff_t>(r.row);
+        auto* const d = reinterpret_cast<std::uint8_t*>(to + static_cast<std::uintptr_t>(y * dp) + a);
+        copy_run<Op>(tag, d, from + y * sp + a, b - a);
+    }
+}
+
+void CopyKeyRuns(const RectWalk& w, const KeyRuns& runs, bool full_coverage) {
+    const Bitmap& source = *w.source;
+    const Bitmap& destination = *w.destination;
+    const auto bytes = static_cast<std::uint32_t>(source.depth) / 8;
+    const std::uint32_t x0 = static_cast<std::uint32_t>(w.src_x) * bytes;
+    const std::uint32_t x1 = x0 + static_cast<std::uint32_t>(w.width) * bytes;
+    const KeyRun* const begin = runs.runs.data() + runs.first[static_cast<std::size_t>(w.src_y)];
+    const KeyRun* const end = runs.runs.data() + runs.first[static_cast<std::size_t>(w.src_y + w.height)];
+    const std::ptrdiff_t dp = destination.pitch, sp = source.pitch;
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(destination.pixels) +
+                              static_cast<std::uintptr_t>(std::ptrdiff_t{w.dst_y - w.src_y} * dp) +
+                              static_cast<std::uintptr_t>(w.dst_x) * bytes - x0;
+    const auto* const from = static_cast<const std::uint8_t*>(source.pixels);
+    const bool clipped = x0 > runs.left || x1 < runs.right;
+    if (full_coverage) {
+        clipped ? copy_runs<FullCoverage, true>(begin, end, to, dp, from, sp, x0, x1)
+                : copy_runs<FullCoverage, false>(begin, end, to, dp, from, sp, x0, x1);
+    } else {
+        clipped ? copy_runs<AsIs, true>(begin, end, to, dp, from, sp, x0, x1)
+                : copy_runs<AsIs, false>(begin, end, to, dp, from, sp, x0, x1);
     }
 }
 
@@ -387,9 +396,9 @@ std::size_t vector_target_index() {
     return hwy::GetChosenTarget().GetIndex();
 }
 
-void copy_key_runs(const KeyRunCopy& copy) {
+void walk_key_runs(const RectWalk& walk, const KeyRuns& runs, KeyedCopyKind kind) {
     choose_target();
-    HWY_DYNAMIC_DISPATCH(CopyKeyRuns)(copy);
+    HWY_DYNAMIC_DISPATCH(CopyKeyRuns)(walk, runs, kind == KeyedCopyKind::copy_full_coverage);
 }
 
 const char* vector_target_name() {
