@@ -301,8 +301,9 @@ void CopyKeyRuns(const RectWalk& w, const KeyRuns& runs, bool full_coverage) {
     const auto bytes = static_cast<std::uint32_t>(source.depth) / 8;
     const std::uint32_t x0 = static_cast<std::uint32_t>(w.src_x) * bytes;
     const std::uint32_t x1 = x0 + static_cast<std::uint32_t>(w.width) * bytes;
-    const KeyRun* const begin = runs.runs.data() + runs.first[static_cast<std::size_t>(w.src_y)];
-    const KeyRun* const end = runs.runs.data() + runs.first[static_cast<std::size_t>(w.src_y + w.height)];
+    const auto y0 = static_cast<std::size_t>(w.src_y);
+    const KeyRun* const begin = runs.runs.data() + runs.first[y0];
+    const KeyRun* const end = runs.runs.data() + runs.first[y0 + static_cast<std::size_t>(w.height)];
     const std::ptrdiff_t dp = destination.pitch, sp = source.pitch;
     const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(destination.pixels) +
                               static_cast<std::uintptr_t>(std::ptrdiff_t{w.dst_y - w.src_y} * dp) +
