@@ -230,9 +230,9 @@ HWY_INLINE void copy_short(D tag, std::uint8_t* d, const std::uint8_t* s, std::s
     }
 }
 
-// A run of more than four vectors: its first vector, then vectors at addresses that are whole vectors apart from
+// A run of more than eight vectors: its first vector, then vectors at addresses that are whole vectors apart from
 // the destination's start, so that none splits across cache lines, and the last four, which end with the run. Kept
-// out of line, so that the loop over short runs keeps its registers.
+// out of line, so that the loop over shorter runs keeps its registers.
 template <class Op, class D>
 HWY_NOINLINE void copy_long(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     const std::size_t lanes = hn::Lanes(tag);
@@ -256,7 +256,7 @@ HWY_NOINLINE void copy_long(D tag, std::uint8_t* d, const std::uint8_t* s, std::
     hn::StoreU(Op::of(tag, e3), tag, d + n - lanes);
 }
 
-// A run of n > 0 bytes: up to four vectors go as overlapping vectors from both ends.
+// A run of n > 0 bytes: up to eight vectors go as overlapping vectors from both ends.
 template <class Op, class D>
 HWY_INLINE void copy_run(D tag, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     const std::size_t lanes = hn::Lanes(tag);
@@ -269,6 +269,21 @@ HWY_INLINE void copy_run(D tag, std::uint8_t* d, const std::uint8_t* s, std::siz
         hn::StoreU(Op::of(tag, v1), tag, d + lanes);
         hn::StoreU(Op::of(tag, v2), tag, d + n - 2 * lanes);
         hn::StoreU(Op::of(tag, v3), tag, d + n - lanes);
+    } else if (n <= 8 * lanes) {
+        const std::uint8_t* const t = s + n - 4 * lanes;
+        std::uint8_t* const u = d + n - 4 * lanes;
+        const auto v0 = hn::LoadU(tag, s), v1 = hn::LoadU(tag, s + lanes);
+        const auto v2 = hn::LoadU(tag, s + 2 * lanes), v3 = hn::LoadU(tag, s + 3 * lanes);
+        const auto w0 = hn::LoadU(tag, t), w1 = hn::LoadU(tag, t + lanes);
+        const auto w2 = hn::LoadU(tag, t + 2 * lanes), w3 = hn::LoadU(tag, t + 3 * lanes);
+        hn::StoreU(Op::of(tag, v0), tag, d);
+        hn::StoreU(Op::of(tag, v1), tag, d + lanes);
+        hn::StoreU(Op::of(tag, v2), tag, d + 2 * lanes);
+        hn::StoreU(Op::of(tag, v3), tag, d + 3 * lanes);
+        hn::StoreU(Op::of(tag, w0), tag, u);
+        hn::StoreU(Op::of(tag, w1), tag, u + lanes);
+        hn::StoreU(Op::of(tag, w2), tag, u + 2 * lanes);
+        hn::StoreU(Op::of(tag, w3), tag, u + 3 * lanes);
     } else {
         copy_long<Op>(tag, d, s, n);
     }
