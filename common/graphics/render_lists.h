@@ -99,6 +99,7 @@ public:
             return -1;
         }
         std::copy_n(name, length + 1, st.name.get());
+        st.room = capacity;
         descriptors_[static_cast<std::size_t>(id)] = {st.name.get(), capacity,         grow_step,      0,
                                                       capacity,      st.entries.get(), st.zorder.get()};
         current_ = id;
@@ -219,7 +220,11 @@ private:
         std::unique_ptr<char[]> name;  // stays where it is when the storage moves
         std::unique_ptr<Record[]> entries;
         std::unique_ptr<Record*[]> zorder;
-        std::uint32_t sorted = 0;                        // records in the z-order table
+        std::uint32_t sorted = 0;  // records in the z-order table
+        // Records (and z-order places) that the two arrays hold: at least the capacity, and more once the list has
+        // grown, so that a list that grows step by step copies its records a few times, not at every step. The
+        // places past the capacity stay zeroed until a growth takes them in.
+        std::uint32_t room = 0;
         std::vector<std::unique_ptr<Record[]>> retired;  // outgrown while drawn; freed at the reset
         std::vector<std::unique_ptr<Record*[]>> retired_zorder;
         std::vector<std::uint64_t> sort_keys;  // the z-order sort's keys and scratch, kept between frames
@@ -259,6 +264,8 @@ private:
     }
 
     // Adds the list's grow step; the records keep their values and their order. Gives false after the message.
+    // Within the room the arrays already have, only the capacity moves. Past it, the arrays are made anew with
+    // twice the room (or just the new capacity when that much cannot be had) and the records copied over.
     bool grow_list(std::int32_t list) {
         Descriptor& d = descriptors_[static_cast<std::size_t>(list)];
         Storage& st = storage_[static_cast<std::size_t>(list)];
@@ -267,7 +274,13 @@ private:
             return false;
         }
         const std::uint64_t capacity = std::min<std::uint64_t>(std::uint64_t{d.capacity} + d.grow_step, list_limit);
-        auto entries = zeroed<Record>(capacity);
+        if (capacity <= st.room) {
+            d.capacity = d.zorder_capacity = static_cast<std::uint32_t>(capacity);
+            return true;
+        }
+        std::uint64_t room = std::clamp<std::uint64_t>(std::uint64_t{st.room} * 2, capacity, list_limit);
+        auto entries = zeroed<Record>(room);
+        if (!entries && room > capacity) entries = zeroed<Record>(room = capacity);
         // The room to keep the outgrown arrays is had first, so that nothing below can fail.
         try {
             st.retired.reserve(st.retired.size() + 1);
@@ -279,7 +292,7 @@ private:
             report_list(st.name.get(), ": Error to resize RENDER2D list");
             return false;
         }
-        auto zorder = zeroed<Record*>(capacity);
+        auto zorder = zeroed<Record*>(room);
         if (!zorder) {
             report_list(st.name.get(), ": Error to resize RENDER2DZOrder table");
             return false;
@@ -295,6 +308,7 @@ private:
         d.entries = st.entries.get();
         d.zorder = st.zorder.get();
         d.capacity = d.zorder_capacity = static_cast<std::uint32_t>(capacity);
+        st.room = static_cast<std::uint32_t>(room);
         return true;
     }
 

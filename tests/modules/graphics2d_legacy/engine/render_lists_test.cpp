@@ -66,6 +66,40 @@ TEST_F(RenderListsTest, ListAlwaysKeepsOneFreeRecord) {
     EXPECT_EQ(d->entries[0].owner_word, 42);  // carried over
 }
 
+// Many growths in a row: the capacity moves by the step each time, the records given before keep their values and
+// their order, every record handed out starts zeroed, and the sort sees them all.
+TEST_F(RenderListsTest, GrowingStepByStepKeepsRecordsAndZeroesNewOnes) {
+    GraphicsServices& s = services();
+    const std::int32_t list = s.render_list_create("STEPS", 3, 2);
+    constexpr std::int32_t queued = 200;
+    for (std::int32_t i = 0; i < queued; ++i) {
+        RenderRecord* r = s.render_list_next_entry(list);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->owner_word, 0) << i;
+        EXPECT_EQ(r->entity.transform.position.z, 0) << i;
+        r->owner_word = i + 1;
+        r->entity.transform.position.z = i % 5;
+        const RenderListDescriptor* d = s.render_list_descriptor_get(list);
+        // 3, then 3 + 2k: the smallest that keeps one record free.
+        const auto want = static_cast<std::uint32_t>(i + 2 <= 3 ? 3 : 3 + (i + 2 - 3 + 1) / 2 * 2);
+        EXPECT_EQ(d->capacity, want) << i;
+        EXPECT_EQ(d->zorder_capacity, want) << i;
+    }
+    const RenderListDescriptor* d = s.render_list_descriptor_get(list);
+    for (std::int32_t i = 0; i < queued; ++i) EXPECT_EQ(d->entries[i].owner_word, i + 1);
+    std::vector<std::int32_t> want;
+    for (std::int32_t z = 4; z >= 0; --z) {
+        for (std::int32_t i = 0; i < queued; ++i) {
+            if (i % 5 == z) want.push_back(i + 1);
+        }
+    }
+    EXPECT_EQ(sorted_tags(s, list), want);
+    // Reset and queued again: the records are reused as they were left, not cleared.
+    s.render_list_reset(list);
+    EXPECT_EQ(s.render_list_next_entry(list)->owner_word, 1);
+    EXPECT_EQ(s.render_list_descriptor_get(list)->capacity, d->capacity);
+}
+
 TEST_F(RenderListsTest, SortPutsHighestZFirstAndKeepsQueueOrderForTies) {
     GraphicsServices& s = services();
     const std::int32_t list = s.render_list_create("Z", 8, 8);
