@@ -159,8 +159,17 @@ public:
             st.sort_keys.clear();
         }
         if (st.sort_keys.size() == d->count) {
+            std::uint32_t lowest = 0xffffffffu;
             for (std::uint32_t i = 0; i < d->count; ++i) {
-                st.sort_keys[i] = std::uint64_t{descending_key(d->entries[i].entity.transform.position.z)} << 32 | i;
+                const std::uint32_t key = descending_key(d->entries[i].entity.transform.position.z);
+                lowest = std::min(lowest, key);
+                st.sort_keys[i] = std::uint64_t{key} << 32 | i;
+            }
+            // Keys counted from the lowest sort alike, and a few hundred z values on either side of 0 then differ
+            // in their low bytes alone, which halves the passes of the sort.
+            const std::uint64_t offset = std::uint64_t{lowest} << 32;
+            if (offset != 0) {
+                for (std::uint64_t& key : st.sort_keys) key -= offset;
             }
             sort_by_upper_half(st.sort_keys, st.sort_scratch);
             for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[st.sort_keys[i] & 0xffffffffu];

@@ -120,12 +120,16 @@ TEST_F(RenderListsTest, SortOfManyRecordsIsTheStableOrderOfTheirZ) {
     std::mt19937 random(3);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
     std::uniform_int_distribution<std::int32_t> any(INT_MIN, INT_MAX);
-    for (const bool one_z : {false, true}) {
+    std::uniform_int_distribution<std::int32_t> small(-300, 300);  // a few z on either side of 0, as games use
+    enum class Spread { wide, one_z, near_zero };
+    for (const Spread spread : {Spread::wide, Spread::one_z, Spread::near_zero}) {
         const std::int32_t list = s.render_list_create("MANY", 16, 64);
         constexpr std::size_t count = 3000;
         std::vector<std::int32_t> zs(count), tags(count);
         for (std::size_t i = 0; i < count; ++i) {
-            zs[i] = one_z ? 7 : (i % 3 == 0 ? any(random) : values[pick(random)]);
+            if (spread == Spread::wide) zs[i] = i % 3 == 0 ? any(random) : values[pick(random)];
+            if (spread == Spread::one_z) zs[i] = 7;
+            if (spread == Spread::near_zero) zs[i] = small(random);
             tags[i] = static_cast<std::int32_t>(i);
             queue(s, list, zs[i], tags[i]);
         }
