@@ -604,10 +604,13 @@ void Host::frame() {
 
     s.run_hooks(HookKind::frame);
 
+    // Most processes scanned nothing: their blocks are only read, so that their lines stay clean.
     for (ProcessEntry& e : s.processes) {
         auto* words = reinterpret_cast<HostLocals*>(e.record->locals);
-        words->scan_cursor = 0;
-        words->scan_type = 0;
+        if (words->scan_cursor != 0 || words->scan_type != 0) {
+            words->scan_cursor = 0;
+            words->scan_type = 0;
+        }
         e.detached = false;
     }
     s.throw_fault();

@@ -99,6 +99,7 @@ public:
             return -1;
         }
         std::copy_n(name, length + 1, st.name.get());
+        st.room = capacity;
         descriptors_[static_cast<std::size_t>(id)] = {st.name.get(), capacity,         grow_step,      0,
                                                       capacity,      st.entries.get(), st.zorder.get()};
         current_ = id;
@@ -158,8 +159,17 @@ public:
             st.sort_keys.clear();
         }
         if (st.sort_keys.size() == d->count) {
+            std::uint32_t lowest = 0xffffffffu;
             for (std::uint32_t i = 0; i < d->count; ++i) {
-                st.sort_keys[i] = std::uint64_t{descending_key(d->entries[i].entity.transform.position.z)} << 32 | i;
+                const std::uint32_t key = descending_key(d->entries[i].entity.transform.position.z);
+                lowest = std::min(lowest, key);
+                st.sort_keys[i] = std::uint64_t{key} << 32 | i;
+            }
+            // Keys counted from the lowest sort alike, and a few hundred z values on either side of 0 then differ
+            // in their low bytes alone, which halves the passes of the sort.
+            const std::uint64_t offset = std::uint64_t{lowest} << 32;
+            if (offset != 0) {
+                for (std::uint64_t& key : st.sort_keys) key -= offset;
             }
             sort_by_upper_half(st.sort_keys, st.sort_scratch);
             for (std::uint32_t i = 0; i < d->count; ++i) first[i] = &d->entries[st.sort_keys[i] & 0xffffffffu];
@@ -219,7 +229,11 @@ private:
         std::unique_ptr<char[]> name;  // stays where it is when the storage moves
         std::unique_ptr<Record[]> entries;
         std::unique_ptr<Record*[]> zorder;
-        std::uint32_t sorted = 0;                        // records in the z-order table
+        std::uint32_t sorted = 0;  // records in the z-order table
+        // Records (and z-order places) that the two arrays hold: at least the capacity, and more once the list has
+        // grown, so that a list that grows step by step copies its records a few times, not at every step. The
+        // places past the capacity stay zeroed until a growth takes them in.
+        std::uint32_t room = 0;
         std::vector<std::unique_ptr<Record[]>> retired;  // outgrown while drawn; freed at the reset
         std::vector<std::unique_ptr<Record*[]>> retired_zorder;
         std::vector<std::uint64_t> sort_keys;  // the z-order sort's keys and scratch, kept between frames
@@ -259,6 +273,8 @@ private:
     }
 
     // Adds the list's grow step; the records keep their values and their order. Gives false after the message.
+    // Within the room the arrays already have, only the capacity moves. Past it, the arrays are made anew with
+    // twice the room (or just the new capacity when that much cannot be had) and the records copied over.
     bool grow_list(std::int32_t list) {
         Descriptor& d = descriptors_[static_cast<std::size_t>(list)];
         Storage& st = storage_[static_cast<std::size_t>(list)];
@@ -267,7 +283,13 @@ private:
             return false;
         }
         const std::uint64_t capacity = std::min<std::uint64_t>(std::uint64_t{d.capacity} + d.grow_step, list_limit);
-        auto entries = zeroed<Record>(capacity);
+        if (capacity <= st.room) {
+            d.capacity = d.zorder_capacity = static_cast<std::uint32_t>(capacity);
+            return true;
+        }
+        std::uint64_t room = std::clamp<std::uint64_t>(std::uint64_t{st.room} * 2, capacity, list_limit);
+        auto entries = zeroed<Record>(room);
+        if (!entries && room > capacity) entries = zeroed<Record>(room = capacity);
         // The room to keep the outgrown arrays is had first, so that nothing below can fail.
         try {
             st.retired.reserve(st.retired.size() + 1);
@@ -279,7 +301,7 @@ private:
             report_list(st.name.get(), ": Error to resize RENDER2D list");
             return false;
         }
-        auto zorder = zeroed<Record*>(capacity);
+        auto zorder = zeroed<Record*>(room);
         if (!zorder) {
             report_list(st.name.get(), ": Error to resize RENDER2DZOrder table");
             return false;
@@ -295,6 +317,7 @@ private:
         d.entries = st.entries.get();
         d.zorder = st.zorder.get();
         d.capacity = d.zorder_capacity = static_cast<std::uint32_t>(capacity);
+        st.room = static_cast<std::uint32_t>(room);
         return true;
     }
 

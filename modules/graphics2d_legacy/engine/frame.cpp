@@ -124,6 +124,18 @@ void fetch(const RenderRecord& record) {
     for (std::size_t at = 0; at < sizeof(RenderRecord); at += cache_line) __builtin_prefetch(bytes + at);
 }
 
+// The owner's box words of a record drawn a little ahead, whose record the fetch above has brought in: the drawing
+// writes them, and in z order the owners' blocks lie all over script memory.
+constexpr std::size_t owner_ahead = 2;
+
+void fetch_owner(const RenderRecord& record) {
+    if (record.owner_process == 0) return;
+    const auto* owner = reinterpret_cast<const GraphicsLocals*>(
+        static_cast<std::uintptr_t>(static_cast<std::uint32_t>(record.owner_process)));
+    __builtin_prefetch(&owner->host.drawn_x0, 1);
+    __builtin_prefetch(&owner->host.drawn_y1, 1);
+}
+
 void draw_list(std::int32_t list) {
     FrameState& f = engine().frame;
     render_list_zsort(list);
@@ -132,6 +144,7 @@ void draw_list(std::int32_t list) {
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         RenderRecord* record = sorted[i];
         if (i + fetch_ahead < sorted.size()) fetch(*sorted[i + fetch_ahead]);
+        if (i + owner_ahead < sorted.size()) fetch_owner(*sorted[i + owner_ahead]);
         if (record->draw != nullptr) record->draw(record);
         if (partial_dump && f.update_count < max_update_rects && record->drawn != 0) update_rect_add(*record);
     }

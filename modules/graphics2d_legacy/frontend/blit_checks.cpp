@@ -8,6 +8,7 @@
 #include "overlap.h"
 #include "platform/script_memory/script_memory.h"
 #include "regions.h"
+#include "vector.h"
 
 namespace qzv::graphics2d {
 namespace {
@@ -123,7 +124,41 @@ struct Kernel {
     renderer::RowKernel kernel = nullptr;
     renderer::Cell cell{};
     const TintFx* tint = nullptr;
+    renderer::KeyedCopyKind keyed_copy = renderer::KeyedCopyKind::none;  // which keyed copy the kernel is, if any
 };
+
+bool same_cell(const renderer::Cell& a, const renderer::Cell& b) {
+    return a.depth == b.depth && a.row == b.row && a.column == b.column && a.alpha == b.alpha &&
+           a.source_alpha == b.source_alpha && a.destination_alpha == b.destination_alpha && a.geometry == b.geometry &&
+           a.driver == b.driver;
+}
+
+// The last cell's kernel and keyed-copy kind, under the vector target that chose them: the blits of a frame mostly
+// come in runs of one cell, and each of those finds both here. The kernels follow the target, so a change of
+// target finds them again.
+struct LastKernel {
+    renderer::Cell cell{};
+    std::size_t target = 0;
+    bool kept = false;
+    renderer::RowKernel kernel = nullptr;
+    renderer::KeyedCopyKind keyed_copy = renderer::KeyedCopyKind::none;
+};
+LastKernel last_kernel;
+
+void find_kernel(Kernel& k) {
+    const std::size_t target = renderer::vector_target_index();
+    LastKernel& last = last_kernel;
+    if (!last.kept || last.target != target || !same_cell(last.cell, k.cell)) {
+        last.cell = k.cell;
+        last.target = target;
+        last.kernel = renderer::kept_row_kernel(k.cell);
+        last.keyed_copy = last.kernel != nullptr ? renderer::keyed_copy_kind(last.kernel, k.cell.depth)
+                                                 : renderer::KeyedCopyKind::none;
+        last.kept = true;
+    }
+    k.kernel = last.kernel;
+    k.keyed_copy = last.keyed_copy;
+}
 
 // The tint record that the request reads (null when it reads none), the cell and its kernel, with the GHOST table
 // made fresh for an 8-bit transparency blit. A tint record of another kind gives no kernel and leaves the drawn
@@ -135,7 +170,7 @@ Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t fla
         if (!script_memory::owns(k.tint, sizeof(TintFx)) || k.tint->mode != fx_advanced_tint) return {};
     }
     k.cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
-    k.kernel = renderer::kept_row_kernel(k.cell);
+    find_kernel(k);
     if (k.kernel == nullptr) {  // a cell without a member draws nothing
         refuse(r);
         return {};
@@ -194,7 +229,7 @@ std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, con
     const Kernel k = kernel_for(r, request, flags, renderer::Geometry::rect);
     if (k.kernel == nullptr) return 0;
     // A plain keyed copy of a graphic with key runs copies its runs alone, and reads nothing else.
-    const renderer::KeyedCopyKind kind = renderer::keyed_copy_kind(k.kernel, k.cell.depth);
+    const renderer::KeyedCopyKind kind = k.keyed_copy;
     if (kind != renderer::KeyedCopyKind::none && !walk.hmirror && !walk.vmirror &&
         !renderer::pixels_overlap(*walk.source, *walk.destination)) {
         if (const renderer::KeyRuns* runs = key_runs_for(*walk.source)) {

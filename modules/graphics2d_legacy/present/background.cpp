@@ -1,12 +1,12 @@
 // Restore, clear and fill of the update rectangles: one template over the pixel type each, on the shared walk.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "dirty_rows.h"
 #include "fill_vector.h"
 #include "pixels.h"
 #include "present.h"
+#include "row_copy.h"
 
 namespace qzv::graphics2d::present {
 namespace {
@@ -20,9 +20,9 @@ void restore(const Background& b, std::int32_t whole) {
     const Bitmap& ground = *b.ground;
     for_each_dirty_row(b.update_rects, screen.width, screen.height, wants_whole(b, whole),
                        [&](std::int32_t y, std::int32_t x0, std::int32_t n) {
-                           std::memcpy(row_of<Pixel>(screen.pixels, screen.pitch, y) + x0,
-                                       row_of<const Pixel>(ground.pixels, ground.pitch, y) + x0,
-                                       static_cast<std::size_t>(n) * sizeof(Pixel));
+                           copy_row(row_of<Pixel>(screen.pixels, screen.pitch, y) + x0,
+                                    row_of<const Pixel>(ground.pixels, ground.pitch, y) + x0,
+                                    static_cast<std::size_t>(n) * sizeof(Pixel));
                        });
 }
 

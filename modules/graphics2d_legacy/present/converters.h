@@ -18,6 +18,7 @@
 #include "dirty_rows.h"
 #include "pixels.h"
 #include "present.h"
+#include "row_copy.h"
 
 namespace qzv::graphics2d::present {
 
@@ -51,7 +52,7 @@ struct Pictures {
 template <int column, class Src, class Dst>
 void copy_segment(Dst* out, const Src* in, std::int32_t n, Convert<Src, Dst> convert) {
     if constexpr (std::is_same_v<Src, Dst> && column == 0) {
-        std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(Src));
+        copy_row(out, in, static_cast<std::size_t>(n) * sizeof(Src));
     } else if constexpr (sizeof(Src) == 1) {
         // Eight indices read as one little-endian word (byte k is pixel i + k): the lookups are all that is left.
         std::int32_t i = 0;
@@ -144,7 +145,7 @@ void present_normal2x(const Frame& f, std::int32_t whole, std::int32_t& id) {
     auto block_row = [&](std::int32_t y, std::int32_t x0, std::int32_t n) {
         Dst* upper = p.out(2 * y) + std::ptrdiff_t{2} * x0;
         double_segment<0>(upper, p.in(y) + x0, n, p.convert);
-        std::memcpy(p.out(2 * y + 1) + std::ptrdiff_t{2} * x0, upper, static_cast<std::size_t>(n) * 2 * sizeof(Dst));
+        copy_row(p.out(2 * y + 1) + std::ptrdiff_t{2} * x0, upper, static_cast<std::size_t>(n) * 2 * sizeof(Dst));
     };
     if constexpr (column == 0) {
         const bool all = wants_whole(f, whole, id, own);

@@ -14,7 +14,8 @@ namespace {
 constexpr std::int32_t line = 1, filled_box = 3;
 // A DRAW2D record: four flag bytes and eleven ints.
 constexpr std::size_t draw_record_bytes = 48;
-// Render list 0 starts with 1024 records and grows by 256 once it would be full.
+// Render list 0 starts with 1024 records and grows by 256 once it would be full. Its arrays then double, or take
+// just the step when twice as much cannot be had.
 constexpr std::size_t list0_start = 1024, list0_step = 256;
 
 class DrawListGrowthTest : public Engine {
@@ -57,13 +58,27 @@ TEST_F(DrawListGrowthTest, AnObjectWithoutARenderRecordIsLeftOutOfTheFrame) {
     for (std::int32_t i = 0; i < fitting; ++i) draw(line, 1, i % 320, 0);
     draw(line, 2, 5, 5);
     services().bitmap_clear(services().screen, 0, 0);
-    fail_allocation_of((list0_start + list0_step) * sizeof(RenderRecord));
+    fail_allocation_of(2 * list0_start * sizeof(RenderRecord));
+    also_fail_allocation_of((list0_start + list0_step) * sizeof(RenderRecord));
     host->frame();
     ASSERT_TRUE(allocation_failed());
     EXPECT_EQ(at(7, 0), 1u);
     EXPECT_EQ(at(5, 5), 0u);
     host->frame();
     EXPECT_EQ(at(5, 5), 2u);
+}
+
+TEST_F(DrawListGrowthTest, WithoutRoomForTwiceTheRecordsTheListStillGrowsByItsStep) {
+    const std::int32_t fitting = static_cast<std::int32_t>(list0_start) - 1;
+    for (std::int32_t i = 0; i < fitting; ++i) draw(line, 1, i % 320, 0);
+    draw(line, 2, 5, 5);
+    services().bitmap_clear(services().screen, 0, 0);
+    fail_allocation_of(2 * list0_start * sizeof(RenderRecord));
+    host->frame();
+    ASSERT_TRUE(allocation_failed());
+    EXPECT_TRUE(engine_errors().empty());
+    EXPECT_EQ(at(5, 5), 2u);
+    EXPECT_EQ(services().render_list_descriptor_get(0)->capacity, list0_start + list0_step);
 }
 
 }  // namespace

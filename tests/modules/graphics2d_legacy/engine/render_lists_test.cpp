@@ -66,6 +66,40 @@ TEST_F(RenderListsTest, ListAlwaysKeepsOneFreeRecord) {
     EXPECT_EQ(d->entries[0].owner_word, 42);  // carried over
 }
 
+// Many growths in a row: the capacity moves by the step each time, the records given before keep their values and
+// their order, every record handed out starts zeroed, and the sort sees them all.
+TEST_F(RenderListsTest, GrowingStepByStepKeepsRecordsAndZeroesNewOnes) {
+    GraphicsServices& s = services();
+    const std::int32_t list = s.render_list_create("STEPS", 3, 2);
+    constexpr std::int32_t queued = 200;
+    for (std::int32_t i = 0; i < queued; ++i) {
+        RenderRecord* r = s.render_list_next_entry(list);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->owner_word, 0) << i;
+        EXPECT_EQ(r->entity.transform.position.z, 0) << i;
+        r->owner_word = i + 1;
+        r->entity.transform.position.z = i % 5;
+        const RenderListDescriptor* d = s.render_list_descriptor_get(list);
+        // 3, then 3 + 2k: the smallest that keeps one record free.
+        const auto want = static_cast<std::uint32_t>(i + 2 <= 3 ? 3 : 3 + (i + 2 - 3 + 1) / 2 * 2);
+        EXPECT_EQ(d->capacity, want) << i;
+        EXPECT_EQ(d->zorder_capacity, want) << i;
+    }
+    const RenderListDescriptor* d = s.render_list_descriptor_get(list);
+    for (std::int32_t i = 0; i < queued; ++i) EXPECT_EQ(d->entries[i].owner_word, i + 1);
+    std::vector<std::int32_t> want;
+    for (std::int32_t z = 4; z >= 0; --z) {
+        for (std::int32_t i = 0; i < queued; ++i) {
+            if (i % 5 == z) want.push_back(i + 1);
+        }
+    }
+    EXPECT_EQ(sorted_tags(s, list), want);
+    // Reset and queued again: the records are reused as they were left, not cleared.
+    s.render_list_reset(list);
+    EXPECT_EQ(s.render_list_next_entry(list)->owner_word, 1);
+    EXPECT_EQ(s.render_list_descriptor_get(list)->capacity, d->capacity);
+}
+
 TEST_F(RenderListsTest, SortPutsHighestZFirstAndKeepsQueueOrderForTies) {
     GraphicsServices& s = services();
     const std::int32_t list = s.render_list_create("Z", 8, 8);
@@ -86,12 +120,16 @@ TEST_F(RenderListsTest, SortOfManyRecordsIsTheStableOrderOfTheirZ) {
     std::mt19937 random(3);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
     std::uniform_int_distribution<std::int32_t> any(INT_MIN, INT_MAX);
-    for (const bool one_z : {false, true}) {
+    std::uniform_int_distribution<std::int32_t> small(-300, 300);  // a few z on either side of 0, as games use
+    enum class Spread { wide, one_z, near_zero };
+    for (const Spread spread : {Spread::wide, Spread::one_z, Spread::near_zero}) {
         const std::int32_t list = s.render_list_create("MANY", 16, 64);
         constexpr std::size_t count = 3000;
         std::vector<std::int32_t> zs(count), tags(count);
         for (std::size_t i = 0; i < count; ++i) {
-            zs[i] = one_z ? 7 : (i % 3 == 0 ? any(random) : values[pick(random)]);
+            if (spread == Spread::wide) zs[i] = i % 3 == 0 ? any(random) : values[pick(random)];
+            if (spread == Spread::one_z) zs[i] = 7;
+            if (spread == Spread::near_zero) zs[i] = small(random);
             tags[i] = static_cast<std::int32_t>(i);
             queue(s, list, zs[i], tags[i]);
         }
