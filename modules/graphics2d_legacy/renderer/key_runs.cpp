@@ -50,10 +50,9 @@ KeyRuns key_runs_of(const Bitmap& b) {
     return out;
 }
 
-namespace {
-
-KeyedCopyKind kind_of(RowKernel kernel, std::int32_t depth) {
-    // A kernel draws pixels of its cell's depth, so only the copies of that depth can be it.
+KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
+    // Found again at every call (the front-end keeps its last answer): the members follow the vector target, which
+    // may change. A kernel draws pixels of its cell's depth, so only the copies of that depth can be it.
     switch (depth) {
         case 8:
             return kernel == vectorised(Vectorised::keyed_copy8) ? KeyedCopyKind::copy : KeyedCopyKind::none;
@@ -66,22 +65,6 @@ KeyedCopyKind kind_of(RowKernel kernel, std::int32_t depth) {
         default:
             return KeyedCopyKind::none;
     }
-}
-
-// The last kernel asked about. What a kernel is does not change, whichever vector target is chosen later.
-struct LastKind {
-    RowKernel kernel = nullptr;
-    std::int32_t depth = 0;
-    KeyedCopyKind kind = KeyedCopyKind::none;
-};
-LastKind last_kind;  // the engine draws on one thread
-
-}  // namespace
-
-KeyedCopyKind keyed_copy_kind(RowKernel kernel, std::int32_t depth) {
-    LastKind& last = last_kind;
-    if (last.kernel != kernel || last.depth != depth) last = {kernel, depth, kind_of(kernel, depth)};
-    return last.kind;
 }
 
 }  // namespace qzv::graphics2d::renderer
