@@ -88,6 +88,10 @@ struct Frame {
     // By slot: a block of script memory of the spare size for a struct argument, kept with the frame for the
     // next calls at this depth.
     std::vector<void*> struct_blocks;
+    // The overload whose resolved call set the slots up last, when that call passed every argument: its next
+    // resolved call at this depth finds the codes and defaults in place and writes only the arguments. Any other
+    // call here sets the slots up anew and clears it.
+    const Overload* prepared = nullptr;
 };
 
 struct ProcessEntry {
