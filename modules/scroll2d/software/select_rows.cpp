@@ -13,27 +13,15 @@ HWY_BEFORE_NAMESPACE();
 namespace qzv::scroll2d::software::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The lanes of p where m holds, and zero elsewhere. The wide targets' masked loads take any address; the 128-bit
-// one asks for an aligned address, so there the whole vector is loaded and masked.
-template <class D>
-hn::Vec<D> load_where(hn::Mask<D> m, D d, const hn::TFromD<D>* p) {
-#if HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_SSE4
-    return hn::IfThenElseZero(m, hn::LoadU(d, p));
-#else
-    return hn::MaskedLoad(m, d, p);
-#endif
-}
-
-// A pixel of the background is read only under a hole of the foreground, and one of the target only under holes
-// of both: the result is their union, as each lane takes at most one of them. The rule gives a pixel that it has
-// already written again, so a row of a vector or more ends with the vector that its last pixel closes.
+// The foreground where it is not the key, else the background, or with `keep` the target where both are the
+// key. The rule gives a pixel that it has already written again, so a row of a vector or more ends with the
+// vector that its last pixel closes.
 template <bool keep, class D, class P>
 HWY_INLINE void pixels(D tag, P* d, const P* f, const P* b) {
     const auto front = hn::LoadU(tag, f);
-    const auto hole = hn::Eq(front, hn::Zero(tag));
-    auto under = load_where(hole, tag, b);
-    if constexpr (keep) under = hn::Or(under, load_where(hn::And(hole, hn::Eq(under, hn::Zero(tag))), tag, d));
-    hn::StoreU(hn::Or(front, under), tag, d);
+    auto under = hn::LoadU(tag, b);
+    if constexpr (keep) under = hn::IfThenElse(hn::Eq(under, hn::Zero(tag)), hn::LoadU(tag, d), under);
+    hn::StoreU(hn::IfThenElse(hn::Eq(front, hn::Zero(tag)), under, front), tag, d);
 }
 
 template <bool keep, class P>
