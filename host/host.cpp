@@ -373,28 +373,6 @@ inline Frame& resolved_frame(State& s, const Overload& o, std::size_t passed) {
     return f;
 }
 
-// A struct argument's bytes, mostly a few words: moved inline, as two overlapping halves, up to 32 bytes. A
-// struct of 16 bytes goes as one move of 16, so that the module's read of it comes straight from that store.
-inline void copy_struct(void* to, const void* from, std::size_t n) {
-    auto* d = static_cast<std::byte*>(to);
-    const auto* s = static_cast<const std::byte*>(from);
-    if (n >= 8 && n < 16) {
-        std::uint64_t head = 0, tail = 0;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + n - 8, 8);
-        std::memcpy(d, &head, 8);
-        std::memcpy(d + n - 8, &tail, 8);
-    } else if (n >= 16 && n <= 32) {
-        std::array<std::byte, 16> head{}, tail{};
-        std::memcpy(head.data(), s, 16);
-        std::memcpy(tail.data(), s + n - 16, 16);
-        std::memcpy(d, head.data(), 16);
-        std::memcpy(d + n - 16, tail.data(), 16);
-    } else {
-        std::memcpy(d, s, n);
-    }
-}
-
 // Runs the overload on the slots of the frame and checks what it gave back. Frames are kept for the next calls,
 // since making one anew costs more than a short call; it stays in place while the function runs: a native cannot
 // start another call.
