@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -334,7 +336,7 @@ struct CallBlocks {
 };
 
 // Where a struct argument's bytes go: a block kept with the frame for the next calls, or one of this call's.
-void* struct_place(State& s, Frame& frame, std::size_t i, std::size_t size, CallBlocks& blocks) {
+[[gnu::noinline]] void* struct_place(State& s, Frame& frame, std::size_t i, std::size_t size, CallBlocks& blocks) {
     if (size > State::spare_block_size) return blocks.take(size, false);
     if (frame.struct_blocks[i] == nullptr) frame.struct_blocks[i] = s.allocate(State::spare_block_size);
     return frame.struct_blocks[i];
@@ -354,6 +356,20 @@ inline Frame& next_frame(State& s, const Overload& o) {
     if (f.struct_blocks.size() < n) f.struct_blocks.resize(n, nullptr);
     if (f.slots.size() != n) f.slots.resize(n);
     std::copy(o.slots.begin(), o.slots.end(), f.slots.begin());
+    f.prepared = nullptr;
+    return f;
+}
+
+// The frame of a resolved call that passes `passed` arguments. Such a call writes the word, the element size and
+// a struct's place of every slot that it passes, and nothing else writes the slots of a frame that stays
+// prepared, so a frame that the same overload's last resolved call set up is taken as it stands.
+inline Frame& resolved_frame(State& s, const Overload& o, std::size_t passed) {
+    const bool every_slot = passed == o.slots.size();
+    if (every_slot && s.depth < s.frames.size()) {
+        if (Frame& f = s.frames[s.depth]; f.prepared == &o) return f;
+    }
+    Frame& f = next_frame(s, o);
+    if (every_slot) f.prepared = &o;
     return f;
 }
 
@@ -371,17 +387,19 @@ void run(State& s, Frame& done, const Overload& best) {
     best.native();
     --s.depth;
 
-    if (!done.result_set) s.note_fault(best.text + " set no result");
+    if (!done.result_set) return s.note_fault(best.text + " set no result");
     // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
+    // The value is read only where the kind alone does not settle it: a read of the kind and the value at once
+    // would wait for the two stores that the function's result made.
     const CallResult& r = done.result;
-    const bool error_result = r.kind == CallResult::Kind::int_ && r.int_value == script_error_result;
-    if (done.result_set && !error_result &&
-        (r.kind != best.result_kind ||
-         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best.result_size)))) {
+    const auto error_result = [&r] { return r.kind == CallResult::Kind::int_ && r.int_value == script_error_result; };
+    if ((r.kind != best.result_kind ||
+         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best.result_size))) &&
+        !error_result()) {
         s.note_fault(best.text + " sets a result that its return code " + best.return_code + " does not name");
     }
     // 0 is no text, and so is the INT_MIN of a script error.
-    if (best.text_result && done.result_set && done.result_address != 0 && !error_result) {
+    if (best.text_result && done.result_address != 0 && !error_result()) {
         const char* text = script_ptr<const char>::from_address(done.result_address).get();
         if (script_memory::string_length(text)) {
             done.result.text = text;
@@ -446,18 +464,21 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
     State& s = *state_;
     const Overload& o = *static_cast<const Overload*>(overload);
     CallBlocks blocks(s);
-    Frame& f = next_frame(s, o);
+    Frame& f = resolved_frame(s, o, args.size());
+    Slot* const slots = f.slots.data();
+    const std::int32_t* const sizes = o.struct_sizes.data();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        Slot& slot = f.slots[i];
+        Slot& slot = slots[i];
         const PassedArgument& a = args[i];
         slot.word = a.word;
         slot.element_size = a.element_size;
-        if (o.struct_sizes[i] != 0) {
-            if (a.bytes == nullptr || a.size != static_cast<std::uint32_t>(o.struct_sizes[i])) {
-                wrong_struct_size(o, i, a.size);
-            }
-            slot.bytes = struct_place(s, f, i, a.size, blocks);
-            std::memcpy(slot.bytes, a.bytes, a.size);
+        if (const auto size = static_cast<std::uint32_t>(sizes[i]); size != 0) {
+            if (a.bytes == nullptr || a.size != size) wrong_struct_size(o, i, a.size);
+            // The frame's own block, once it has one, for a struct of the spare size or less.
+            void* place = f.struct_blocks[i];
+            if (place == nullptr || size > State::spare_block_size) place = struct_place(s, f, i, size, blocks);
+            slot.bytes = place;
+            copy_struct(place, a.bytes, size);
         }
     }
     run(s, f, o);

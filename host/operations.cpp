@@ -96,8 +96,9 @@ T word_as(const char* operation) {
     return v;
 }
 
-// The call's result, emptied to be set anew; null outside a call.
-inline CallResult* next_result() {
+// The call's result, emptied to be set anew, its struct bytes left for a struct result to write over; null outside
+// a call.
+inline CallResult* next_result(bool struct_result = false) {
     Frame* f = st().frame();
     if (f == nullptr) {
         st().note_fault("a result outside a script call");
@@ -110,7 +111,7 @@ inline CallResult* next_result() {
     r.int_value = 0;
     r.float_value = 0;
     r.double_value = 0;
-    r.bytes.clear();
+    if (!struct_result) r.bytes.clear();
     r.text.reset();
     return &r;
 }
@@ -154,11 +155,15 @@ void return_struct(const void* data, std::int32_t size) {
         fault_of_call(st().frame(), "return_struct", " of a bad block");
         size = 0;
     }
-    CallResult* r = next_result();
+    CallResult* r = next_result(true);
     if (r == nullptr) return;
     r->kind = CallResult::Kind::struct_;
-    if (r->bytes.capacity() == 0) r->bytes = std::move(st().spare_result);
+    // A struct of the size of the last one is written over its bytes.
     const auto* bytes = static_cast<const std::byte*>(data);
+    if (size > 0 && r->bytes.size() == static_cast<std::size_t>(size)) {
+        return copy_struct(r->bytes.data(), bytes, r->bytes.size());
+    }
+    if (r->bytes.capacity() == 0) r->bytes = std::move(st().spare_result);
     r->bytes.assign(bytes, bytes + size);
 }
 

@@ -2,7 +2,9 @@
 // host API table reach it through `active`.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -88,6 +90,10 @@ struct Frame {
     // By slot: a block of script memory of the spare size for a struct argument, kept with the frame for the
     // next calls at this depth.
     std::vector<void*> struct_blocks;
+    // The overload whose resolved call set the slots up last, when that call passed every argument: its next
+    // resolved call at this depth finds the codes and defaults in place and writes only the arguments. Any other
+    // call here sets the slots up anew and clears it.
+    const Overload* prepared = nullptr;
 };
 
 struct ProcessEntry {
@@ -182,6 +188,28 @@ struct State {
     void report(Report r);
     Frame* frame() { return depth == 0 ? nullptr : &frames[depth - 1]; }  // the innermost call running
 };
+
+// A struct's bytes, mostly a few words: moved inline, as two overlapping halves, up to 32 bytes. A struct of 16
+// bytes goes as one move of 16, so that a read of it comes straight from that store.
+inline void copy_struct(void* to, const void* from, std::size_t n) {
+    auto* d = static_cast<std::byte*>(to);
+    const auto* s = static_cast<const std::byte*>(from);
+    if (n >= 8 && n < 16) {
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, s, 8);
+        std::memcpy(&tail, s + n - 8, 8);
+        std::memcpy(d, &head, 8);
+        std::memcpy(d + n - 8, &tail, 8);
+    } else if (n >= 16 && n <= 32) {
+        std::array<std::byte, 16> head{}, tail{};
+        std::memcpy(head.data(), s, 16);
+        std::memcpy(tail.data(), s + n - 16, 16);
+        std::memcpy(d, head.data(), 16);
+        std::memcpy(d + n - 16, tail.data(), 16);
+    } else {
+        std::memcpy(d, s, n);
+    }
+}
 
 extern State* active;
 

@@ -95,6 +95,16 @@ TEST_F(Calls, AResolvedCallRunsItsSignatureWithEachCallsArguments) {
     const auto pick = host->resolve("pick", 0);
     EXPECT_EQ(pick(4), 407);  // the default that the signature carries
     EXPECT_EQ(pick(5), 507);
+    // The same signature, by handle with every argument and by name, in turns: each call has its own arguments,
+    // and a call that leaves the default out gets the default.
+    const auto pick_both = host->resolve("pick", 0, 0);
+    EXPECT_EQ(pick_both(3, 9), 309);
+    EXPECT_EQ(pick(4), 407);
+    EXPECT_EQ(pick_both(2, 8), 208);
+    EXPECT_EQ(host->call<int>("pick", 6), 607);
+    EXPECT_EQ(pick_both(1, 5), 105);
+    EXPECT_EQ(host->call<int>("pick", 6, 1), 601);
+    EXPECT_EQ(pick(5), 507);
     const auto swap = host->resolve<Pair>("swap", host::Struct::of("pair", Pair{}));
     EXPECT_EQ(swap(host::Struct::of("pair", Pair{1, 2})).a, 2);
     EXPECT_EQ(swap(host::Struct::of("pair", Pair{3, 4})).b, 3);

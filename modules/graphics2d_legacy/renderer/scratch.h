@@ -9,11 +9,13 @@
 namespace qzv::graphics2d::renderer {
 
 struct ScratchRows {
-    std::vector<std::byte> mirrored;    // a mirrored rectangle row, gathered forwards
-    std::vector<std::byte> repeated;    // a narrow tile row, repeated to a useful run
-    std::vector<std::byte> affine;      // an affine span's gathered pixels
-    std::vector<std::byte> scaled;      // a scaled span's gathered pixels
-    std::vector<std::int32_t> columns;  // a scaled span's source columns
+    std::vector<std::byte> mirrored;           // a mirrored rectangle row, gathered forwards
+    std::vector<std::byte> repeated;           // a narrow tile row, repeated to a useful run
+    std::vector<std::byte> affine;             // an affine span's gathered pixels
+    std::vector<std::byte> scaled;             // a scaled span's gathered pixels
+    std::vector<std::int32_t> columns;         // a scaled span's source columns
+    std::vector<std::int32_t> column_offsets;  // and their offsets and bases for a gather by vectors
+    std::vector<std::int32_t> column_bases;
 };
 
 ScratchRows& scratch_rows();

@@ -64,19 +64,13 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
     b.kernel(dst, gathered, span.count, b.inputs);
 }
 
-// One scaled row; `gather` says whether the scratch row must be filled from this source row first. `columns`
-// holds the source column of each pixel of the run, the same for every row.
+// One scaled row onto a destination that it does not overlap, from the scratch row `gathered`; `gather` says
+// whether that row must be filled from this source row first. `columns` holds the source column of each pixel of
+// the run, the same for every row.
 template <class P>
 void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std::int32_t* columns, std::int32_t count,
-            std::int32_t source_row, bool gather) {
-    const Bitmap& s = *b.source;
-    const P* src = row_of<P>(s, source_row);
-    P* dst = row_of<P>(*b.destination, dst_y) + dst_x;
-    if (pixels_overlap(s, *b.destination)) {
-        for (std::int32_t i = 0; i < count; ++i) b.kernel(dst + i, src + columns[i], 1, b.inputs);
-        return;
-    }
-    P* gathered = scratch<P>(scratch_rows().scaled, count);
+            std::int32_t source_row, P* gathered, bool gather) {
+    const P* src = row_of<P>(*b.source, source_row);
     if (gather) {
         // Four at a time, all read before any is stored, so that no store makes the columns read again.
         std::int32_t i = 0;
@@ -89,7 +83,16 @@ void scaled(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std
         }
         for (; i < count; ++i) gathered[i] = src[columns[i]];
     }
-    b.kernel(dst, gathered, count, b.inputs);
+    b.kernel(row_of<P>(*b.destination, dst_y) + dst_x, gathered, count, b.inputs);
+}
+
+// The same onto a destination that shares its pixels: one pixel at a time, each read when its step comes.
+template <class P>
+void scaled_onto_itself(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_y, const std::int32_t* columns,
+                        std::int32_t count, std::int32_t source_row) {
+    const P* src = row_of<P>(*b.source, source_row);
+    P* dst = row_of<P>(*b.destination, dst_y) + dst_x;
+    for (std::int32_t i = 0; i < count; ++i) b.kernel(dst + i, src + columns[i], 1, b.inputs);
 }
 
 }  // namespace
@@ -110,25 +113,55 @@ void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) {
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,
                          std::int64_t step_x)
     : blit_(blit), dst_x_(dst_x), count_(count) {
-    std::vector<std::int32_t>& columns = scratch_rows().columns;
-    if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
+    ScratchRows& rows = scratch_rows();
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<std::int32_t>& columns = rows.columns;
+    if (columns.size() < n) columns.resize(n);
     for (std::int32_t i = 0; i < count; ++i, x += step_x) {
         columns[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(held(x, blit.source->width));
     }
     columns_ = columns.data();
+    overlap_ = pixels_overlap(*blit.source, *blit.destination);
+    if (overlap_) return;
+    const std::size_t bytes = n * static_cast<std::size_t>(std::max(blit.destination->depth / 8, 1));
+    if (rows.scaled.size() < bytes) rows.scaled.resize(bytes);
+    row_ = rows.scaled.data();
+    if (blit.destination->depth != 32) return;
+    gather_ = gather32();
+    if (rows.column_offsets.size() < n) rows.column_offsets.resize(n);
+    if (rows.column_bases.size() < n / gather_.lanes + 1) rows.column_bases.resize(n / gather_.lanes + 1);
+    plan_gather(columns_, count, blit.source->width, gather_.lanes, rows.column_offsets.data(),
+                rows.column_bases.data());
+    plan_ = {columns_, rows.column_offsets.data(), rows.column_bases.data(), count};
 }
 
 void ScaledSpans::draw(std::int32_t dst_y, std::int32_t source_row) {
     const std::int32_t row = std::clamp(source_row, 0, blit_.source->height - 1);
     const bool gather = row != gathered_;
     gathered_ = row;
+    if (overlap_) {
+        switch (blit_.destination->depth) {
+            case 8:
+                return scaled_onto_itself<std::uint8_t>(blit_, dst_x_, dst_y, columns_, count_, row);
+            case 16:
+                return scaled_onto_itself<std::uint16_t>(blit_, dst_x_, dst_y, columns_, count_, row);
+            case 32:
+                return scaled_onto_itself<std::uint32_t>(blit_, dst_x_, dst_y, columns_, count_, row);
+            default:
+                return;
+        }
+    }
     switch (blit_.destination->depth) {
         case 8:
-            return scaled<std::uint8_t>(blit_, dst_x_, dst_y, columns_, count_, row, gather);
+            return scaled(blit_, dst_x_, dst_y, columns_, count_, row, reinterpret_cast<std::uint8_t*>(row_), gather);
         case 16:
-            return scaled<std::uint16_t>(blit_, dst_x_, dst_y, columns_, count_, row, gather);
-        case 32:
-            return scaled<std::uint32_t>(blit_, dst_x_, dst_y, columns_, count_, row, gather);
+            return scaled(blit_, dst_x_, dst_y, columns_, count_, row, reinterpret_cast<std::uint16_t*>(row_), gather);
+        case 32: {
+            auto* gathered = reinterpret_cast<std::uint32_t*>(row_);
+            if (gather) gather_.row(gathered, row_of<std::uint32_t>(*blit_.source, row), plan_);
+            blit_.kernel(row_of<std::uint32_t>(*blit_.destination, dst_y) + dst_x_, gathered, count_, blit_.inputs);
+            return;
+        }
         default:
             return;
     }

@@ -3,10 +3,12 @@
 // destination run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel.h"
 #include "qzv/bitmap.h"
+#include "scaled_gather.h"
 
 namespace qzv::graphics2d::renderer {
 
@@ -50,7 +52,11 @@ private:
     SpanBlit blit_;
     std::int32_t dst_x_, count_;
     const std::int32_t* columns_ = nullptr;
+    bool overlap_ = false;        // the source's pixels and the destination's share bytes
+    std::byte* row_ = nullptr;    // the scratch row of gathered pixels
     std::int32_t gathered_ = -1;  // the source row in the scratch row, or -1
+    Gather32 gather_;             // 32-bit rows that do not overlap: by vectors, as the plan says
+    GatherPlan plan_;
 };
 
 }  // namespace qzv::graphics2d::renderer

@@ -3,6 +3,7 @@
 // Single, front and back draw one plane; both draws the background and then the foreground, in one pass where
 // neither has an alpha channel and the plane alpha is full. At 8 bits the plane alpha counts as full, and at 32
 // bits a plane's alpha channel decides its pixels where its graphic has one.
+#include <array>
 #include <cstring>
 
 #include "modules/scroll2d/graphics.h"
@@ -60,43 +61,48 @@ struct OverUnderAlpha {  // by each pixel's alpha under the plane's
         for (std::int32_t i = 0; i < n; ++i) d[i] = over(s[i], d[i], effective(s[i], plane_alpha));
     }
 };
-// Both planes in one pass: the foreground where it is not the key, else the background.
+// Both planes in one pass: the foreground where it is not the key, else the background, or with `keep` the
+// target where both are the key. The row is the processor's best, taken once for the window.
+template <class P>
 struct Select {
-    template <class P>
-    void operator()(P* d, const P* f, const P* b, std::int32_t n) const {
-        select_row(d, f, b, n);
-    }
-};
-// The same, the target kept where both are the key.
-struct SelectOrKeep {
-    template <class P>
-    void operator()(P* d, const P* f, const P* b, std::int32_t n) const {
-        select_or_keep_row(d, f, b, n);
-    }
+    SelectRow<P> row;
+    void operator()(P* d, const P* f, const P* b, std::int32_t n) const { row(d, f, b, n); }
 };
 
-// Walks the window's rows: each row of the target is split where either ring turns, and the rule runs over
-// the pieces in order.
+// Walks the window's rows: each row of the target is split where either ring turns, at the same columns on every
+// row, and the rule runs over the pieces in order.
 template <class P, class Rule>
 void run(const Scroll<Software>& s, Bitmap& target, const Ring& first, const Ring* second, Rule rule) {
+    struct Piece {
+        std::int32_t at, a, b, n;  // the window column, and the column of each ring, of n pixels
+    };
     const Window& w = s.window;
-    auto* origin = static_cast<std::byte*>(target.pixels) + static_cast<std::ptrdiff_t>(w.y0) * target.pitch +
-                   static_cast<std::ptrdiff_t>(w.x0) * static_cast<std::ptrdiff_t>(sizeof(P));
-    for (std::int32_t r = 0; r < w.height; ++r) {
-        P* d = reinterpret_cast<P*>(origin + static_cast<std::ptrdiff_t>(r) * target.pitch);
-        const P* a = reinterpret_cast<const P*>(first.row(r));
-        const P* b = second != nullptr ? reinterpret_cast<const P*>(second->row(r)) : nullptr;
-        for (std::int32_t c = 0; c < w.width;) {
-            const std::int32_t ca = (first.column_origin() + c) % w.width;
-            std::int32_t n = std::min(w.width - c, w.width - ca);
-            std::int32_t cb = 0;
-            if (b != nullptr) {
-                cb = (second->column_origin() + c) % w.width;
-                n = std::min(n, w.width - cb);
-            }
-            rule(d + c, a + ca, b != nullptr ? b + cb : nullptr, n);
-            c += n;
+    std::array<Piece, 3> pieces{};  // each ring turns at most once in a row
+    std::size_t count = 0;
+    for (std::int32_t c = 0; c < w.width;) {
+        const std::int32_t ca = (first.column_origin() + c) % w.width;
+        std::int32_t n = std::min(w.width - c, w.width - ca);
+        std::int32_t cb = 0;
+        if (second != nullptr) {
+            cb = (second->column_origin() + c) % w.width;
+            n = std::min(n, w.width - cb);
         }
+        pieces[count++] = {c, ca, cb, n};
+        c += n;
+    }
+    auto* d = static_cast<std::byte*>(target.pixels) + static_cast<std::ptrdiff_t>(w.y0) * target.pitch +
+              static_cast<std::ptrdiff_t>(w.x0) * static_cast<std::ptrdiff_t>(sizeof(P));
+    const std::byte* a = first.row(0);
+    const std::byte* b = second != nullptr ? second->row(0) : nullptr;
+    for (std::int32_t r = 0; r < w.height; ++r) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Piece& p = pieces[k];
+            rule(reinterpret_cast<P*>(d) + p.at, reinterpret_cast<const P*>(a) + p.a,
+                 b != nullptr ? reinterpret_cast<const P*>(b) + p.b : nullptr, p.n);
+        }
+        d += target.pitch;
+        a = first.next_row(a);
+        if (b != nullptr) b = second->next_row(b);
     }
 }
 
@@ -155,8 +161,7 @@ struct Composer {
         if (a == full && !alpha_channel(foreground) && !alpha_channel(background)) {
             const Ring& f = ring(foreground);
             const Ring& b = ring(background);
-            if (s.keyed() && !unkeyed) return run<P>(s, target, f, &b, SelectOrKeep{});
-            return run<P>(s, target, f, &b, Select{});
+            return run<P>(s, target, f, &b, Select<P>{select_row<P>(s.keyed() && !unkeyed)});
         }
         back(unkeyed);
         front();

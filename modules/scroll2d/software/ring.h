@@ -36,6 +36,12 @@ public:
 
     // The cache row that holds window row r, and the cache column of window column 0.
     const std::byte* row(std::int32_t r) const { return pixels_.get() + row_offset(r); }
+    // The cache row of the window row after the one in `row`.
+    const std::byte* next_row(const std::byte* row) const {
+        const std::ptrdiff_t bytes = static_cast<std::ptrdiff_t>(width_) * pixel_size_;
+        row += bytes;
+        return row == pixels_.get() + bytes * height_ ? pixels_.get() : row;
+    }
     std::int32_t column_origin() const { return ox_; }
 
 private:

@@ -5,11 +5,12 @@
 
 namespace qzv::scroll2d::software {
 
-// d = f where f is not the key, else b.
 template <class P>
-void select_row(P* d, const P* f, const P* b, std::int32_t n);
-// The same, d kept where both are the key.
+using SelectRow = void (*)(P* d, const P* f, const P* b, std::int32_t n);
+
+// The row of the best vector target that the processor has, taken once for a whole window: with `keep` false,
+// d = f where f is not the key, else b; with `keep`, the same, d kept where both are the key.
 template <class P>
-void select_or_keep_row(P* d, const P* f, const P* b, std::int32_t n);
+SelectRow<P> select_row(bool keep);
 
 }  // namespace qzv::scroll2d::software

@@ -9,6 +9,7 @@
 
 #include "kernel.h"
 #include "span_walk.h"
+#include "tests/support/vector_targets.h"
 
 namespace qzv::test::renderer {
 namespace {
@@ -110,6 +111,45 @@ TEST(SpanWalk, ScaledRowsReadTheirSourceRowWhereverThePreviousRowsCameFrom) {
         }
         EXPECT_EQ(dst.bytes, want.bytes) << "depth " << depth;
     }
+}
+
+// Rows gathered by whole vectors, where a group's columns fit one vector of the source row, and by columns
+// elsewhere: grown, as they are, shrunk, mirrored, from outside the source, up to its last pixel, and from a source
+// narrower than a vector, at run lengths around the vector widths, on each vector target.
+TEST(SpanWalk, ScaledRowsReadWhatAPlainWalkReads) {
+    struct Walk {
+        std::int32_t width;
+        std::int64_t x, step;
+    };
+    const Walk walks[] = {
+        {40, one / 3, one * 2 / 3},        // grown by half
+        {40, 0, one},                      // as they are
+        {70, one / 2, one * 2 + 7},        // shrunk to less than half
+        {40, 40 * one - 1, -one * 2 / 3},  // mirrored and grown
+        {40, -5 * one, one * 3 / 4},       // from outside the left edge
+        {40, 30 * one + 5, one / 4},       // up to the last pixel and held there
+        {3, 0, one / 5},                   // a source narrower than any vector
+        {20, one * 19, 0},                 // one column throughout
+    };
+    on_each_vector_target([&] {
+        for (std::int32_t depth : {8, 16, 32}) {
+            for (const Walk& w : walks) {
+                for (const std::int32_t count : {1, 3, 4, 7, 8, 9, 15, 16, 17, 33, 50}) {
+                    const Picture src(w.width, 3, depth, 11);
+                    Picture dst(52, 3, depth, 5), want(52, 3, depth, 5);
+                    ScaledSpans rows({&dst.bitmap, &src.bitmap, copy(depth), {}}, 2, count, w.x, w.step);
+                    for (std::int32_t y = 0; y < 3; ++y) {
+                        rows.draw(y, 2 - y);
+                        for (std::int32_t i = 0; i < count; ++i) {
+                            want.put(2 + i, y, src.at(pixel_of(w.x + i * w.step, w.width), 2 - y));
+                        }
+                    }
+                    EXPECT_EQ(dst.bytes, want.bytes)
+                        << "depth " << depth << " width " << w.width << " from " << w.x << " count " << count;
+                }
+            }
+        }
+    });
 }
 
 TEST(SpanWalk, ABitmapDrawnOntoItselfReadsEachPixelWhenItsStepComes) {
