@@ -52,7 +52,7 @@ constexpr std::size_t aligned_row_vectors = 6;
 // it was written and no partial vector is needed. Where a rule draws no pixel of a vector, the destination is
 // neither read nor written there; where the source alone decides the result, the destination is written without
 // being read, so that the fetch of a far row stalls nothing.
-template <class Rule, class D>
+template <class Rule, bool Aligned = false, class D>
 HWY_INLINE void whole_vectors(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t n, const RowInputs& in) {
     const std::size_t lanes = hn::Lanes(tag);
     const std::size_t last = n - lanes;
@@ -70,7 +70,7 @@ HWY_INLINE void whole_vectors(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, s
     const bool tail_drawn = !Rule::draws_none(tag, tail_source, in);
     const auto tail = tail_drawn ? result(tail_source, last) : tail_source;
     std::size_t i = 0;
-    if constexpr (aligns_destination<Rule>) {
+    if constexpr (Aligned) {
         // The pixels before the destination's first whole vector: the row's first vector and that aligned one
         // overlap, so both are computed from the untouched destination before either is stored, and the rest of
         // the row is read and written a whole vector at a time, none of them split across two cache lines.
@@ -78,7 +78,7 @@ HWY_INLINE void whole_vectors(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, s
         const auto address = reinterpret_cast<std::uintptr_t>(d);
         const std::size_t skew = (bytes - address % bytes) % bytes;
         const std::size_t k = skew / sizeof(hn::TFromD<D>);
-        if (n >= aligned_row_vectors * lanes && skew % sizeof(hn::TFromD<D>) == 0) {
+        if (skew % sizeof(hn::TFromD<D>) == 0) {
             if (k != 0) {
                 const auto head_source = hn::LoadU(tag, s), first_source = hn::LoadU(tag, s + k);
                 const bool head_drawn = !Rule::draws_none(tag, head_source, in);
@@ -131,6 +131,14 @@ void vector_rows_of(D tag, std::byte* d, const std::byte* s, std::size_t n, cons
             }
         }
         return;
+    }
+    if constexpr (aligns_destination<Rule>) {
+        if (n >= aligned_row_vectors * hn::Lanes(tag)) {
+            for (std::int32_t r = 0; r < rows; ++r) {
+                row(r, [&](P* dr, const P* sr) { whole_vectors<Rule, true>(tag, dr, sr, n, in); });
+            }
+            return;
+        }
     }
     for (std::int32_t r = 0; r < rows; ++r) {
         row(r, [&](P* dr, const P* sr) { whole_vectors<Rule>(tag, dr, sr, n, in); });
