@@ -141,6 +141,27 @@ struct PerChannel {
 template <class D>
 using Bytes = hn::Repartition<std::uint8_t, D>;
 
+// Whether 16-bit lanes of whole 128-bit blocks pack back to bytes block by block, in the order that ZipLower and
+// ZipUpper widened them.
+template <class D>
+constexpr bool packs_blocks = HWY_ARCH_X86&& hn::MaxLanes(D()) * sizeof(hn::TFromD<D>) >= 16;
+
+// The 16-bit lanes of `low` and then `high` in each block as bytes, each lane at most 255.
+template <class B, class V>
+hn::Vec<B> pack_blocks(B, V low, V high) {
+#if HWY_ARCH_X86
+    if constexpr (hn::MaxLanes(B()) == 64) {
+        return hn::Vec<B>{_mm512_packus_epi16(low.raw, high.raw)};
+    } else if constexpr (hn::MaxLanes(B()) == 32) {
+        return hn::Vec<B>{_mm256_packus_epi16(low.raw, high.raw)};
+    } else {
+        return hn::Vec<B>{_mm_packus_epi16(low.raw, high.raw)};
+    }
+#else
+    static_assert(sizeof(V) == 0, "packs_blocks holds on x86 alone");
+#endif
+}
+
 struct Copy {  // s itself: fx_solid's weighted copies
     static constexpr bool keeps = false;
     template <class D>
@@ -175,22 +196,37 @@ struct Subtract : PerChannel<Subtract> {
 };
 
 // s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969. On the
-// four bytes at once, blue and red are products of the even bytes in place; green's product is the high half of the
-// product of the two green bytes left where they stand, (s.g << 8)(d.g << 8) >> 16, and the alpha byte masked away
-// in both makes that lane's product 0, so K's alpha byte is 0 unmasked. Each quotient is (x 0x8081) >> 23: the even
-// ones shifted down to their bytes, green's taken as (x 0x8081) >> 15 and cut to its byte.
+// four bytes at once, each byte is widened to a 16-bit lane of its own, the lower and the upper pixels of each
+// 128-bit block apart, so that one product and one quotient serve every channel of those pixels; the quotient
+// (x 0x8081) >> 23 takes a reciprocal of 0 in the alpha lanes, which makes K's alpha byte 0, and packing the lanes
+// back to bytes puts every byte where it came from.
 struct Multiply : PerChannel<Multiply> {
     static constexpr bool clears_alpha = true;
     template <class D>
     static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
-        const hn::Repartition<std::uint16_t, D> h;
-        const auto even = hn::Set(tag, 0x00FF00FFu), green = hn::Set(tag, 0xFF00u);
-        const auto lanes = [&](Vec<D> v, Vec<D> mask) { return hn::BitCast(h, hn::And(v, mask)); };
-        const auto reciprocal = hn::Set(h, 0x8081);
-        const auto blue_red = hn::MulHigh(hn::Mul(lanes(s, even), lanes(d, even)), reciprocal);
-        const auto greens = hn::MulHigh(hn::MulHigh(lanes(s, green), lanes(d, green)), reciprocal);
-        return hn::Or(hn::BitCast(tag, hn::ShiftRight<7>(blue_red)),
-                      hn::And(hn::BitCast(tag, hn::ShiftLeft<1>(greens)), green));
+        if constexpr (packs_blocks<D>) {
+            const Bytes<D> b;
+            const hn::Repartition<std::uint16_t, D> h;
+            const auto zero = hn::Zero(b);
+            const auto sb = hn::BitCast(b, s), db = hn::BitCast(b, d);
+            const auto reciprocal = hn::BitCast(h, hn::Set(hn::Repartition<std::uint64_t, D>(), 0x0000808180818081u));
+            const auto quotient = [&](auto x) { return hn::ShiftRight<7>(hn::MulHigh(x, reciprocal)); };
+            const auto low = quotient(hn::Mul(hn::ZipLower(h, sb, zero), hn::ZipLower(h, db, zero)));
+            const auto high = quotient(hn::Mul(hn::ZipUpper(h, sb, zero), hn::ZipUpper(h, db, zero)));
+            return hn::BitCast(tag, pack_blocks(b, low, high));
+        } else {
+            // Blue and red are products of the even bytes in place; green's product is the high half of the
+            // product of the two green bytes left where they stand, and the alpha byte masked away in both makes
+            // that lane's product 0. Green's quotient is taken as (x 0x8081) >> 15 and cut to its byte.
+            const hn::Repartition<std::uint16_t, D> h;
+            const auto even = hn::Set(tag, 0x00FF00FFu), green = hn::Set(tag, 0xFF00u);
+            const auto lanes = [&](Vec<D> v, Vec<D> mask) { return hn::BitCast(h, hn::And(v, mask)); };
+            const auto reciprocal = hn::Set(h, 0x8081);
+            const auto blue_red = hn::MulHigh(hn::Mul(lanes(s, even), lanes(d, even)), reciprocal);
+            const auto greens = hn::MulHigh(hn::MulHigh(lanes(s, green), lanes(d, green)), reciprocal);
+            return hn::Or(hn::BitCast(tag, hn::ShiftRight<7>(blue_red)),
+                          hn::And(hn::BitCast(tag, hn::ShiftLeft<1>(greens)), green));
+        }
     }
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
@@ -639,6 +675,7 @@ constexpr bool skips_key_vectors =
 template <class P, class K, class Mix, bool Keyed>
 struct Rule {
     using Pixel = P;
+    static constexpr bool aligns_destination = true;
     template <class D>
     static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
         if constexpr (Keyed && skips_key_vectors<K, Mix>) {

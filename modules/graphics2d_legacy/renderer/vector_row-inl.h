@@ -40,12 +40,19 @@ void store_drawn(D tag, const hn::TFromD<D>* s, hn::TFromD<D>* d, const RowInput
     }
 }
 
+// A rule that asks for its destination to be read and written on whole aligned vectors where the row is long enough.
+template <class Rule>
+concept aligns_destination = Rule::aligns_destination;
+
+// The vectors that a row needs before aligning pays: a short row spends on its head what its aligned vectors save.
+constexpr std::size_t aligned_row_vectors = 6;
+
 // Runs a rule over a row of at least one vector: whole vectors from the left, and the row's last whole vector,
 // computed from the untouched destination before the others and stored after them, so that no pixel is read after
 // it was written and no partial vector is needed. Where a rule draws no pixel of a vector, the destination is
 // neither read nor written there; where the source alone decides the result, the destination is written without
 // being read, so that the fetch of a far row stalls nothing.
-template <class Rule, class D>
+template <class Rule, bool Aligned = false, class D>
 HWY_INLINE void whole_vectors(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, std::size_t n, const RowInputs& in) {
     const std::size_t lanes = hn::Lanes(tag);
     const std::size_t last = n - lanes;
@@ -62,7 +69,37 @@ HWY_INLINE void whole_vectors(D tag, hn::TFromD<D>* d, const hn::TFromD<D>* s, s
     };
     const bool tail_drawn = !Rule::draws_none(tag, tail_source, in);
     const auto tail = tail_drawn ? result(tail_source, last) : tail_source;
-    for (std::size_t i = 0; i < last; i += lanes) {
+    std::size_t i = 0;
+    if constexpr (Aligned) {
+        // The pixels before the destination's first whole vector: the row's first vector and that aligned one
+        // overlap, so both are computed from the untouched destination before either is stored, and the rest of
+        // the row is read and written a whole vector at a time, none of them split across two cache lines.
+        const std::size_t bytes = lanes * sizeof(hn::TFromD<D>);
+        const auto address = reinterpret_cast<std::uintptr_t>(d);
+        const std::size_t skew = (bytes - address % bytes) % bytes;
+        const std::size_t k = skew / sizeof(hn::TFromD<D>);
+        if (skew % sizeof(hn::TFromD<D>) == 0) {
+            if (k != 0) {
+                const auto head_source = hn::LoadU(tag, s), first_source = hn::LoadU(tag, s + k);
+                const bool head_drawn = !Rule::draws_none(tag, head_source, in);
+                const bool first_drawn = !Rule::draws_none(tag, first_source, in);
+                const auto head = head_drawn ? result(head_source, 0) : head_source;
+                const auto first = first_drawn ? result(first_source, k) : first_source;
+                if (head_drawn) hn::StoreU(head, tag, d);
+                if (first_drawn) hn::Store(first, tag, d + k);
+                i = k + lanes;
+            }
+            for (; i < last; i += lanes) {
+                const auto source_vector = hn::LoadU(tag, s + i);
+                if (Rule::draws_none(tag, source_vector, in)) continue;
+                const bool read = !Rule::source_decides(tag, source_vector, in);
+                hn::Store(Rule::apply(tag, source_vector, read ? hn::Load(tag, d + i) : source_vector, in), tag, d + i);
+            }
+            if (tail_drawn) hn::StoreU(tail, tag, d + last);
+            return;
+        }
+    }
+    for (; i < last; i += lanes) {
         const auto source_vector = hn::LoadU(tag, s + i);
         if (!Rule::draws_none(tag, source_vector, in)) hn::StoreU(result(source_vector, i), tag, d + i);
     }
@@ -94,6 +131,14 @@ void vector_rows_of(D tag, std::byte* d, const std::byte* s, std::size_t n, cons
             }
         }
         return;
+    }
+    if constexpr (aligns_destination<Rule>) {
+        if (n >= aligned_row_vectors * hn::Lanes(tag)) {
+            for (std::int32_t r = 0; r < rows; ++r) {
+                row(r, [&](P* dr, const P* sr) { whole_vectors<Rule, true>(tag, dr, sr, n, in); });
+            }
+            return;
+        }
     }
     for (std::int32_t r = 0; r < rows; ++r) {
         row(r, [&](P* dr, const P* sr) { whole_vectors<Rule>(tag, dr, sr, n, in); });

@@ -58,6 +58,24 @@ std::vector<std::uint32_t> run(RowKernel kernel, std::vector<std::uint32_t> d, c
     return {d_n.begin(), d_n.end()};
 }
 
+// The kernel over a destination `offset` pixels past a cache line's start.
+template <class P>
+std::vector<std::uint32_t> run_at(RowKernel kernel, const std::vector<std::uint32_t>& d,
+                                  const std::vector<std::uint32_t>& s, const RowInputs& in, std::size_t offset) {
+    constexpr std::size_t line = 64;
+    std::vector<P> s_n(s.begin(), s.end()), buffer(d.size() + 2 * line);
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+    P* const d_n = buffer.data() + ((line - start % line) % line) / sizeof(P) + offset;
+    std::copy(d.begin(), d.end(), d_n);
+    kernel(d_n, s_n.data(), static_cast<std::int32_t>(d.size()), in);
+    return {d_n, d_n + d.size()};
+}
+
+std::int32_t intensities_of(std::uint32_t word) {
+    constexpr std::int32_t intensities[] = {0, 1, 128, 200, 255};
+    return intensities[word % std::size(intensities)];
+}
+
 std::string describe(const Cell& c, const Blit& b, std::size_t width) {
     return std::string(vector_target_name()) + " depth " + std::to_string(c.depth) + " row " + std::to_string(c.row) +
            " column " + std::to_string(static_cast<int>(c.column)) + " alpha " + std::to_string(c.alpha) +
@@ -111,6 +129,50 @@ TEST(BlendReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
     Pixels pixels;
     on_every_vector_target([&] {
         for (const Driver driver : {Driver::plain, Driver::mmx}) check_every_cell(pixels, driver);
+    });
+}
+
+// A long row reads and writes its destination on aligned vectors after a head that overlaps the first of them: rows
+// long enough for that, at every offset of the destination from a cache line, in every blend of both depths.
+TEST(BlendReference, LongRowsMatchTheirRuleAtEveryDestinationOffset) {
+    Pixels pixels;
+    constexpr std::size_t line = 64;
+    on_every_vector_target([&] {
+        for (const Driver driver : {Driver::plain, Driver::mmx}) {
+            for (std::int32_t row = add; row <= tint; ++row) {
+                for (KeyColumn column : {KeyColumn::key, KeyColumn::nokey}) {
+                    for (std::int32_t alpha : {128, 255}) {
+                        for (std::int32_t depth : {16, 32}) {
+                            for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
+                                const Cell cell{
+                                    depth,          row,   column, alpha, (variant & 1) != 0, (variant & 2) != 0,
+                                    Geometry::rect, driver};
+                                const RowKernel kernel = row_kernel(cell);
+                                ASSERT_NE(kernel, nullptr) << describe(cell, {}, 0);
+                                const std::size_t size = depth == 16 ? 2 : 4, width = 211;
+                                for (std::size_t offset = 0; offset < line / size; ++offset) {
+                                    const Blit b{depth, pixels.next(depth, -1), intensities_of(pixels.word())};
+                                    std::vector<std::uint32_t> s(width), d(width), want(width);
+                                    for (std::size_t i = 0; i < width; ++i) {
+                                        s[i] = pixels.next(depth, i / 40 % 2 == 0 ? 0 : -1);
+                                        d[i] = pixels.next(depth, -1);
+                                        want[i] = blend_reference(cell, b, s[i], d[i]);
+                                    }
+                                    const RowInputs in{.alpha = alpha,
+                                                       .channels = channel_set(cell),
+                                                       .tint = b.tint,
+                                                       .intensity = b.intensity};
+                                    const std::vector<std::uint32_t> got =
+                                        depth == 16 ? run_at<std::uint16_t>(kernel, d, s, in, offset)
+                                                    : run_at<std::uint32_t>(kernel, d, s, in, offset);
+                                    ASSERT_EQ(got, want) << describe(cell, b, width) << " offset " << offset;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
     });
 }
 
