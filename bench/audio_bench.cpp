@@ -80,7 +80,7 @@ void realtime(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    qzv::bench::pair("mix256", "realtime", mix256, realtime, {voices});
+    qzv::bench::pair("mix256", "realtime", mix256, realtime, {voices}, qzv::bench::Clock::wall);
     return true;
 }();
 

@@ -1,6 +1,6 @@
-// The blend modes on the renderer's sprites (sprites.h): add against pixman's ADD, multiply against SDL's multiply
-// blend, a translucent 16-bit copy against SDL's surface alpha, and the slowest of all 32-bit rectangle cells
-// against a plain copy of the same rows.
+// The blend modes on the renderer's sprites (sprites.h): add against pixman's ADD, multiply against our own add (its
+// pixels checked once against SDL's multiply blend), a translucent 16-bit copy against SDL's surface alpha, and the
+// slowest of all 32-bit rectangle cells against a plain copy of the same rows.
 #include <SDL.h>
 #include <pixman.h>
 

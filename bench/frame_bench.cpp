@@ -1,8 +1,9 @@
 // Whole frames: processes with a 32-pixel keyed sprite each are collected, sorted by z, drawn onto the 1280 x 720
-// screen and presented, against SDL's software renderer drawing as many textured rectangles onto a surface. And
-// the same frame with 50,000 and 1,000 processes, so that the cost per sprite can be compared.
+// screen and presented, against SDL's software renderer drawing as many textured rectangles onto a surface in the
+// same order. And the same frame with 50,000 and 1,000 processes, so that the cost per sprite can be compared.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "qzv/render.h"
 #include "qzv_host/host.h"
 #include "ratio.h"
+#include "sprites.h"
 
 namespace {
 
@@ -42,8 +44,10 @@ std::uint32_t sprite_pixel(std::int32_t x, std::int32_t y) {
     return dist < r ? 0x00406080u + static_cast<std::uint32_t>(x * 4) : 0;
 }
 
-void frame_ours(benchmark::State& state, std::int64_t processes) {
-    const std::unique_ptr<qzv::host::Host> graphics = qzv::bench::graphics_host(width, height, 32);
+// A host whose processes each show the sprite at one of the places, after the first frame, which sets the lists
+// up; null after the reason for the state when the sprite cannot be had.
+std::unique_ptr<qzv::host::Host> our_frame(benchmark::State& state, std::int64_t processes) {
+    std::unique_ptr<qzv::host::Host> graphics = qzv::bench::graphics_host(width, height, 32);
     qzv::host::Host& host = *graphics;
     host.call("set_fps", 0, 0);
     auto& services = *static_cast<qzv::GraphicsServices*>(host.api().graphics_services);
@@ -56,7 +60,7 @@ void frame_ours(benchmark::State& state, std::int64_t processes) {
     }
     if (!qzv::bench::reload_from_file(host, sprite_code)) {  // as a game's sprites come from files
         state.SkipWithError("the sprite could not be saved and loaded again");
-        return;
+        return nullptr;
     }
     for (const Place& p : places(processes)) {
         const qzv::ProcessId process = host.spawn(1);
@@ -65,14 +69,40 @@ void frame_ours(benchmark::State& state, std::int64_t processes) {
         locals.render.transform.set.anchor = 0;
         locals.render.transform.position = {p.x, p.y, p.z};
     }
-    host.frame();  // the first frame sets the lists up
-    for (auto _ : state) host.frame();
+    host.frame();
+    return graphics;
+}
+
+void frame_ours(benchmark::State& state, std::int64_t processes) {
+    const std::unique_ptr<qzv::host::Host> host = our_frame(state, processes);
+    if (host == nullptr) return;
+    for (auto _ : state) host->frame();
     state.SetItemsProcessed(state.iterations() * processes);
+}
+
+// The places in the order that our frame draws them: the highest z first, places of one z in the order of their
+// processes.
+std::vector<Place> drawing_order(std::int64_t processes) {
+    std::vector<Place> at = places(processes);
+    std::stable_sort(at.begin(), at.end(), [](const Place& a, const Place& b) { return a.z > b.z; });
+    return at;
+}
+
+// Our screen after its first frame against SDL's, once, outside the timed loop: the key and full coverage both
+// copy, so the colours must be the same to the bit.
+bool same_frame(benchmark::State& state, std::int64_t processes, SDL_Surface* theirs) {
+    const std::unique_ptr<qzv::host::Host> host = our_frame(state, processes);
+    if (host == nullptr) return false;
+    const auto& services = *static_cast<qzv::GraphicsServices*>(host->api().graphics_services);
+    namespace sprites = qzv::bench::sprites;
+    return sprites::same_grounds(state, "frame10k", side, sprites::ground_of(services.screen),
+                                 sprites::ground_of(theirs), 0, {.mask = 0xFFFFFF});
 }
 
 // SDL's software renderer as its users drive it: a static ARGB8888 texture made from a surface, blended by its
 // alpha (the key as coverage 0, since a texture from a keyed surface turns the key into alpha), one RenderCopy a
-// sprite onto a screen of the same format, whose blit is SDL's per-pixel alpha row blitter.
+// sprite onto a screen of the same format, whose blit is SDL's per-pixel alpha row blitter. Its present onto a
+// surface has nothing to show, where ours still converts its screen into the display's buffer every frame.
 void frame_sdl(benchmark::State& state, std::int64_t processes) {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
@@ -87,8 +117,8 @@ void frame_sdl(benchmark::State& state, std::int64_t processes) {
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const std::vector<Place> at = places(processes);
-    for (auto _ : state) {
+    const std::vector<Place> at = drawing_order(processes);
+    const auto frame = [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const Place& p : at) {
@@ -96,8 +126,12 @@ void frame_sdl(benchmark::State& state, std::int64_t processes) {
             SDL_RenderCopy(renderer, texture, nullptr, &to);
         }
         SDL_RenderPresent(renderer);
+    };
+    frame();
+    if (same_frame(state, processes, screen)) {
+        for (auto _ : state) frame();
+        state.SetItemsProcessed(state.iterations() * processes);
     }
-    state.SetItemsProcessed(state.iterations() * processes);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(picture);
     SDL_DestroyRenderer(renderer);
@@ -107,6 +141,7 @@ void frame_sdl(benchmark::State& state, std::int64_t processes) {
 const bool registered = [] {
     const auto ours = [](std::int64_t n) { return [n](benchmark::State& s) { frame_ours(s, n); }; };
     qzv::bench::pair("frame10k", "sdl", ours(10000), [](benchmark::State& s) { frame_sdl(s, 10000); });
+    // Our own frame of 1,000 processes, per sprite: a frame fifty times as full should cost each sprite about as much.
     qzv::bench::pair("frame50k", "frame1k", ours(50000), ours(1000));
     return true;
 }();

@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,32 @@ void present_frames(benchmark::State& state, std::int32_t depth, std::int32_t sc
     state.SetBytesProcessed(state.iterations() * k * width * k * height * 4);
 }
 
+// Our picture of the same screen, once, against the yardstick's: each pixel's colour as ours has it once `theirs`
+// is masked (a yardstick may spread a 16-bit colour's top bits into the low bits of each channel, ours leaves them
+// 0). False after the reason for the state.
+bool same_video(benchmark::State& state, std::int32_t depth, const Picture& theirs, std::uint32_t mask) {
+    Picture screen(width, height, depth, 0);
+    Picture video(width, height, 32, row_padding);
+    const Palette palette;
+    present::Frame frame{.screen = &screen.bitmap, .video = &video.bitmap, .palette32 = palette.colours};
+    std::int32_t id = present::unknown_picture;
+    present::select_converter({.screen_depth = depth, .video_depth = 32, .scale = 0, .simd = false})(frame, 1, id);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(video.bitmap.pitch / 4) +
+                            static_cast<std::size_t>(x);
+            const std::uint32_t ours = video.words[at] & 0xFFFFFF, yardstick = theirs.words[at] & mask;
+            if (ours == yardstick) continue;
+            char what[120];
+            std::snprintf(what, sizeof what, "present%d: at (%d, %d) ours %#x, the yardstick %#x", depth, x, y, ours,
+                          yardstick);
+            state.SkipWithError(what);
+            return false;
+        }
+    }
+    return true;
+}
+
 void present8(benchmark::State& state) { present_frames(state, 8, 0); }
 void present16(benchmark::State& state) { present_frames(state, 16, 0); }
 void present32(benchmark::State& state) { present_frames(state, 32, 0); }
@@ -108,16 +135,20 @@ void sdl_blit8(benchmark::State& state) {
         colours[i] = {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c), 255};
     }
     SDL_SetPaletteColors(src->format->palette, colours, 0, 256);
-    for (auto _ : state) {
-        SDL_BlitSurface(src, nullptr, dst, nullptr);
-        benchmark::ClobberMemory();
+    SDL_BlitSurface(src, nullptr, dst, nullptr);
+    if (same_video(state, 8, video, 0xFFFFFF)) {
+        for (auto _ : state) {
+            SDL_BlitSurface(src, nullptr, dst, nullptr);
+            benchmark::ClobberMemory();
+        }
     }
     SDL_FreeSurface(dst);
     SDL_FreeSurface(src);
     state.SetBytesProcessed(state.iterations() * std::int64_t{width} * height * 4);
 }
 
-// SRC r5g6b5 onto x8r8g8b8, unscaled: pixman's SIMD src_0565_8888 fast path, a conversion of the rows alone.
+// SRC r5g6b5 onto x8r8g8b8, unscaled: no compositing, pixman's plain conversion of the rows through its vector
+// fetch of r5g6b5, the quickest way it has between these formats.
 void pixman_src16(benchmark::State& state) {
     Picture screen(width, height, 16, 0);
     Picture video(width, height, 32, row_padding);
@@ -125,16 +156,18 @@ void pixman_src16(benchmark::State& state) {
         pixman_image_create_bits(PIXMAN_r5g6b5, width, height, screen.words.data(), screen.bitmap.pitch);
     pixman_image_t* dst =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, video.words.data(), video.bitmap.pitch);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, width, height);
-        benchmark::ClobberMemory();
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, width, height);
+    if (same_video(state, 16, video, 0xF8FCF8)) {
+        for (auto _ : state) {
+            pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, width, height);
+            benchmark::ClobberMemory();
+        }
     }
     pixman_image_unref(dst);
     pixman_image_unref(src);
     state.SetBytesProcessed(state.iterations() * std::int64_t{width} * height * 4);
 }
 
-// The limit of any converter: libc's vector memcpy of the bytes written.
 // memcpy of the rows that a converter writes, from a picture of the same size.
 void memcpy_rows(benchmark::State& state, std::int32_t k) {
     Picture from(k * width, k * height, 32, 0);
