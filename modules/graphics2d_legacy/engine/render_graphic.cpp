@@ -105,7 +105,8 @@ Head head_of(const void* entity) {
         e.transform.position.x = in_pixels(e.transform.position.x, res);
         e.transform.position.y = in_pixels(e.transform.position.y, res);
     }
-    e.transform.rotation.z %= full_turn;
+    // An angle within a turn is its own remainder: most are, and they skip the division.
+    if (std::int32_t& z = e.transform.rotation.z; z >= full_turn || z <= -full_turn) z %= full_turn;
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
