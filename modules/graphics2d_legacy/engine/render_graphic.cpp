@@ -20,12 +20,14 @@
 namespace qzv::graphics2d {
 namespace {
 
+using Libraries = graphics::LibraryStore<Bitmap>;
+
 // The surface that (file, graph) names, without any report.
 // Found through the engine's own slots: the service slot hands the graphic out, which would cost it its key runs.
-Bitmap* resolve(const RenderSurface& s) {
+[[gnu::always_inline]] inline Bitmap* resolve(const RenderSurface& s, Libraries& libraries) {
     if (s.graph == -1) return ground();
     if (s.graph == 0) return screen();
-    const MapSlot* slot = map_slot_get(s.file, s.graph);
+    const MapSlot* slot = libraries.map_slot(s.file, s.graph);
     return slot != nullptr ? slot->bitmap : nullptr;
 }
 
@@ -150,17 +152,18 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     const Head entity = head_of(entity_ref.address);
     const RenderSurface& source = entity.asset.source;
     const RenderSurface& target = entity.asset.target;
-    const std::int32_t files = fpg_capacity_get();
+    Libraries& libraries = engine().libraries;
+    const std::int32_t files = libraries.fpg_capacity();
     if (auto error = check_file(source, files)) return *error;
     if (auto error = check_file(target, files)) return *error;
-    const std::int32_t source_limit = graph_limit(source.file);
+    const std::int32_t source_limit = libraries.graph_limit(source.file);
     if (auto error = check_graph(source, source_limit)) return *error;
-    const std::int32_t target_limit = target.file == source.file ? source_limit : graph_limit(target.file);
+    const std::int32_t target_limit = target.file == source.file ? source_limit : libraries.graph_limit(target.file);
     if (auto error = check_graph(target, target_limit)) return *error;
     // Never onto itself: the same address, or two addresses of the screen or of the ground.
     if (source.file == target.file && source.graph == target.graph) return refused;
     // Each surface is resolved once: nothing below changes what its address names.
-    const Surfaces surfaces{resolve(source), resolve(target)};
+    const Surfaces surfaces{resolve(source, libraries), resolve(target, libraries)};
     if (source.graph <= 0 && target.graph <= 0 && surfaces.source != nullptr && surfaces.source == surfaces.target) {
         return refused;
     }
