@@ -1,5 +1,10 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
 #include "common/graphics/lookup.h"
 #include "common/render/anchors.h"
 #include "common/render/draw_callback.h"
@@ -15,12 +20,14 @@
 namespace qzv::graphics2d {
 namespace {
 
+using Libraries = graphics::LibraryStore<Bitmap>;
+
 // The surface that (file, graph) names, without any report.
 // Found through the engine's own slots: the service slot hands the graphic out, which would cost it its key runs.
-Bitmap* resolve(const RenderSurface& s) {
+[[gnu::always_inline]] inline Bitmap* resolve(const RenderSurface& s, Libraries& libraries) {
     if (s.graph == -1) return ground();
     if (s.graph == 0) return screen();
-    const MapSlot* slot = map_slot_get(s.file, s.graph);
+    const MapSlot* slot = libraries.map_slot(s.file, s.graph);
     return slot != nullptr ? slot->bitmap : nullptr;
 }
 
@@ -38,11 +45,15 @@ std::optional<ScriptError> check_graph(const RenderSurface& s, std::int32_t limi
 
 // A graphic of a library must be there; `bitmap` is what resolve gave for the surface. A graphic found in its slot
 // has its library there, so the library is looked at only when the graphic is missing.
-std::optional<ScriptError> check_graphic(const RenderSurface& s, const Bitmap* bitmap) {
-    if (s.graph <= 0 || bitmap != nullptr) return std::nullopt;
+std::optional<ScriptError> missing_graphic(const RenderSurface& s) {
     const FpgRecord* library = fpg_record_get(s.file);
     if (library == nullptr || library->map_slots == nullptr) return ScriptError{ErrorCode::no_library, 1, s.file};
     return ScriptError{ErrorCode::no_graphic, 2, s.graph};
+}
+
+[[gnu::always_inline]] inline std::optional<ScriptError> check_graphic(const RenderSurface& s, const Bitmap* bitmap) {
+    if (s.graph <= 0 || bitmap != nullptr) return std::nullopt;
+    return missing_graphic(s);
 }
 
 // The source and target bitmaps of the entity, resolved by the caller.
@@ -51,15 +62,53 @@ struct Surfaces {
     Bitmap* target;
 };
 
-void fill(RenderRecord& record, const RenderEntity& entity, const Surfaces& surfaces, const RegionBox* clip) {
+// The checked members of an entity: its asset, its visibility and its transform's set, read straight from
+// script memory so that the whole entity is copied once, into the record that draws it.
+struct Head {
+    RenderEntity::Asset asset;
+    RenderEntity::Visibility visibility;
+    RenderEntity::Transform::Set set;
+};
+
+Head head_of(const void* entity) {
+    const auto* bytes = static_cast<const std::byte*>(entity);
+    Head h;
+    std::memcpy(&h.asset, bytes + offsetof(RenderEntity, asset), sizeof h.asset);
+    std::memcpy(&h.visibility, bytes + offsetof(RenderEntity, visibility), sizeof h.visibility);
+    std::memcpy(&h.set, bytes + offsetof(RenderEntity, transform.set), sizeof h.set);
+    return h;
+}
+
+// The entity's bytes into a record, in pieces of 16 bytes: a whole-struct copy into the record's 4-aligned member
+// would be done word by word.
+[[gnu::always_inline]] inline void copy_entity(RenderEntity& to, const void* from) {
+    constexpr std::size_t piece = 16, pieces = sizeof(RenderEntity) / piece;
+    auto* d = reinterpret_cast<std::byte*>(&to);
+    const auto* s = static_cast<const std::byte*>(from);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto one = [&](std::size_t at) {
+            std::array<std::byte, piece> bytes;
+            std::memcpy(bytes.data(), s + at, piece);
+            std::memcpy(d + at, bytes.data(), piece);
+        };
+        (one(I * piece), ...);
+    }
+    (std::make_index_sequence<pieces>{});
+    std::memcpy(d + pieces * piece, s + pieces * piece, sizeof(RenderEntity) - pieces * piece);
+}
+
+// `entity` is the entity's bytes: in script memory, or a copy of them.
+[[gnu::always_inline]] inline void fill(RenderRecord& record, const void* entity, const Surfaces& surfaces,
+                                        const RegionBox* clip) {
     record.owner_process = 0;
-    record.entity = entity;
+    copy_entity(record.entity, entity);
     RenderEntity& e = record.entity;
     if (const std::int32_t res = e.transform.set.resolution; res != 0) {
         e.transform.position.x = in_pixels(e.transform.position.x, res);
         e.transform.position.y = in_pixels(e.transform.position.y, res);
     }
-    e.transform.rotation.z %= full_turn;
+    // An angle within a turn is its own remainder: most are, and they skip the division.
+    if (std::int32_t& z = e.transform.rotation.z; z >= full_turn || z <= -full_turn) z %= full_turn;
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
@@ -69,9 +118,9 @@ void fill(RenderRecord& record, const RenderEntity& entity, const Surfaces& surf
     record.draw = choose_blit(services(), e, true);
 }
 
-Result<std::int32_t> draw_on_screen(const RenderEntity& entity, const Surfaces& surfaces) {
+Result<std::int32_t> draw_on_screen(const void* entity, std::int32_t target_graph, const Surfaces& surfaces) {
     Engine& e = engine();
-    if (entity.asset.target.graph == 0) {
+    if (target_graph == 0) {
         RenderRecord* record = render_list_next_entry(e.frame.list);
         if (record == nullptr) return refused;
         fill(*record, entity, surfaces, nullptr);
@@ -82,14 +131,16 @@ Result<std::int32_t> draw_on_screen(const RenderEntity& entity, const Surfaces& 
     return args.draw != nullptr ? args.draw(&args) : 0;
 }
 
-std::int32_t queue_in_scrolls(const RenderEntity& entity, const Surfaces& surfaces) {
+std::int32_t queue_in_scrolls(const StructRef<RenderEntity>& entity_ref, const Surfaces& surfaces) {
     const ScrollServices* scrolls = services().scroll_services;
     if (scrolls == nullptr) return 0;
+    // Every plane's record takes the entity as it was when the call began, whatever the planes' clip boxes do.
+    const RenderEntity entity = entity_ref.load();
     for (std::int32_t scroll = 0; scroll < scroll_count; ++scroll) {
         RegionBox box{};
         if (scrolls->region_clip(scroll, entity.visibility.cnumber, entity.visibility.region, &box) == 0) continue;
         RenderRecord* record = scrolls->list_next_entry(scroll);
-        if (record != nullptr) fill(*record, entity, surfaces, &box);
+        if (record != nullptr) fill(*record, &entity, surfaces, &box);
     }
     return 0;
 }
@@ -98,24 +149,25 @@ std::int32_t queue_in_scrolls(const RenderEntity& entity, const Surfaces& surfac
 
 Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     if (entity_ref.null()) return refused;
-    const RenderEntity entity = entity_ref.load();
+    const Head entity = head_of(entity_ref.address);
     const RenderSurface& source = entity.asset.source;
     const RenderSurface& target = entity.asset.target;
-    const std::int32_t files = fpg_capacity_get();
+    Libraries& libraries = engine().libraries;
+    const std::int32_t files = libraries.fpg_capacity();
     if (auto error = check_file(source, files)) return *error;
     if (auto error = check_file(target, files)) return *error;
-    const std::int32_t source_limit = graph_limit(source.file);
+    const std::int32_t source_limit = libraries.graph_limit(source.file);
     if (auto error = check_graph(source, source_limit)) return *error;
-    const std::int32_t target_limit = target.file == source.file ? source_limit : graph_limit(target.file);
+    const std::int32_t target_limit = target.file == source.file ? source_limit : libraries.graph_limit(target.file);
     if (auto error = check_graph(target, target_limit)) return *error;
     // Never onto itself: the same address, or two addresses of the screen or of the ground.
     if (source.file == target.file && source.graph == target.graph) return refused;
     // Each surface is resolved once: nothing below changes what its address names.
-    const Surfaces surfaces{resolve(source), resolve(target)};
+    const Surfaces surfaces{resolve(source, libraries), resolve(target, libraries)};
     if (source.graph <= 0 && target.graph <= 0 && surfaces.source != nullptr && surfaces.source == surfaces.target) {
         return refused;
     }
-    const std::int32_t anchor = entity.transform.set.anchor;
+    const std::int32_t anchor = entity.set.anchor;
     if (!is_anchor(anchor)) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
     const std::int32_t region = entity.visibility.region;
     if (region < -1 || region >= region_capacity_get()) return ScriptError{ErrorCode::bad_region, 14, region};
@@ -125,9 +177,9 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     if (surfaces.source == surfaces.target) return refused;  // one bitmap stored under two codes
     switch (entity.visibility.ctype) {
         case 0:
-            return draw_on_screen(entity, surfaces);
+            return draw_on_screen(entity_ref.address, target.graph, surfaces);
         case 1:
-            return queue_in_scrolls(entity, surfaces);
+            return queue_in_scrolls(entity_ref, surfaces);
         case 2:
             return 0;  // mode-7 planes draw their own processes
         default:

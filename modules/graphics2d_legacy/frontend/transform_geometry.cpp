@@ -111,14 +111,6 @@ IntPair anchor_point(Bitmap& source, std::int32_t anchor) {
     return plain_anchor(source, anchor);
 }
 
-RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror) {
-    const std::int64_t w = source.width, h = source.height;
-    const bool overridden = source.anchor_override != 0;
-    const IntPair p = anchor_point(source, anchor);
-    const std::int64_t far_x = overridden ? w - 1 : w, far_y = overridden ? h - 1 : h;
-    return {hmirror ? far_x - p.x : p.x, vmirror ? far_y - p.y : p.y};
-}
-
 std::array<QuadPoint, 2> quad_scale(Bitmap& source, const QuadTransform& t) {
     const IntPair a = anchor_point(source, t.anchor);
     // A mirror flag acts as a negative size; either way the corners come out ordered.

@@ -81,7 +81,13 @@ IntPair anchor_point(Bitmap& source, std::int32_t anchor);
 struct RectAnchor {
     std::int64_t x, y;
 };
-RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror);
+[[gnu::always_inline]] inline RectAnchor rect_anchor(Bitmap& source, std::int32_t anchor, bool hmirror, bool vmirror) {
+    const std::int64_t w = source.width, h = source.height;
+    const bool overridden = source.anchor_override != 0;
+    const IntPair p = overridden ? anchor_point(source, anchor) : plain_anchor(source, anchor);
+    const std::int64_t far_x = overridden ? w - 1 : w, far_y = overridden ? h - 1 : h;
+    return {hmirror ? far_x - p.x : p.x, vmirror ? far_y - p.y : p.y};
+}
 
 // Two opposite corners (x0, y0) and (x1, y1) of the scaled source, x0 <= x1 and y0 <= y1 for any size. Reads
 // position, size, anchor and flags.
