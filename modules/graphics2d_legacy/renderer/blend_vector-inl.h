@@ -675,7 +675,9 @@ constexpr bool skips_key_vectors =
 template <class P, class K, class Mix, bool Keyed>
 struct Rule {
     using Pixel = P;
-    static constexpr bool aligns_destination = true;
+    // Only the add of bytes, which waits on its destination alone, gains from aligned vectors; the blends with more
+    // to compute measured slower so, the tinted translucent ones by half.
+    static constexpr bool aligns_destination = leaves_under_zero<K>;
     template <class D>
     static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
         if constexpr (Keyed && skips_key_vectors<K, Mix>) {
