@@ -1,6 +1,10 @@
 #include "blit_checks.h"
 
+#include <hwy/targets.h>
+
 #include <algorithm>
+#include <atomic>
+#include <type_traits>
 
 #include "colour_tables.h"
 #include "engine.h"
@@ -8,7 +12,6 @@
 #include "overlap.h"
 #include "platform/script_memory/script_memory.h"
 #include "regions.h"
-#include "vector.h"
 
 namespace qzv::graphics2d {
 namespace {
@@ -112,11 +115,6 @@ std::optional<Prepared> prepare(RenderRecord& r) {
     return p;
 }
 
-std::int32_t refuse(RenderRecord& r) {
-    r.drawn = 0;
-    return 0;
-}
-
 namespace {
 
 // The kernel that a blit draws with, and what finding it read. A null kernel means the blit draws nothing.
@@ -125,6 +123,7 @@ struct Kernel {
     renderer::Cell cell{};
     const TintFx* tint = nullptr;
     renderer::KeyedCopyKind keyed_copy = renderer::KeyedCopyKind::none;  // which keyed copy the kernel is, if any
+    std::uint32_t channels = 0;                                          // channel_set(cell)
 };
 
 bool same_cell(const renderer::Cell& a, const renderer::Cell& b) {
@@ -133,31 +132,42 @@ bool same_cell(const renderer::Cell& a, const renderer::Cell& b) {
            a.driver == b.driver;
 }
 
-// The last cell's kernel and keyed-copy kind, under the vector target that chose them: the blits of a frame mostly
-// come in runs of one cell, and each of those finds both here. The kernels follow the target, so a change of
-// target finds them again.
+// The word in which Highway keeps its choice of vector target: it changes whenever the chosen target does, and
+// reading it is one load where asking for the target's index is a call into the library. ChosenTarget is a
+// standard-layout struct of that one word, so that its address is the word's.
+using TargetWord = std::atomic<std::int64_t>;
+static_assert(std::is_standard_layout_v<hwy::ChosenTarget> && sizeof(hwy::ChosenTarget) == sizeof(TargetWord));
+const TargetWord& chosen_target = reinterpret_cast<const TargetWord&>(hwy::GetChosenTarget());
+
+// The last cell's kernel, keyed-copy kind and channel set, under the vector target that chose them: the blits of a
+// frame mostly come in runs of one cell, and each of those finds them here. The kernels follow the target, so a
+// change of target finds them again.
 struct LastKernel {
     renderer::Cell cell{};
-    std::size_t target = 0;
+    std::int64_t target = 0;
     bool kept = false;
     renderer::RowKernel kernel = nullptr;
     renderer::KeyedCopyKind keyed_copy = renderer::KeyedCopyKind::none;
+    std::uint32_t channels = 0;
 };
 LastKernel last_kernel;
 
 void find_kernel(Kernel& k) {
-    const std::size_t target = renderer::vector_target_index();
+    // Read before the kernel is found, so that a target chosen by the finding is seen as a change next time.
+    const std::int64_t target = chosen_target.load(std::memory_order_relaxed);
     LastKernel& last = last_kernel;
-    if (!last.kept || last.target != target || !same_cell(last.cell, k.cell)) {
+    if (!last.kept || last.target != target || !same_cell(last.cell, k.cell)) [[unlikely]] {
         last.cell = k.cell;
         last.target = target;
         last.kernel = renderer::kept_row_kernel(k.cell);
         last.keyed_copy = last.kernel != nullptr ? renderer::keyed_copy_kind(last.kernel, k.cell.depth)
                                                  : renderer::KeyedCopyKind::none;
+        last.channels = last.kernel != nullptr ? renderer::channel_set(k.cell) : 0;
         last.kept = true;
     }
     k.kernel = last.kernel;
     k.keyed_copy = last.keyed_copy;
+    k.channels = last.channels;
 }
 
 // The tint record that the request reads (null when it reads none), the cell and its kernel, with the GHOST table
@@ -182,9 +192,7 @@ Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t fla
 Drawing drawing_of(const Kernel& k, const BlendRequest& request) {
     const GhostTable* ghost = ghost_table();
     Drawing d{k.kernel,
-              {.alpha = request.alpha,
-               .ghost = ghost != nullptr ? ghost->data() : nullptr,
-               .channels = renderer::channel_set(k.cell)}};
+              {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr, .channels = k.channels}};
     if (k.tint != nullptr) {
         d.inputs.tint = k.tint->color;
         d.inputs.intensity = std::clamp(k.tint->intensity, 0, max_intensity);
@@ -199,21 +207,6 @@ std::optional<Drawing> drawing_for(RenderRecord& r, const BlendRequest& request,
     const Kernel k = kernel_for(r, request, flags, geometry);
     if (k.kernel == nullptr) return std::nullopt;
     return drawing_of(k, request);
-}
-
-void note_ground(const RenderRecord& r) {
-    if (r.destination == ground()) engine().frame.ground_in_use = 1;
-}
-
-void tell_owner(const RenderRecord& r) {
-    if (r.owner_process == 0) return;
-    auto& host =
-        reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(r.owner_process)))
-            ->host;
-    host.drawn_x0 = r.drawn_box.x0;
-    host.drawn_y0 = r.drawn_box.y0;
-    host.drawn_x1 = r.drawn_box.x1;
-    host.drawn_y1 = r.drawn_box.y1;
 }
 
 std::int32_t placed(RenderRecord& r, const RegionBox& box) {

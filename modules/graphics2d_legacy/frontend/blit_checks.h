@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine.h"
 #include "kernel.h"
 #include "qzv/render.h"
 #include "walk.h"
@@ -49,17 +50,31 @@ std::optional<Drawing> drawing_for(RenderRecord& record, const BlendRequest& req
                                    renderer::Geometry geometry);
 
 // Marks the ground as drawn into when it is the record's destination.
-void note_ground(const RenderRecord& record);
+inline void note_ground(const RenderRecord& record) {
+    if (record.destination == ground()) engine().frame.ground_in_use = 1;
+}
 
 // Copies the drawn box into the owner process's box words, when the record has an owner.
-void tell_owner(const RenderRecord& record);
+inline void tell_owner(const RenderRecord& record) {
+    if (record.owner_process == 0) return;
+    auto& host =
+        reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(record.owner_process)))
+            ->host;
+    host.drawn_x0 = record.drawn_box.x0;
+    host.drawn_y0 = record.drawn_box.y0;
+    host.drawn_x1 = record.drawn_box.x1;
+    host.drawn_y1 = record.drawn_box.y1;
+}
 
 // What a span blit records once its picture is placed: the drawn flag, the box it covers inside the clip box
 // (empty when it lies outside), the ground mark and the owner's box words. 1.
 std::int32_t placed(RenderRecord& record, const RegionBox& box);
 
 // Clears the drawn flag and gives 0: what every refusal after the first checks does.
-std::int32_t refuse(RenderRecord& record);
+inline std::int32_t refuse(RenderRecord& record) {
+    record.drawn = 0;
+    return 0;
+}
 
 // Draws the placed rectangle through the kernel of its cell: 1, or 0 when drawing_for gives nothing. Marks the
 // ground as drawn into.
