@@ -118,13 +118,13 @@ Head head_of(const void* entity) {
     }
     // An angle within a turn is its own remainder: most are, and they skip the division.
     if (std::int32_t& z = e.transform.rotation.z; z >= full_turn || z <= -full_turn) z %= full_turn;
+    record.draw = choose_blit(services(), e, true);
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
     if (clip != nullptr) record.own_clip_box = *clip;
     record.source = surfaces.source;
     record.destination = surfaces.target;
-    record.draw = choose_blit(services(), e, true);
 }
 
 Result<std::int32_t> draw_on_screen(const void* entity, std::int32_t target_graph, const Surfaces& surfaces) {

@@ -80,23 +80,17 @@ struct LastKernel {
 };
 LastKernel last_kernel;
 
-[[gnu::noinline]] void keep_kernel(renderer::Cell cell, CellWords words, std::int64_t target) {
+// Finds the kernel of the cell anew, and keeps it with its words and the target.
+[[gnu::noinline]] void keep_kernel(const RenderRecord& r, const BlendRequest& request, std::int32_t flags,
+                                   renderer::Geometry geometry, std::int64_t target) {
+    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
     LastKernel& last = last_kernel;
-    last.cell = words;
+    last.cell = words_of(cell);
     last.target = target;
     last.kernel = renderer::kept_row_kernel(cell);
     last.keyed_copy =
         last.kernel != nullptr ? renderer::keyed_copy_kind(last.kernel, cell.depth) : renderer::KeyedCopyKind::none;
     last.channels = last.kernel != nullptr ? renderer::channel_set(cell) : 0;
-}
-
-const LastKernel& find_kernel(const renderer::Cell& cell) {
-    // Read before the kernel is found, so that a target chosen by the finding is seen as a change next time.
-    const std::int64_t target = chosen_target.load(std::memory_order_relaxed);
-    const CellWords words = words_of(cell);
-    if (last_kernel.target != target || last_kernel.cell != words) [[unlikely]]
-        keep_kernel(cell, words, target);
-    return last_kernel;
 }
 
 // The tint record that the request reads (null when it reads none), the cell's kernel and what goes with it, with
@@ -109,7 +103,12 @@ Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t fla
         if (!script_memory::owns(k.tint, sizeof(TintFx)) || k.tint->mode != fx_advanced_tint) return {};
     }
     const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
-    const LastKernel& found = find_kernel(cell);
+    // Read before the kernel is found, so that a target chosen by the finding is seen as a change next time.
+    const std::int64_t target = chosen_target.load(std::memory_order_relaxed);
+    if (last_kernel.target != target || last_kernel.cell != words_of(cell)) [[unlikely]] {
+        keep_kernel(r, request, flags, geometry, target);
+    }
+    const LastKernel& found = last_kernel;
     if (found.kernel == nullptr) {  // a cell without a member draws nothing
         refuse(r);
         return {};
@@ -149,8 +148,7 @@ std::int32_t placed(RenderRecord& r, const RegionBox& box) {
     return 1;
 }
 
-std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
-                            std::int32_t flags) {
+std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, BlendRequest request, std::int32_t flags) {
     const Kernel k = kernel_for(r, request, flags, renderer::Geometry::rect);
     if (k.kernel == nullptr) return 0;
     // A plain keyed copy of a graphic with key runs copies its runs alone, and reads nothing else.

@@ -163,7 +163,7 @@ std::int32_t placed(RenderRecord& record, const RegionBox& box);
 
 // Draws the placed rectangle through the kernel of its cell: 1, or 0 when drawing_for gives nothing. Marks the
 // ground as drawn into.
-std::int32_t draw_rectangle(RenderRecord& record, const renderer::RectWalk& walk, const BlendRequest& request,
+std::int32_t draw_rectangle(RenderRecord& record, const renderer::RectWalk& walk, BlendRequest request,
                             std::int32_t flags);
 
 }  // namespace qzv::graphics2d
