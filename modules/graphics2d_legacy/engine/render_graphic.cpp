@@ -1,5 +1,7 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
+#include <emmintrin.h>
+
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -88,17 +90,16 @@ Head head_of(const void* entity) {
             .anchor = word_at<offsetof(RenderEntity, transform.set.anchor)>(b)};
 }
 
-// The entity's bytes into a record, in pieces of 16 bytes: a whole-struct copy into the record's 4-aligned member
-// would be done word by word.
+// The entity's bytes into a record, in unaligned vectors of 16 bytes: a whole-struct copy into the record's
+// 4-aligned member would be done word by word, and the compiler splits a copy through byte arrays in halves.
 [[gnu::always_inline]] inline void copy_entity(RenderEntity& to, const void* from) {
     constexpr std::size_t piece = 16, pieces = sizeof(RenderEntity) / piece;
     auto* d = reinterpret_cast<std::byte*>(&to);
     const auto* s = static_cast<const std::byte*>(from);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         const auto one = [&](std::size_t at) {
-            std::array<std::byte, piece> bytes;
-            std::memcpy(bytes.data(), s + at, piece);
-            std::memcpy(d + at, bytes.data(), piece);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)));
         };
         (one(I * piece), ...);
     }
