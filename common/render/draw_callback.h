@@ -21,12 +21,34 @@ typename Services::DrawCallback transform_blit(const Services& services, const T
     return rotated ? services.blit_rotated : services.blit_rect;
 }
 
+namespace detail {
+
+template <class Services, class Transform>
+typename Services::DrawCallback blit_for(const Services& services, const Transform& t, bool rotated) {
+    if (t.set.tiled == 1) return services.blit_tiled;
+    if (t.block.used == 1) return services.blit_block;
+    return transform_blit(services, t, rotated);
+}
+
+}  // namespace detail
+
 // Tiled, block, or by the entity's angle, scale and shear. Brings rotation.z into -359999 .. 359999 first, except
 // for a tiled or block entity; with angle_counts false the graphic is drawn as if unrotated. The callback is the
-// table's slot, which may be null.
-DrawCallback choose_blit(const GraphicsServices& services, RenderEntity& entity, bool angle_counts);
+// table's slot, which may be null. Inline, as every queued entity asks it.
+inline DrawCallback choose_blit(const GraphicsServices& services, RenderEntity& entity, bool angle_counts) {
+    RenderEntity::Transform& t = entity.transform;
+    // An angle within a turn is its own remainder: most are, and they skip the division.
+    if (std::int32_t& z = t.rotation.z; t.set.tiled != 1 && t.block.used != 1 && (z >= full_turn || z <= -full_turn)) {
+        z %= full_turn;
+    }
+    return detail::blit_for(services, t, angle_counts && t.rotation.z != 0);
+}
 
 // The same for an entity of the OpenGL ES module: a rotation about any axis that is not 0 counts, as it stands.
-GlDrawCallback choose_blit(const GlGraphicsServices& services, const GlRenderEntity& entity, bool angle_counts);
+inline GlDrawCallback choose_blit(const GlGraphicsServices& services, const GlRenderEntity& entity, bool angle_counts) {
+    const GlRenderEntity::Transform& t = entity.transform;
+    const bool rotated = t.rotation.x != 0.0f || t.rotation.y != 0.0f || t.rotation.z != 0.0f;
+    return detail::blit_for(services, t, angle_counts && rotated);
+}
 
 }  // namespace qzv

@@ -65,15 +65,23 @@ void pop_last_first(Tuple& args, std::index_sequence<I...>) {
 
 void report(const char* name, const ScriptError& error);
 
+// A result that is not a value: its report, then its fallback or INT_MIN. Out of the way of the calls that succeed.
 template <class R>
-void deliver(const R& value, const char* name) {
+[[gnu::cold, gnu::noinline]] void deliver_failure(const R& value, const char* const& name) {
+    if (const ScriptError* error = value.error()) report(name, *error);
+    if (value.fallback()) return ScriptType<typename Unwrap<R>::type>::set(*value.fallback());
+    host_api->return_int(int_min);
+}
+
+// `name` is read only for a report.
+template <class R>
+void deliver(const R& value, const char* const& name) {
     if constexpr (std::is_same_v<R, bool>) {
         host_api->return_int(value ? 1 : 0);
     } else if constexpr (requires { typename Unwrap<R>::type; } && !std::is_same_v<typename Unwrap<R>::type, R>) {
-        if (value.ok()) return ScriptType<typename Unwrap<R>::type>::set(value.value());
-        if (const ScriptError* error = value.error()) report(name, *error);
-        if (value.fallback()) return ScriptType<typename Unwrap<R>::type>::set(*value.fallback());
-        host_api->return_int(int_min);
+        if (value.ok()) [[likely]]
+            return ScriptType<typename Unwrap<R>::type>::set(value.value());
+        deliver_failure(value, name);
     } else {
         ScriptType<R>::set(value);
     }

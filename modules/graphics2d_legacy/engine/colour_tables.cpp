@@ -60,6 +60,4 @@ void ghost_table_refresh() {
     p.ghost_dirty = 0;
 }
 
-const GhostTable* ghost_table() { return engine().palette.ghost.get(); }
-
 }  // namespace qzv::graphics2d

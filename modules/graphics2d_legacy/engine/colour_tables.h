@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine.h"
 #include "ghost_table.h"
 
 namespace qzv::graphics2d {
@@ -18,6 +19,6 @@ void colour_tables_free();  // the shutdown
 // Rebuilds the GHOST table from the current palette when the palette changed since it was last built.
 void ghost_table_refresh();
 // The GHOST table as last built; a transparency blit refreshes it first. Null without it.
-const GhostTable* ghost_table();
+inline const GhostTable* ghost_table() { return engine().palette.ghost.get(); }
 
 }  // namespace qzv::graphics2d

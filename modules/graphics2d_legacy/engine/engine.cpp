@@ -10,18 +10,24 @@ namespace {
 
 // Made in place, so that the module never runs without its engine for want of memory.
 std::optional<Engine> the_engine;
-GraphicsServices the_services{};
-VideoModeState the_mode{};
 
 }  // namespace
 
-Engine& engine() { return *the_engine; }
-bool engine_exists() { return the_engine.has_value(); }
-void engine_create() { the_engine.emplace(); }
-void engine_destroy() { the_engine.reset(); }
+// Set once the engine is made and cleared before it goes, so that nothing that its construction or destruction
+// runs finds it.
+Engine* detail::running_engine = nullptr;
+GraphicsServices detail::published_services{};
+VideoModeState detail::published_mode{};
 
-GraphicsServices& services() { return the_services; }
-VideoModeState& mode() { return the_mode; }
+void engine_create() {
+    detail::running_engine = nullptr;
+    the_engine.emplace();
+    detail::running_engine = &*the_engine;
+}
+void engine_destroy() {
+    detail::running_engine = nullptr;
+    the_engine.reset();
+}
 
 void engine_error(const std::string& text) { host_api->engine_error(2, text.c_str()); }
 void engine_error(const char* text) { host_api->engine_error(2, text); }

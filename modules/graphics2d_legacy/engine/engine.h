@@ -233,18 +233,27 @@ struct Engine {
     std::uint8_t cpu_mmx = 0;
 };
 
-// The engine while the module runs; valid from the init hook to the end of the shutdown hook.
-Engine& engine();
-bool engine_exists();
+// What the accessors below read: the engine while one is made, the published table and the video mode state.
+// The engine's lifetime is engine.cpp's; the table and the mode state live as long as the module.
+namespace detail {
+extern Engine* running_engine;
+extern GraphicsServices published_services;
+extern VideoModeState published_mode;
+}  // namespace detail
+
+// The engine while the module runs; valid from the init hook to the end of the shutdown hook. While it is being
+// made or destroyed, engine_exists() is false.
+inline Engine& engine() { return *detail::running_engine; }
+inline bool engine_exists() { return detail::running_engine != nullptr; }
 void engine_create();
 void engine_destroy();
 
 // The published table: zero at load, filled by the init hook, kept until the module is unloaded.
-GraphicsServices& services();
+inline GraphicsServices& services() { return detail::published_services; }
 
 // The video mode state, published in slot 0x04. Zero at load; it lives as long as the module, so that clients
 // may keep its address.
-VideoModeState& mode();
+inline VideoModeState& mode() { return detail::published_mode; }
 
 // Shorthands for the two surfaces.
 inline Bitmap* screen() { return services().screen; }

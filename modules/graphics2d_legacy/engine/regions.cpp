@@ -24,8 +24,6 @@ void regions_create() {
     engine().regions.emplace(&services().regions, static_cast<graphics::RegionList::Report>(&engine_error));
 }
 
-std::int32_t region_capacity_get() { return list().capacity(); }
-
 std::int32_t region_defined_get(std::int32_t region) { return list().defined(region) ? 1 : 0; }
 
 void region_set_screen(std::int32_t width, std::int32_t height) { list().set_screen(width, height); }

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "common/script/result.h"
+#include "engine.h"
 #include "qzv/render.h"
 
 namespace qzv::graphics2d {
 
 void regions_create();  // capacity 32, region 0 defined
-std::int32_t region_capacity_get();
+inline std::int32_t region_capacity_get() { return engine().regions->capacity(); }
 std::int32_t region_defined_get(std::int32_t region);             // 0 for a region outside the list
 void region_set_screen(std::int32_t width, std::int32_t height);  // region 0 := the whole screen
 

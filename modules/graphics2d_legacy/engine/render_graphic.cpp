@@ -1,5 +1,7 @@
 // render_graphic: an entity that the game program gives is drawn at once into a graphic or the ground, queued
 // for the screen with the frame, or queued into every scroll plane that it names.
+#include <emmintrin.h>
+
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -62,34 +64,42 @@ struct Surfaces {
     Bitmap* target;
 };
 
-// The checked members of an entity: its asset, its visibility and its transform's set, read straight from
-// script memory so that the whole entity is copied once, into the record that draws it.
+// The checked members of an entity (of each surface its file and graph alone), read one by one straight from
+// script memory, so that the whole entity is copied once, into the record that draws it.
 struct Head {
-    RenderEntity::Asset asset;
-    RenderEntity::Visibility visibility;
-    RenderEntity::Transform::Set set;
+    RenderSurface source, target;
+    std::int32_t ctype, region, visible, anchor;
 };
 
-Head head_of(const void* entity) {
-    const auto* bytes = static_cast<const std::byte*>(entity);
-    Head h;
-    std::memcpy(&h.asset, bytes + offsetof(RenderEntity, asset), sizeof h.asset);
-    std::memcpy(&h.visibility, bytes + offsetof(RenderEntity, visibility), sizeof h.visibility);
-    std::memcpy(&h.set, bytes + offsetof(RenderEntity, transform.set), sizeof h.set);
-    return h;
+template <std::size_t Offset>
+std::int32_t word_at(const std::byte* bytes) {
+    std::int32_t v;
+    std::memcpy(&v, bytes + Offset, sizeof v);
+    return v;
 }
 
-// The entity's bytes into a record, in pieces of 16 bytes: a whole-struct copy into the record's 4-aligned member
-// would be done word by word.
+Head head_of(const void* entity) {
+    const auto* b = static_cast<const std::byte*>(entity);
+    return {.source = {0, word_at<offsetof(RenderEntity, asset.source.file)>(b),
+                       word_at<offsetof(RenderEntity, asset.source.graph)>(b)},
+            .target = {0, word_at<offsetof(RenderEntity, asset.target.file)>(b),
+                       word_at<offsetof(RenderEntity, asset.target.graph)>(b)},
+            .ctype = word_at<offsetof(RenderEntity, visibility.ctype)>(b),
+            .region = word_at<offsetof(RenderEntity, visibility.region)>(b),
+            .visible = word_at<offsetof(RenderEntity, visibility.visible)>(b),
+            .anchor = word_at<offsetof(RenderEntity, transform.set.anchor)>(b)};
+}
+
+// The entity's bytes into a record, in unaligned vectors of 16 bytes: a whole-struct copy into the record's
+// 4-aligned member would be done word by word, and the compiler splits a copy through byte arrays in halves.
 [[gnu::always_inline]] inline void copy_entity(RenderEntity& to, const void* from) {
     constexpr std::size_t piece = 16, pieces = sizeof(RenderEntity) / piece;
     auto* d = reinterpret_cast<std::byte*>(&to);
     const auto* s = static_cast<const std::byte*>(from);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         const auto one = [&](std::size_t at) {
-            std::array<std::byte, piece> bytes;
-            std::memcpy(bytes.data(), s + at, piece);
-            std::memcpy(d + at, bytes.data(), piece);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)));
         };
         (one(I * piece), ...);
     }
@@ -109,13 +119,13 @@ Head head_of(const void* entity) {
     }
     // An angle within a turn is its own remainder: most are, and they skip the division.
     if (std::int32_t& z = e.transform.rotation.z; z >= full_turn || z <= -full_turn) z %= full_turn;
+    record.draw = choose_blit(services(), e, true);
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
     if (clip != nullptr) record.own_clip_box = *clip;
     record.source = surfaces.source;
     record.destination = surfaces.target;
-    record.draw = choose_blit(services(), e, true);
 }
 
 Result<std::int32_t> draw_on_screen(const void* entity, std::int32_t target_graph, const Surfaces& surfaces) {
@@ -150,8 +160,8 @@ std::int32_t queue_in_scrolls(const StructRef<RenderEntity>& entity_ref, const S
 Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     if (entity_ref.null()) return refused;
     const Head entity = head_of(entity_ref.address);
-    const RenderSurface& source = entity.asset.source;
-    const RenderSurface& target = entity.asset.target;
+    const RenderSurface& source = entity.source;
+    const RenderSurface& target = entity.target;
     Libraries& libraries = engine().libraries;
     const std::int32_t files = libraries.fpg_capacity();
     if (auto error = check_file(source, files)) return *error;
@@ -167,15 +177,15 @@ Result<std::int32_t> render_graphic(StructRef<RenderEntity> entity_ref) {
     if (source.graph <= 0 && target.graph <= 0 && surfaces.source != nullptr && surfaces.source == surfaces.target) {
         return refused;
     }
-    const std::int32_t anchor = entity.set.anchor;
+    const std::int32_t anchor = entity.anchor;
     if (!is_anchor(anchor)) return ScriptError{ErrorCode::bad_anchor, 4, anchor};
-    const std::int32_t region = entity.visibility.region;
+    const std::int32_t region = entity.region;
     if (region < -1 || region >= region_capacity_get()) return ScriptError{ErrorCode::bad_region, 14, region};
-    if (entity.visibility.visible == 0) return 0;
+    if (entity.visible == 0) return 0;
     if (auto error = check_graphic(source, surfaces.source)) return *error;
     if (auto error = check_graphic(target, surfaces.target)) return *error;
     if (surfaces.source == surfaces.target) return refused;  // one bitmap stored under two codes
-    switch (entity.visibility.ctype) {
+    switch (entity.ctype) {
         case 0:
             return draw_on_screen(entity_ref.address, target.graph, surfaces);
         case 1:

@@ -1,6 +1,10 @@
 #include "blit_checks.h"
 
+#include <hwy/targets.h>
+
 #include <algorithm>
+#include <atomic>
+#include <type_traits>
 
 #include "colour_tables.h"
 #include "engine.h"
@@ -8,70 +12,12 @@
 #include "overlap.h"
 #include "platform/script_memory/script_memory.h"
 #include "regions.h"
-#include "vector.h"
 
 namespace qzv::graphics2d {
 namespace {
 
-constexpr std::int32_t fx_alphacomposite_dst = 2;
-constexpr std::int32_t last_composite = 12;
-constexpr std::int32_t last_blend = 23;
-constexpr std::int32_t first_invert = 1001;
-constexpr std::int32_t last_scale = 1014;
-constexpr std::int32_t invert_row_offset = 977;  // fx_invert (1001) is row 24
-constexpr std::int32_t tint_row = 38;
+constexpr std::int32_t tint_row = detail::tint_row;
 constexpr std::int32_t max_intensity = 255;
-
-bool known_mode(std::int32_t m) {
-    return (m >= 0 && m <= last_blend && m != fx_alphacomposite_dst) || (m >= first_invert && m <= last_scale) ||
-           m == fx_advanced;
-}
-
-bool transparency(std::int32_t flags) { return (flags & 15) >= 4 && (flags & 15) <= 7; }
-
-// The mode, alpha and depth tests shared by every front-end: false when the blit is refused.
-bool check_blend(const RenderRecord& r, BlendRequest& request) {
-    const Bitmap& destination = *r.destination;
-    const RenderEntity::Fx& fx = r.entity.fx;
-    // A source of another depth would be read with the wrong pixel size, past its buffer when it is shallower.
-    if (r.source->depth != destination.depth) return false;
-    // The blend modes past the composites and the blit alpha are refused by the screen's depth and by the
-    // destination's: an 8-bit screen or destination takes none of those modes, and an alpha of 0 or less draws
-    // only where both are of 8 bits, which ignore it.
-    const bool eight = destination.depth == 8, eight_screen = mode().depth == 8;
-    if ((eight || eight_screen) && fx.mode > last_composite) return false;
-    if (!known_mode(fx.mode)) return false;
-    if (fx.mode == fx_advanced && !fx.fxref) return false;
-    if (!(eight && eight_screen) && fx.alpha <= 0) return false;
-    if (eight && transparency(r.entity.transform.set.flags) && ghost_table() == nullptr) return false;
-    request.alpha = std::clamp(fx.alpha, 1, 255);
-    if (eight || fx.mode <= last_blend) {
-        request.row = fx.mode;
-    } else if (fx.mode <= last_scale) {
-        request.row = fx.mode - invert_row_offset;
-    } else {
-        request.row = tint_row;
-    }
-    return true;
-}
-
-// The box that the record's region gives, not yet cut to the destination, or nothing when the region is not defined.
-std::optional<RegionBox> region_box(const RenderRecord& r) {
-    const Bitmap& d = *r.destination;
-    const std::int32_t capacity = region_capacity_get();
-    const std::int32_t region = std::clamp(r.entity.visibility.region, -1, capacity - 1);
-    RegionBox box{0, d.width - 1, 0, d.height - 1};
-    if (region != -1) {
-        if (r.own_clip != 0) {
-            box = r.own_clip_box;
-        } else if (region_defined_get(region) != 0) {
-            box = services().regions[region];
-        } else {
-            return std::nullopt;
-        }
-    }
-    return box;
-}
 
 }  // namespace
 
@@ -93,98 +39,91 @@ renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& source, cons
                           : renderer::Driver::plain};
 }
 
-std::optional<Prepared> prepare(RenderRecord& r) {
-    // A view whose pixels were never given, or were freed, is no more there than a missing bitmap.
-    if (r.source->pixels == nullptr || r.destination->pixels == nullptr) return std::nullopt;
-    key_runs_drop(r.destination);  // whatever the blit draws, the destination's pixels may change
-    Prepared p;
-    if (!check_blend(r, p.request)) {
-        refuse(r);
-        return std::nullopt;
-    }
-    p.flags = r.entity.transform.set.flags & 15;
-    const std::optional<RegionBox> box = region_box(r);
-    if (!box) return std::nullopt;
-    const Bitmap& d = *r.destination;
-    p.clip = {std::max(box->x0, 0), std::min(box->x1, d.width - 1), std::max(box->y0, 0),
-              std::min(box->y1, d.height - 1)};
-    p.corner = {box->x0, box->y0};
-    return p;
-}
-
-std::int32_t refuse(RenderRecord& r) {
-    r.drawn = 0;
-    return 0;
-}
-
 namespace {
 
 // The kernel that a blit draws with, and what finding it read. A null kernel means the blit draws nothing.
 struct Kernel {
     renderer::RowKernel kernel = nullptr;
-    renderer::Cell cell{};
     const TintFx* tint = nullptr;
+    std::uint32_t channels = 0;                                          // channel_set of the cell
     renderer::KeyedCopyKind keyed_copy = renderer::KeyedCopyKind::none;  // which keyed copy the kernel is, if any
 };
 
-bool same_cell(const renderer::Cell& a, const renderer::Cell& b) {
-    return a.depth == b.depth && a.row == b.row && a.column == b.column && a.alpha == b.alpha &&
-           a.source_alpha == b.source_alpha && a.destination_alpha == b.destination_alpha && a.geometry == b.geometry &&
-           a.driver == b.driver;
+// A cell as two words, each field in bits of its own: two cells are the same when their words are.
+struct CellWords {
+    std::uint64_t first = 0, second = 0;
+    friend bool operator==(const CellWords&, const CellWords&) = default;
+};
+CellWords words_of(const renderer::Cell& c) {
+    const auto word = [](auto v, int shift) { return std::uint64_t{static_cast<std::uint32_t>(v)} << shift; };
+    return {word(c.depth, 0) | word(c.row, 32), word(c.alpha, 0) | word(c.column, 32) | word(c.source_alpha, 40) |
+                                                    word(c.destination_alpha, 41) | word(c.geometry, 48) |
+                                                    word(c.driver, 56)};
 }
 
-// The last cell's kernel and keyed-copy kind, under the vector target that chose them: the blits of a frame mostly
-// come in runs of one cell, and each of those finds both here. The kernels follow the target, so a change of
-// target finds them again.
+// The word in which Highway keeps its choice of vector target: it changes whenever the chosen target does, and is
+// never 0. Reading it is one load, where asking for the target's index is a call into the library. ChosenTarget is
+// a standard-layout struct of that one word, so that its address is the word's.
+using TargetWord = std::atomic<std::int64_t>;
+static_assert(std::is_standard_layout_v<hwy::ChosenTarget> && sizeof(hwy::ChosenTarget) == sizeof(TargetWord));
+const TargetWord& chosen_target = reinterpret_cast<const TargetWord&>(hwy::GetChosenTarget());
+
+// The last cell's kernel, keyed-copy kind and channel set, under the vector target that chose them (0 before the
+// first): the blits of a frame mostly come in runs of one cell, and each of those finds them here. The kernels
+// follow the target, so a change of target finds them again.
 struct LastKernel {
-    renderer::Cell cell{};
-    std::size_t target = 0;
-    bool kept = false;
+    CellWords cell;
+    std::int64_t target = 0;
     renderer::RowKernel kernel = nullptr;
+    std::uint32_t channels = 0;
     renderer::KeyedCopyKind keyed_copy = renderer::KeyedCopyKind::none;
 };
 LastKernel last_kernel;
 
-void find_kernel(Kernel& k) {
-    const std::size_t target = renderer::vector_target_index();
+// Finds the kernel of the cell anew, and keeps it with its words and the target.
+[[gnu::noinline]] void keep_kernel(const RenderRecord& r, const BlendRequest& request, std::int32_t flags,
+                                   renderer::Geometry geometry, std::int64_t target) {
+    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
     LastKernel& last = last_kernel;
-    if (!last.kept || last.target != target || !same_cell(last.cell, k.cell)) {
-        last.cell = k.cell;
-        last.target = target;
-        last.kernel = renderer::kept_row_kernel(k.cell);
-        last.keyed_copy = last.kernel != nullptr ? renderer::keyed_copy_kind(last.kernel, k.cell.depth)
-                                                 : renderer::KeyedCopyKind::none;
-        last.kept = true;
-    }
-    k.kernel = last.kernel;
-    k.keyed_copy = last.keyed_copy;
+    last.cell = words_of(cell);
+    last.target = target;
+    last.kernel = renderer::kept_row_kernel(cell);
+    last.keyed_copy =
+        last.kernel != nullptr ? renderer::keyed_copy_kind(last.kernel, cell.depth) : renderer::KeyedCopyKind::none;
+    last.channels = last.kernel != nullptr ? renderer::channel_set(cell) : 0;
 }
 
-// The tint record that the request reads (null when it reads none), the cell and its kernel, with the GHOST table
-// made fresh for an 8-bit transparency blit. A tint record of another kind gives no kernel and leaves the drawn
-// flag; a cell without a member clears it.
+// The tint record that the request reads (null when it reads none), the cell's kernel and what goes with it, with
+// the GHOST table made fresh for an 8-bit transparency blit. A tint record of another kind gives no kernel and
+// leaves the drawn flag; a cell without a member clears it.
 Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t flags, renderer::Geometry geometry) {
     Kernel k;
     if (request.row == tint_row) {
         k.tint = static_cast<const TintFx*>(r.entity.fx.fxref.get());
         if (!script_memory::owns(k.tint, sizeof(TintFx)) || k.tint->mode != fx_advanced_tint) return {};
     }
-    k.cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
-    find_kernel(k);
-    if (k.kernel == nullptr) {  // a cell without a member draws nothing
+    const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
+    // Read before the kernel is found, so that a target chosen by the finding is seen as a change next time.
+    const std::int64_t target = chosen_target.load(std::memory_order_relaxed);
+    if (last_kernel.target != target || last_kernel.cell != words_of(cell)) [[unlikely]] {
+        keep_kernel(r, request, flags, geometry, target);
+    }
+    const LastKernel& found = last_kernel;
+    if (found.kernel == nullptr) {  // a cell without a member draws nothing
         refuse(r);
         return {};
     }
-    if (k.cell.depth == 8 && k.cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
+    k.kernel = found.kernel;
+    k.channels = found.channels;
+    k.keyed_copy = found.keyed_copy;
+    if (cell.depth == 8 && cell.column == renderer::KeyColumn::transparency) ghost_table_refresh();
     return k;
 }
 
 Drawing drawing_of(const Kernel& k, const BlendRequest& request) {
     const GhostTable* ghost = ghost_table();
     Drawing d{k.kernel,
-              {.alpha = request.alpha,
-               .ghost = ghost != nullptr ? ghost->data() : nullptr,
-               .channels = renderer::channel_set(k.cell)}};
+              {.alpha = request.alpha, .ghost = ghost != nullptr ? ghost->data() : nullptr, .channels = k.channels}};
     if (k.tint != nullptr) {
         d.inputs.tint = k.tint->color;
         d.inputs.intensity = std::clamp(k.tint->intensity, 0, max_intensity);
@@ -201,21 +140,6 @@ std::optional<Drawing> drawing_for(RenderRecord& r, const BlendRequest& request,
     return drawing_of(k, request);
 }
 
-void note_ground(const RenderRecord& r) {
-    if (r.destination == ground()) engine().frame.ground_in_use = 1;
-}
-
-void tell_owner(const RenderRecord& r) {
-    if (r.owner_process == 0) return;
-    auto& host =
-        reinterpret_cast<GraphicsLocals*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(r.owner_process)))
-            ->host;
-    host.drawn_x0 = r.drawn_box.x0;
-    host.drawn_y0 = r.drawn_box.y0;
-    host.drawn_x1 = r.drawn_box.x1;
-    host.drawn_y1 = r.drawn_box.y1;
-}
-
 std::int32_t placed(RenderRecord& r, const RegionBox& box) {
     r.drawn = 1;
     r.drawn_box = box;
@@ -224,8 +148,7 @@ std::int32_t placed(RenderRecord& r, const RegionBox& box) {
     return 1;
 }
 
-std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, const BlendRequest& request,
-                            std::int32_t flags) {
+std::int32_t draw_rectangle(RenderRecord& r, const renderer::RectWalk& walk, BlendRequest request, std::int32_t flags) {
     const Kernel k = kernel_for(r, request, flags, renderer::Geometry::rect);
     if (k.kernel == nullptr) return 0;
     // A plain keyed copy of a graphic with key runs copies its runs alone, and reads nothing else.
