@@ -3,8 +3,6 @@
 #include <hwy/targets.h>
 
 #include <algorithm>
-#include <atomic>
-#include <type_traits>
 
 #include "colour_tables.h"
 #include "engine.h"
@@ -61,12 +59,9 @@ CellWords words_of(const renderer::Cell& c) {
                                                     word(c.driver, 56)};
 }
 
-// The word in which Highway keeps its choice of vector target: it changes whenever the chosen target does, and is
-// never 0. Reading it is one load, where asking for the target's index is a call into the library. ChosenTarget is
-// a standard-layout struct of that one word, so that its address is the word's.
-using TargetWord = std::atomic<std::int64_t>;
-static_assert(std::is_standard_layout_v<hwy::ChosenTarget> && sizeof(hwy::ChosenTarget) == sizeof(TargetWord));
-const TargetWord& chosen_target = reinterpret_cast<const TargetWord&>(hwy::GetChosenTarget());
+// Highway's choice of vector target, kept by reference so that asking for its index is a load and a bit scan
+// rather than a call into the library.
+const hwy::ChosenTarget& chosen_target = hwy::GetChosenTarget();
 
 // The last cell's kernel, keyed-copy kind and channel set, under the vector target that chose them (0 before the
 // first): the blits of a frame mostly come in runs of one cell, and each of those finds them here. The kernels
@@ -104,7 +99,7 @@ Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t fla
     }
     const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
     // Read before the kernel is found, so that a target chosen by the finding is seen as a change next time.
-    const std::int64_t target = chosen_target.load(std::memory_order_relaxed);
+    const auto target = static_cast<std::int64_t>(chosen_target.GetIndex());
     if (last_kernel.target != target || last_kernel.cell != words_of(cell)) [[unlikely]] {
         keep_kernel(r, request, flags, geometry, target);
     }
