@@ -18,6 +18,8 @@
 
 #include "engine_support.h"
 #include "qzv/render.h"
+#include "tests/support/vector_targets.h"
+#include "vector.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -236,9 +238,12 @@ Sprite lengths(std::int32_t depth) {
     return s;
 }
 
-// Unclipped at four alignments and clipped on either side, onto the ground and onto a graphic with coverage.
+// Unclipped at four alignments and clipped on either side, onto the ground and onto a graphic with coverage, and
+// each of those cut at the top and at the bottom too, on every vector target.
 TEST_F(KeyRunsTest, RunsOfEveryLengthAtEveryAlignment) {
     constexpr std::array<std::int32_t, 7> xs{0, 1, 2, 3, 13, -7, 17};
+    // Where the sprite's top goes on the ground and on the target: whole, cut at the top, cut at the bottom.
+    constexpr std::array<std::array<std::int32_t, 2>, 3> ys{{{5, 3}, {-5, -7}, {ground_height - 13, 30 - 11}}};
     for (const std::int32_t depth : {8, 16, 32}) {
         restart();
         start(depth);
@@ -254,19 +259,24 @@ TEST_F(KeyRunsTest, RunsOfEveryLengthAtEveryAlignment) {
             target_code = services().primary_free_code_find(0);
             ASSERT_EQ(services().primary_map_store(0, target_code, target), 1);
         }
-        for (const std::int32_t x : xs) {
-            for (int pass = 0; pass < 2; ++pass) {
-                const std::string what =
-                    std::to_string(depth) + " bits at " + std::to_string(x) + ", pass " + std::to_string(pass);
-                clear_ground();
-                draw(code, x, 5);
-                expect_rule(*services().ground, sprite, x, 5, what);
-                if (target == nullptr) continue;
-                services().bitmap_clear(target, fill(), 0);
-                draw(code, x, 3, target_code);
-                expect_rule(*target, sprite, x, 3, what + ", onto coverage");
+        on_each_vector_target([&] {
+            for (const auto& [y, target_y] : ys) {
+                for (const std::int32_t x : xs) {
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const std::string what =
+                            std::to_string(depth) + " bits on " + qzv::graphics2d::renderer::vector_target_name() +
+                            " at " + std::to_string(x) + ", " + std::to_string(y) + ", pass " + std::to_string(pass);
+                        clear_ground();
+                        draw(code, x, y);
+                        expect_rule(*services().ground, sprite, x, y, what);
+                        if (target == nullptr) continue;
+                        services().bitmap_clear(target, fill(), 0);
+                        draw(code, x, target_y, target_code);
+                        expect_rule(*target, sprite, x, target_y, what + ", onto coverage");
+                    }
+                }
             }
-        }
+        });
     }
 }
 
