@@ -76,8 +76,18 @@ bool aim_key_runs(const KeyRuns& runs, std::int32_t destination_pitch) {
         static_cast<std::uint64_t>(runs.rows) * dp + runs.right > std::numeric_limits<std::uint32_t>::max()) {
         return false;
     }
+    // Each class goes row by row, so its rows' starts are stepped to rather than divided out.
     const auto sp = static_cast<std::uint32_t>(runs.pitch);
-    for (KeyRun& r : runs.runs) r.destination = static_cast<std::uint32_t>(r.source / sp * dp) + r.start;
+    for (std::size_t k = 0; k < key_run_classes; ++k) {
+        std::uint32_t row_source = 0, row_destination = 0;
+        for (std::uint32_t i = runs.classes[k]; i < runs.classes[k + 1]; ++i) {
+            KeyRun& r = runs.runs[i];
+            for (const std::uint32_t origin = r.source - r.start; row_source < origin; row_source += sp) {
+                row_destination += static_cast<std::uint32_t>(dp);
+            }
+            r.destination = row_destination + r.start;
+        }
+    }
     runs.destination_pitch = destination_pitch;
     return true;
 }

@@ -204,7 +204,8 @@ TEST_F(KeyRunsTest, AKeyedCopyThroughTheRunsIsThePerPixelRule) {
     }
 }
 
-// Onto a graphic with coverage, the copy stores full coverage with each drawn pixel.
+// Onto a graphic with coverage, the copy stores full coverage with each drawn pixel; drawn in turn onto it and onto
+// the ground, whose rows are longer, each copy goes where its own destination's rows have it.
 TEST_F(KeyRunsTest, OntoCoverageTheCopyStoresFullCoverage) {
     start(32);
     const Sprite sprite = pattern(32, 61, 9);
@@ -218,6 +219,28 @@ TEST_F(KeyRunsTest, OntoCoverageTheCopyStoresFullCoverage) {
         services().bitmap_clear(target, fill(), 0);
         draw(code, -4, 1, target_code);
         expect_rule(*target, sprite, -4, 1, "pass " + std::to_string(pass));
+        clear_ground();
+        draw(code, 7, 5);
+        expect_rule(*services().ground, sprite, 7, 5, "onto the ground, pass " + std::to_string(pass));
+    }
+}
+
+// A tall sprite onto a very wide graphic, so that its rows' places in the destination reach past 32 bits of
+// offset: the copy goes through the kernel, with the same pixels.
+TEST_F(KeyRunsTest, ATallSpriteOntoAVeryWideGraphicIsStillThePerPixelRule) {
+    start(32);
+    constexpr std::int32_t tall = 16385, wide = bitmap_max_side;
+    Sprite sprite = filled(32, 1, tall, false);
+    sprite.at(0, tall - 2) = 0;
+    const std::int32_t code = load(sprite);
+    ASSERT_GT(code, 0);
+    const std::int32_t target_code = services().primary_free_code_find(0);
+    Bitmap* target = graphic(target_code, wide, 2, fill());
+    ASSERT_NE(target, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        services().bitmap_clear(target, fill(), 0);
+        draw(code, wide - 3, 2 - tall, target_code);
+        expect_rule(*target, sprite, wide - 3, 2 - tall, "pass " + std::to_string(pass));
     }
 }
 
