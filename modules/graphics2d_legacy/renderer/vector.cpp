@@ -380,11 +380,12 @@ struct Band {
     std::uint32_t from, to;
 };
 
-// The runs of class K in the band, copied whole, or each cut to the columns x0 .. x1 when Clipped.
+// The runs of class K in the band, copied whole, or each cut to the columns x0 .. x1 when Clipped. `used` and the
+// band are passed as values, since the copy's stores could alias the runs and would make them be read again.
 template <class Op, bool Clipped, std::size_t K>
-HWY_INLINE void copy_class_band(const KeyRuns& runs, const RunTarget& t, const Band& band, std::uint32_t x0,
+HWY_INLINE void copy_class_band(const KeyRuns& runs, std::uint32_t used, RunTarget t, Band band, std::uint32_t x0,
                                 std::uint32_t x1) {
-    if ((runs.used >> K & 1) == 0) return;
+    if ((used >> K & 1) == 0) return;
     const KeyRun* first = runs.runs.data() + runs.classes[K];
     const KeyRun* last = runs.runs.data() + runs.classes[K + 1];
     if (!band.all) {
@@ -399,14 +400,21 @@ HWY_INLINE void copy_class_band(const KeyRuns& runs, const RunTarget& t, const B
 }
 
 template <class Op, bool Clipped, std::size_t... K>
-HWY_INLINE void copy_classes(const KeyRuns& runs, const RunTarget& t, const Band& band, std::uint32_t x0,
-                             std::uint32_t x1, std::index_sequence<K...>) {
-    (copy_class_band<Op, Clipped, K>(runs, t, band, x0, x1), ...);
+HWY_INLINE void copy_classes(const KeyRuns& runs, RunTarget t, Band band, std::uint32_t x0, std::uint32_t x1,
+                             std::index_sequence<K...>) {
+    const std::uint32_t used = runs.used;
+    (copy_class_band<Op, Clipped, K>(runs, used, t, band, x0, x1), ...);
 }
 
 template <class Op, bool Clipped>
-void copy_runs(const KeyRuns& runs, const RunTarget& t, const Band& band, std::uint32_t x0, std::uint32_t x1) {
+HWY_INLINE void copy_runs(const KeyRuns& runs, RunTarget t, Band band, std::uint32_t x0, std::uint32_t x1) {
     copy_classes<Op, Clipped>(runs, t, band, x0, x1, std::make_index_sequence<key_run_classes>());
+}
+
+// The clipped copies, kept out of line so that the whole copy keeps its registers.
+template <class Op>
+HWY_NOINLINE void copy_runs_clipped(const KeyRuns& runs, RunTarget t, Band band, std::uint32_t x0, std::uint32_t x1) {
+    copy_runs<Op, true>(runs, t, band, x0, x1);
 }
 
 void CopyKeyRuns(const RectWalk& w, const KeyRuns& runs, bool full_coverage) {
@@ -425,10 +433,10 @@ void CopyKeyRuns(const RectWalk& w, const KeyRuns& runs, bool full_coverage) {
                       static_cast<const std::uint8_t*>(source.pixels)};
     const bool clipped = x0 > runs.left || x1 < runs.right;
     if (full_coverage) {
-        clipped ? copy_runs<FullCoverage, true>(runs, t, band, x0, x1)
+        clipped ? copy_runs_clipped<FullCoverage>(runs, t, band, x0, x1)
                 : copy_runs<FullCoverage, false>(runs, t, band, x0, x1);
     } else {
-        clipped ? copy_runs<AsIs, true>(runs, t, band, x0, x1) : copy_runs<AsIs, false>(runs, t, band, x0, x1);
+        clipped ? copy_runs_clipped<AsIs>(runs, t, band, x0, x1) : copy_runs<AsIs, false>(runs, t, band, x0, x1);
     }
 }
 
