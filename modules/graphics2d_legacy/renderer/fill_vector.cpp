@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/render/vector_target.h"
 #include "fill_vector.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -97,11 +98,7 @@ namespace qzv::graphics2d::renderer {
 HWY_EXPORT(FillRows);
 
 FillKernel fill_kernel() {
-    static const bool chosen = [] {
-        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-        return true;
-    }();
-    (void)chosen;
+    render::choose_vector_target();
     return &HWY_DYNAMIC_DISPATCH(FillRows);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/render/vector_target.h"
 #include "scaled_gather.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -44,9 +45,7 @@ HWY_EXPORT(Lanes32);
 HWY_EXPORT(GatherRow32);
 
 Gather32 gather32() {
-    // Chosen as the first dispatched call would choose, so that the row taken is the target's own.
-    hwy::ChosenTarget& chosen = hwy::GetChosenTarget();
-    if (!chosen.IsInitialized()) chosen.Update(hwy::SupportedTargets());
+    render::choose_vector_target();
     return {HWY_DYNAMIC_DISPATCH(Lanes32)(), &HWY_DYNAMIC_DISPATCH(GatherRow32)};
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "blend_vector-inl.h"
+#include "common/render/vector_target.h"
 #include "kernel.h"
 #include "key_runs.h"
 #include "vector.h"
@@ -465,21 +466,10 @@ HWY_EXPORT(HalfSourceAlpha32OntoAlphaRow);
 HWY_EXPORT(TargetName);
 HWY_EXPORT(CopyKeyRuns);
 
-namespace {
-
-// The dispatch tables are read through the chosen target, which must be made before the first lookup.
-void choose_target() {
-    static const bool chosen = [] {
-        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-        return true;
-    }();
-    (void)chosen;
-}
-
-}  // namespace
+using render::choose_vector_target;
 
 RowKernel vectorised(Vectorised member) {
-    choose_target();
+    choose_vector_target();
     switch (member) {
         case Vectorised::copy32:
             return &HWY_DYNAMIC_DISPATCH(Copy32);
@@ -514,7 +504,7 @@ RowKernel vectorised(Vectorised member) {
 }
 
 std::size_t vector_target_index() {
-    choose_target();
+    choose_vector_target();
     return hwy::GetChosenTarget().GetIndex();
 }
 
@@ -554,7 +544,7 @@ void walk_key_runs(const RectWalk& walk, const KeyRuns& runs, KeyedCopyKind kind
 }
 
 const char* vector_target_name() {
-    choose_target();
+    choose_vector_target();
     return HWY_DYNAMIC_DISPATCH(TargetName)();
 }
 

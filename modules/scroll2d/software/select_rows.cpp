@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "common/render/vector_target.h"
 #include "select_rows.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -76,30 +77,21 @@ HWY_EXPORT(Keep8);
 HWY_EXPORT(Keep16);
 HWY_EXPORT(Keep32);
 
-namespace {
-
-// The processor's target chosen, as the first dispatched call would choose it, so that the row taken is the
-// target's own and not the one that chooses.
-void choose_target() {
-    hwy::ChosenTarget& chosen = hwy::GetChosenTarget();
-    if (!chosen.IsInitialized()) chosen.Update(hwy::SupportedTargets());
-}
-
-}  // namespace
+using render::choose_vector_target;
 
 template <>
 SelectRow<std::uint8_t> select_row(bool keep) {
-    choose_target();
+    choose_vector_target();
     return keep ? &HWY_DYNAMIC_DISPATCH(Keep8) : &HWY_DYNAMIC_DISPATCH(Select8);
 }
 template <>
 SelectRow<std::uint16_t> select_row(bool keep) {
-    choose_target();
+    choose_vector_target();
     return keep ? &HWY_DYNAMIC_DISPATCH(Keep16) : &HWY_DYNAMIC_DISPATCH(Select16);
 }
 template <>
 SelectRow<std::uint32_t> select_row(bool keep) {
-    choose_target();
+    choose_vector_target();
     return keep ? &HWY_DYNAMIC_DISPATCH(Keep32) : &HWY_DYNAMIC_DISPATCH(Select32);
 }
 

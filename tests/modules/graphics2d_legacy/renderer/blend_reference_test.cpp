@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -85,39 +87,19 @@ std::string describe(const Cell& c, const Blit& b, std::size_t width) {
            std::to_string(b.intensity) + " width " + std::to_string(width);
 }
 
-void check_every_cell(Pixels& pixels, Driver driver) {
-    const std::size_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 31, 33, 65};
-    const std::int32_t intensities[] = {0, 1, 128, 200, 255};
-    for (Geometry g : {Geometry::rect, Geometry::scaled, Geometry::affine, Geometry::tiled}) {
-        for (std::int32_t row = add; row <= tint; ++row) {
-            for (KeyColumn column : {KeyColumn::key, KeyColumn::nokey}) {
-                for (std::int32_t alpha : {1, 2, 77, 128, 254, 255}) {
-                    for (std::int32_t depth : {16, 32}) {
-                        for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
-                            const Cell cell{depth, row,   column, alpha, (variant & 1) != 0, (variant & 2) != 0,
-                                            g,     driver};
-                            const RowKernel kernel = row_kernel(cell);
-                            ASSERT_NE(kernel, nullptr) << describe(cell, {}, 0);
-                            for (std::size_t width : widths) {
-                                const Blit b{depth, pixels.next(depth, -1),
-                                             intensities[pixels.word() % std::size(intensities)]};
-                                const int kind = pixels.row_kind();
-                                std::vector<std::uint32_t> s(width), d(width), want(width);
-                                for (std::size_t i = 0; i < width; ++i) {
-                                    s[i] = pixels.next(depth, kind);
-                                    d[i] = pixels.next(depth, -1);
-                                    want[i] = blend_reference(cell, b, s[i], d[i]);
-                                }
-                                const RowInputs in{.alpha = alpha,
-                                                   .channels = channel_set(cell),
-                                                   .tint = b.tint,
-                                                   .intensity = b.intensity};
-                                const std::vector<std::uint32_t> got = depth == 16
-                                                                           ? run<std::uint16_t>(kernel, d, s, in)
-                                                                           : run<std::uint32_t>(kernel, d, s, in);
-                                ASSERT_EQ(got, want) << describe(cell, b, width);
-                            }
-                        }
+// Every blend cell of both depths, with the geometry and driver, at each of the alphas, and its kernel.
+template <class F>
+void for_each_blend_cell(Geometry g, Driver driver, std::initializer_list<std::int32_t> alphas, F f) {
+    for (std::int32_t row = add; row <= tint; ++row) {
+        for (KeyColumn column : {KeyColumn::key, KeyColumn::nokey}) {
+            for (std::int32_t alpha : alphas) {
+                for (std::int32_t depth : {16, 32}) {
+                    for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
+                        const Cell cell{depth, row, column, alpha, (variant & 1) != 0, (variant & 2) != 0, g, driver};
+                        const RowKernel kernel = row_kernel(cell);
+                        ASSERT_NE(kernel, nullptr) << describe(cell, {}, 0);
+                        f(cell, kernel);
+                        if (::testing::Test::HasFatalFailure()) return;
                     }
                 }
             }
@@ -125,10 +107,41 @@ void check_every_cell(Pixels& pixels, Driver driver) {
     }
 }
 
+// One row of the kernel against the rule: source pixels of the kind `kind(i)` gives, random destination pixels, and
+// the destination `offset` pixels past a cache line's start if one is given.
+template <class Kind>
+void check_row(Pixels& pixels, const Cell& cell, RowKernel kernel, const Blit& b, std::size_t width, Kind kind,
+               std::optional<std::size_t> offset = std::nullopt) {
+    std::vector<std::uint32_t> s(width), d(width), want(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        s[i] = pixels.next(cell.depth, kind(i));
+        d[i] = pixels.next(cell.depth, -1);
+        want[i] = blend_reference(cell, b, s[i], d[i]);
+    }
+    const RowInputs in{.alpha = cell.alpha, .channels = channel_set(cell), .tint = b.tint, .intensity = b.intensity};
+    const bool wide = cell.depth == 32;
+    const std::vector<std::uint32_t> got =
+        !offset ? (wide ? run<std::uint32_t>(kernel, d, s, in) : run<std::uint16_t>(kernel, d, s, in))
+                : (wide ? run_at<std::uint32_t>(kernel, d, s, in, *offset)
+                        : run_at<std::uint16_t>(kernel, d, s, in, *offset));
+    ASSERT_EQ(got, want) << describe(cell, b, width) << (offset ? " offset " + std::to_string(*offset) : "");
+}
+
 TEST(BlendReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
     Pixels pixels;
+    const std::size_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 31, 33, 65};
     on_every_vector_target([&] {
-        for (const Driver driver : {Driver::plain, Driver::mmx}) check_every_cell(pixels, driver);
+        for (const Driver driver : {Driver::plain, Driver::mmx}) {
+            for (Geometry g : {Geometry::rect, Geometry::scaled, Geometry::affine, Geometry::tiled}) {
+                for_each_blend_cell(g, driver, {1, 2, 77, 128, 254, 255}, [&](const Cell& cell, RowKernel kernel) {
+                    for (std::size_t width : widths) {
+                        const Blit b{cell.depth, pixels.next(cell.depth, -1), intensities_of(pixels.word())};
+                        const int kind = pixels.row_kind();
+                        check_row(pixels, cell, kernel, b, width, [kind](std::size_t) { return kind; });
+                    }
+                });
+            }
+        }
     });
 }
 
@@ -136,42 +149,16 @@ TEST(BlendReference, EveryCellMatchesItsRuleOnEveryVectorTarget) {
 // long enough for that, at every offset of the destination from a cache line, in every blend of both depths.
 TEST(BlendReference, LongRowsMatchTheirRuleAtEveryDestinationOffset) {
     Pixels pixels;
-    constexpr std::size_t line = 64;
+    constexpr std::size_t line = 64, width = 211;
     on_every_vector_target([&] {
         for (const Driver driver : {Driver::plain, Driver::mmx}) {
-            for (std::int32_t row = add; row <= tint; ++row) {
-                for (KeyColumn column : {KeyColumn::key, KeyColumn::nokey}) {
-                    for (std::int32_t alpha : {128, 255}) {
-                        for (std::int32_t depth : {16, 32}) {
-                            for (int variant = 0; variant < (depth == 32 ? 4 : 1); ++variant) {
-                                const Cell cell{
-                                    depth,          row,   column, alpha, (variant & 1) != 0, (variant & 2) != 0,
-                                    Geometry::rect, driver};
-                                const RowKernel kernel = row_kernel(cell);
-                                ASSERT_NE(kernel, nullptr) << describe(cell, {}, 0);
-                                const std::size_t size = depth == 16 ? 2 : 4, width = 211;
-                                for (std::size_t offset = 0; offset < line / size; ++offset) {
-                                    const Blit b{depth, pixels.next(depth, -1), intensities_of(pixels.word())};
-                                    std::vector<std::uint32_t> s(width), d(width), want(width);
-                                    for (std::size_t i = 0; i < width; ++i) {
-                                        s[i] = pixels.next(depth, i / 40 % 2 == 0 ? 0 : -1);
-                                        d[i] = pixels.next(depth, -1);
-                                        want[i] = blend_reference(cell, b, s[i], d[i]);
-                                    }
-                                    const RowInputs in{.alpha = alpha,
-                                                       .channels = channel_set(cell),
-                                                       .tint = b.tint,
-                                                       .intensity = b.intensity};
-                                    const std::vector<std::uint32_t> got =
-                                        depth == 16 ? run_at<std::uint16_t>(kernel, d, s, in, offset)
-                                                    : run_at<std::uint32_t>(kernel, d, s, in, offset);
-                                    ASSERT_EQ(got, want) << describe(cell, b, width) << " offset " << offset;
-                                }
-                            }
-                        }
-                    }
+            for_each_blend_cell(Geometry::rect, driver, {128, 255}, [&](const Cell& cell, RowKernel kernel) {
+                for (std::size_t offset = 0; offset < line / (cell.depth == 16 ? 2 : 4); ++offset) {
+                    const Blit b{cell.depth, pixels.next(cell.depth, -1), intensities_of(pixels.word())};
+                    check_row(
+                        pixels, cell, kernel, b, width, [](std::size_t i) { return i / 40 % 2 == 0 ? 0 : -1; }, offset);
                 }
-            }
+            });
         }
     });
 }
