@@ -2,18 +2,18 @@
 
 #include <new>
 
-#include "engine.h"
-
 namespace qzv::graphics2d {
 namespace {
 
-KeyRunTable* table() { return engine_exists() ? &engine().bitmaps.key_runs : nullptr; }
-
-void forget_last(KeyRunTable& t) { t.read = t.drawn = {}; }
+void forget_last(KeyRunTable& t) {
+    t.read = t.drawn = {};
+    t.read_runs = nullptr;
+}
 
 // The entry of `b` in the table, or null, through `last` when it names `b`.
 KeyRunEntry* entry_of(KeyRunTable& t, KeyRunTable::Last& last, const Bitmap* b) {
     if (last.bitmap != b) {
+        if (&last == &t.read) t.read_runs = nullptr;
         const auto at = t.entries.find(b);
         last = {b, at != t.entries.end() ? &at->second : nullptr};
     }
@@ -23,7 +23,7 @@ KeyRunEntry* entry_of(KeyRunTable& t, KeyRunTable::Last& last, const Bitmap* b) 
 }  // namespace
 
 void key_runs_allow(const Bitmap* b) {
-    KeyRunTable* t = table();
+    KeyRunTable* t = KeyRunTable::running;
     if (t == nullptr || b == nullptr || b->view != 0) return;
     forget_last(*t);
     try {
@@ -33,28 +33,30 @@ void key_runs_allow(const Bitmap* b) {
     }
 }
 
-void key_runs_drop(const Bitmap* b) {
-    KeyRunTable* t = table();
-    if (t == nullptr || t->entries.empty()) return;
-    KeyRunEntry* e = entry_of(*t, t->drawn, b);
+void key_runs_drop_entry(KeyRunTable& t, const Bitmap* b) {
+    if (t.entries.empty()) return;
+    KeyRunEntry* e = entry_of(t, t.drawn, b);
     if (e == nullptr || !e->made) return;
+    if (t.read.bitmap == b) t.read_runs = nullptr;
     e->made = false;
     e->runs = {};
 }
 
 void key_runs_forget(const Bitmap* b) {
-    KeyRunTable* t = table();
+    KeyRunTable* t = KeyRunTable::running;
     if (t == nullptr || t->entries.empty()) return;
     forget_last(*t);
     t->entries.erase(b);
 }
 
-const renderer::KeyRuns* key_runs_for(const Bitmap& b) {
-    KeyRunTable* t = table();
-    if (t == nullptr || t->entries.empty()) return nullptr;
-    KeyRunEntry* at = entry_of(*t, t->read, &b);
+const renderer::KeyRuns* key_runs_find(KeyRunTable& t, const Bitmap& b) {
+    if (t.entries.empty()) return nullptr;
+    KeyRunEntry* at = entry_of(t, t.read, &b);
     if (at == nullptr || b.pixels == nullptr || (b.depth != 8 && b.depth != 16 && b.depth != 32)) return nullptr;
     KeyRunEntry& e = *at;
+    // Runs hold offsets found at one pitch and height; any writer that changes either drops them first, so a
+    // mismatch is only a safeguard.
+    if (e.made && (e.runs.pitch != b.pitch || e.runs.rows != b.height)) e.made = false;
     if (!e.made) {
         try {
             e.runs = renderer::key_runs_of(b);
@@ -63,6 +65,7 @@ const renderer::KeyRuns* key_runs_for(const Bitmap& b) {
         }
         e.made = true;
     }
+    t.read_runs = &e.runs;
     return &e.runs;
 }
 

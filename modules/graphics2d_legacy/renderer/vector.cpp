@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "blend_vector-inl.h"
 #include "common/render/vector_target.h"
@@ -231,7 +232,7 @@ HWY_INLINE void copy_short(D tag, std::uint8_t* d, const std::uint8_t* s, std::s
     }
 }
 
-// A run of more than eight vectors: its first vector, then vectors at addresses that are whole vectors apart from
+// A run of at least four vectors: its first vector, then vectors at addresses that are whole vectors apart from
 // the destination's start, so that none splits across cache lines, and the last four, which end with the run. Kept
 // out of line, so that the loop over shorter runs keeps its registers.
 template <class Op, class D>
@@ -290,25 +291,131 @@ HWY_INLINE void copy_run(D tag, std::uint8_t* d, const std::uint8_t* s, std::siz
     }
 }
 
-// The runs of the walk's rows, each cut to its columns when some run reaches past them: a run at (row, byte
-// offset) goes to the destination at `to + row * destination pitch + offset`, `to` being the address that takes
-// the source's byte 0, which may lie outside the destination and so is kept as a number.
-template <class Op, bool Clipped>
-HWY_INLINE void copy_runs(const KeyRun* run, const KeyRun* const end, std::uintptr_t to, std::ptrdiff_t dp,
-                          const std::uint8_t* from, std::ptrdiff_t sp, std::uint32_t x0, std::uint32_t x1) {
+// A run of n bytes, C <= n < 2C for a power of two C: its first C bytes and its last C, which may overlap, as
+// words below 16 bytes and as vectors of up to C bytes above; the runs of more than four vectors go by copy_long.
+template <class Op, std::size_t C>
+HWY_INLINE void copy_class_run(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if constexpr (C == 1) {
+        d[0] = s[0];
+    } else if constexpr (C == 2) {
+        copy_word<Op, std::uint16_t>(d, s);
+        copy_word<Op, std::uint16_t>(d + n - 2, s + n - 2);
+    } else if constexpr (C == 4) {
+        copy_word<Op, std::uint32_t>(d, s);
+        copy_word<Op, std::uint32_t>(d + n - 4, s + n - 4);
+    } else if constexpr (C == 8) {
+        copy_word<Op, std::uint64_t>(d, s);
+        copy_word<Op, std::uint64_t>(d + n - 8, s + n - 8);
+    } else if constexpr (C > 4 * hn::MaxLanes(hn::ScalableTag<std::uint8_t>())) {
+        copy_long<Op>(hn::ScalableTag<std::uint8_t>(), d, s, n);
+    } else {
+        const hn::CappedTag<std::uint8_t, C> tag;
+        constexpr std::size_t lanes = hn::MaxLanes(tag), count = C / lanes;
+        const std::uint8_t* const t = s + n - C;
+        std::uint8_t* const u = d + n - C;
+        std::array<hn::Vec<decltype(tag)>, count> head, tail;
+        for (std::size_t i = 0; i < count; ++i) head[i] = hn::LoadU(tag, s + i * lanes);
+        for (std::size_t i = 0; i < count; ++i) tail[i] = hn::LoadU(tag, t + i * lanes);
+        for (std::size_t i = 0; i < count; ++i) hn::StoreU(Op::of(tag, head[i]), tag, d + i * lanes);
+        for (std::size_t i = 0; i < count; ++i) hn::StoreU(Op::of(tag, tail[i]), tag, u + i * lanes);
+    }
+}
+
+// Where a copy of runs puts them: a run goes to `to + destination`, `to` being the address that takes the source's
+// byte 0, which may lie outside the destination and so is kept as a number.
+struct RunTarget {
+    std::uintptr_t to;
+    const std::uint8_t* from;  // the source's pixels
+};
+
+// The runs of one class whole, with its one set of stores; the last class, whose runs have no upper bound, by
+// copy_long.
+template <class Op, std::size_t K>
+HWY_INLINE void copy_class(const KeyRun* run, const KeyRun* const end, const RunTarget& t) {
+    const std::uintptr_t to = t.to;
+    const std::uint8_t* const from = t.from;
+    for (; run != end; ++run) {
+        const KeyRun r = *run;
+        auto* const d = reinterpret_cast<std::uint8_t*>(to + r.destination);
+        if constexpr (K + 1 == key_run_classes) {
+            static_assert((std::size_t{1} << K) >= 4 * hn::MaxLanes(hn::ScalableTag<std::uint8_t>()));
+            copy_long<Op>(hn::ScalableTag<std::uint8_t>(), d, from + r.source, r.length);
+        } else {
+            copy_class_run<Op, std::size_t{1} << K>(d, from + r.source, r.length);
+        }
+    }
+}
+
+// The runs of a class, each cut to the columns x0 .. x1 and copied by its length.
+template <class Op>
+HWY_INLINE void copy_clipped(const KeyRun* run, const KeyRun* const end, const RunTarget& t, std::uint32_t x0,
+                             std::uint32_t x1) {
     const hn::ScalableTag<std::uint8_t> tag;
     for (; run != end; ++run) {
         const KeyRun r = *run;
-        std::uint32_t a = r.start, b = r.end;
-        if constexpr (Clipped) {
-            a = a < x0 ? x0 : a;
-            b = b > x1 ? x1 : b;
-            if (a >= b) continue;
-        }
-        const auto y = static_cast<std::ptrdiff_t>(r.row);
-        auto* const d = reinterpret_cast<std::uint8_t*>(to + static_cast<std::uintptr_t>(y * dp) + a);
-        copy_run<Op>(tag, d, from + y * sp + a, b - a);
+        const std::uint32_t a = r.start < x0 ? x0 : r.start;
+        const std::uint32_t b = r.start + r.length > x1 ? x1 : r.start + r.length;
+        if (a >= b) continue;
+        const std::uint32_t skipped = a - r.start;
+        copy_run<Op>(tag, reinterpret_cast<std::uint8_t*>(t.to + r.destination + skipped), t.from + r.source + skipped,
+                     b - a);
     }
+}
+
+// The first run of [run, end), which keeps its runs row by row, that starts at `offset` or later in the source.
+HWY_INLINE const KeyRun* first_from(const KeyRun* run, const KeyRun* end, std::uint32_t offset) {
+    while (run != end) {
+        const KeyRun* const mid = run + (end - run) / 2;
+        if (mid->source < offset) {
+            run = mid + 1;
+        } else {
+            end = mid;
+        }
+    }
+    return run;
+}
+
+// The rows that a copy draws: all of them, or those whose runs start at source offsets from .. to - 1.
+struct Band {
+    bool all;
+    std::uint32_t from, to;
+};
+
+// The runs of class K in the band, copied whole, or each cut to the columns x0 .. x1 when Clipped. `used` and the
+// band are passed as values, since the copy's stores could alias the runs and would make them be read again.
+template <class Op, bool Clipped, std::size_t K>
+HWY_INLINE void copy_class_band(const KeyRuns& runs, std::uint32_t used, RunTarget t, Band band, std::uint32_t x0,
+                                std::uint32_t x1) {
+    if ((used >> K & 1) == 0) return;
+    const KeyRun* first = runs.runs.data() + runs.classes[K];
+    const KeyRun* last = runs.runs.data() + runs.classes[K + 1];
+    if (!band.all) {
+        first = first_from(first, last, band.from);
+        last = first_from(first, last, band.to);
+    }
+    if constexpr (Clipped) {
+        copy_clipped<Op>(first, last, t, x0, x1);
+    } else {
+        copy_class<Op, K>(first, last, t);
+    }
+}
+
+template <class Op, bool Clipped, std::size_t... K>
+HWY_INLINE void copy_classes(const KeyRuns& runs, RunTarget t, Band band, std::uint32_t x0, std::uint32_t x1,
+                             std::index_sequence<K...>) {
+    const std::uint32_t used = runs.used;
+    (copy_class_band<Op, Clipped, K>(runs, used, t, band, x0, x1), ...);
+}
+
+template <class Op, bool Clipped>
+HWY_INLINE void copy_runs(const KeyRuns& runs, RunTarget t, Band band, std::uint32_t x0, std::uint32_t x1) {
+    copy_classes<Op, Clipped>(runs, t, band, x0, x1, std::make_index_sequence<key_run_classes>());
+}
+
+// The clipped copies, kept out of line so that the whole copy keeps its registers.
+template <class Op>
+HWY_NOINLINE void copy_runs_clipped(const KeyRuns& runs, RunTarget t, Band band, std::uint32_t x0, std::uint32_t x1) {
+    copy_runs<Op, true>(runs, t, band, x0, x1);
 }
 
 void CopyKeyRuns(const RectWalk& w, const KeyRuns& runs, bool full_coverage) {
@@ -317,21 +424,20 @@ void CopyKeyRuns(const RectWalk& w, const KeyRuns& runs, bool full_coverage) {
     const auto bytes = static_cast<std::uint32_t>(source.depth) / 8;
     const std::uint32_t x0 = static_cast<std::uint32_t>(w.src_x) * bytes;
     const std::uint32_t x1 = x0 + static_cast<std::uint32_t>(w.width) * bytes;
-    const auto y0 = static_cast<std::size_t>(w.src_y);
-    const KeyRun* const begin = runs.runs.data() + runs.first[y0];
-    const KeyRun* const end = runs.runs.data() + runs.first[y0 + static_cast<std::size_t>(w.height)];
-    const std::ptrdiff_t dp = destination.pitch, sp = source.pitch;
-    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(destination.pixels) +
-                              static_cast<std::uintptr_t>(std::ptrdiff_t{w.dst_y - w.src_y} * dp) +
-                              static_cast<std::uintptr_t>(w.dst_x) * bytes - x0;
-    const auto* const from = static_cast<const std::uint8_t*>(source.pixels);
+    const auto y0 = static_cast<std::uint32_t>(w.src_y), y1 = y0 + static_cast<std::uint32_t>(w.height);
+    const auto sp = static_cast<std::uint32_t>(runs.pitch);
+    const Band band{y0 == 0 && y1 == static_cast<std::uint32_t>(runs.rows), y0 * sp, y1 * sp};
+    const std::ptrdiff_t dp = destination.pitch;
+    const RunTarget t{reinterpret_cast<std::uintptr_t>(destination.pixels) +
+                          static_cast<std::uintptr_t>(std::ptrdiff_t{w.dst_y - w.src_y} * dp) +
+                          static_cast<std::uintptr_t>(w.dst_x) * bytes - x0,
+                      static_cast<const std::uint8_t*>(source.pixels)};
     const bool clipped = x0 > runs.left || x1 < runs.right;
     if (full_coverage) {
-        clipped ? copy_runs<FullCoverage, true>(begin, end, to, dp, from, sp, x0, x1)
-                : copy_runs<FullCoverage, false>(begin, end, to, dp, from, sp, x0, x1);
+        clipped ? copy_runs_clipped<FullCoverage>(runs, t, band, x0, x1)
+                : copy_runs<FullCoverage, false>(runs, t, band, x0, x1);
     } else {
-        clipped ? copy_runs<AsIs, true>(begin, end, to, dp, from, sp, x0, x1)
-                : copy_runs<AsIs, false>(begin, end, to, dp, from, sp, x0, x1);
+        clipped ? copy_runs_clipped<AsIs>(runs, t, band, x0, x1) : copy_runs<AsIs, false>(runs, t, band, x0, x1);
     }
 }
 
@@ -402,9 +508,39 @@ std::size_t vector_target_index() {
     return hwy::GetChosenTarget().GetIndex();
 }
 
+namespace {
+
+// The chosen target, read at each keyed copy without a call. Before the first choice its index is 0, whose entry of
+// a dispatch table makes the choice and then calls the chosen member.
+const hwy::ChosenTarget& chosen_target = hwy::GetChosenTarget();
+
+void copy_key_runs(const RectWalk& walk, const KeyRuns& runs, bool full_coverage) {
+    HWY_DISPATCH_TABLE(CopyKeyRuns)[chosen_target.GetIndex()](walk, runs, full_coverage);
+}
+
+// Onto a pitch that the runs' destination offsets are not for: aimed first, or, when the offsets would not fit in
+// 32 bits, drawn by the kernel that the runs stand for, which draws the same pixels.
+[[gnu::noinline]] void walk_key_runs_aiming(const RectWalk& walk, const KeyRuns& runs, bool full_coverage) {
+    if (aim_key_runs(runs, walk.destination->pitch)) {
+        copy_key_runs(walk, runs, full_coverage);
+        return;
+    }
+    const Vectorised member = full_coverage              ? Vectorised::keyed_copy32_onto_alpha
+                              : walk.source->depth == 8  ? Vectorised::keyed_copy8
+                              : walk.source->depth == 16 ? Vectorised::keyed_copy16
+                                                         : Vectorised::keyed_copy32;
+    walk_rect(walk, vectorised(member), RowInputs{});
+}
+
+}  // namespace
+
 void walk_key_runs(const RectWalk& walk, const KeyRuns& runs, KeyedCopyKind kind) {
-    choose_vector_target();
-    HWY_DYNAMIC_DISPATCH(CopyKeyRuns)(walk, runs, kind == KeyedCopyKind::copy_full_coverage);
+    const bool full_coverage = kind == KeyedCopyKind::copy_full_coverage;
+    if (runs.destination_pitch != walk.destination->pitch) {
+        walk_key_runs_aiming(walk, runs, full_coverage);
+    } else {
+        copy_key_runs(walk, runs, full_coverage);
+    }
 }
 
 const char* vector_target_name() {

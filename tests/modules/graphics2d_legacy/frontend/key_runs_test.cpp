@@ -18,6 +18,8 @@
 
 #include "engine_support.h"
 #include "qzv/render.h"
+#include "tests/support/vector_targets.h"
+#include "vector.h"
 
 namespace qzv::test::graphics2d {
 namespace {
@@ -202,7 +204,8 @@ TEST_F(KeyRunsTest, AKeyedCopyThroughTheRunsIsThePerPixelRule) {
     }
 }
 
-// Onto a graphic with coverage, the copy stores full coverage with each drawn pixel.
+// Onto a graphic with coverage, the copy stores full coverage with each drawn pixel; drawn in turn onto it and onto
+// the ground, whose rows are longer, each copy goes where its own destination's rows have it.
 TEST_F(KeyRunsTest, OntoCoverageTheCopyStoresFullCoverage) {
     start(32);
     const Sprite sprite = pattern(32, 61, 9);
@@ -216,6 +219,28 @@ TEST_F(KeyRunsTest, OntoCoverageTheCopyStoresFullCoverage) {
         services().bitmap_clear(target, fill(), 0);
         draw(code, -4, 1, target_code);
         expect_rule(*target, sprite, -4, 1, "pass " + std::to_string(pass));
+        clear_ground();
+        draw(code, 7, 5);
+        expect_rule(*services().ground, sprite, 7, 5, "onto the ground, pass " + std::to_string(pass));
+    }
+}
+
+// A tall sprite onto a very wide graphic, so that its rows' places in the destination reach past 32 bits of
+// offset: the copy goes through the kernel, with the same pixels.
+TEST_F(KeyRunsTest, ATallSpriteOntoAVeryWideGraphicIsStillThePerPixelRule) {
+    start(32);
+    constexpr std::int32_t tall = 16385, wide = bitmap_max_side;
+    Sprite sprite = filled(32, 1, tall, false);
+    sprite.at(0, tall - 2) = 0;
+    const std::int32_t code = load(sprite);
+    ASSERT_GT(code, 0);
+    const std::int32_t target_code = services().primary_free_code_find(0);
+    Bitmap* target = graphic(target_code, wide, 2, fill());
+    ASSERT_NE(target, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        services().bitmap_clear(target, fill(), 0);
+        draw(code, wide - 3, 2 - tall, target_code);
+        expect_rule(*target, sprite, wide - 3, 2 - tall, "pass " + std::to_string(pass));
     }
 }
 
@@ -236,9 +261,12 @@ Sprite lengths(std::int32_t depth) {
     return s;
 }
 
-// Unclipped at four alignments and clipped on either side, onto the ground and onto a graphic with coverage.
+// Unclipped at four alignments and clipped on either side, onto the ground and onto a graphic with coverage, and
+// each of those cut at the top and at the bottom too, on every vector target.
 TEST_F(KeyRunsTest, RunsOfEveryLengthAtEveryAlignment) {
     constexpr std::array<std::int32_t, 7> xs{0, 1, 2, 3, 13, -7, 17};
+    // Where the sprite's top goes on the ground and on the target: whole, cut at the top, cut at the bottom.
+    constexpr std::array<std::array<std::int32_t, 2>, 3> ys{{{5, 3}, {-5, -7}, {ground_height - 13, 30 - 11}}};
     for (const std::int32_t depth : {8, 16, 32}) {
         restart();
         start(depth);
@@ -254,19 +282,24 @@ TEST_F(KeyRunsTest, RunsOfEveryLengthAtEveryAlignment) {
             target_code = services().primary_free_code_find(0);
             ASSERT_EQ(services().primary_map_store(0, target_code, target), 1);
         }
-        for (const std::int32_t x : xs) {
-            for (int pass = 0; pass < 2; ++pass) {
-                const std::string what =
-                    std::to_string(depth) + " bits at " + std::to_string(x) + ", pass " + std::to_string(pass);
-                clear_ground();
-                draw(code, x, 5);
-                expect_rule(*services().ground, sprite, x, 5, what);
-                if (target == nullptr) continue;
-                services().bitmap_clear(target, fill(), 0);
-                draw(code, x, 3, target_code);
-                expect_rule(*target, sprite, x, 3, what + ", onto coverage");
+        on_each_vector_target([&] {
+            for (const auto& [y, target_y] : ys) {
+                for (const std::int32_t x : xs) {
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const std::string what =
+                            std::to_string(depth) + " bits on " + qzv::graphics2d::renderer::vector_target_name() +
+                            " at " + std::to_string(x) + ", " + std::to_string(y) + ", pass " + std::to_string(pass);
+                        clear_ground();
+                        draw(code, x, y);
+                        expect_rule(*services().ground, sprite, x, y, what);
+                        if (target == nullptr) continue;
+                        services().bitmap_clear(target, fill(), 0);
+                        draw(code, x, target_y, target_code);
+                        expect_rule(*target, sprite, x, target_y, what + ", onto coverage");
+                    }
+                }
             }
-        }
+        });
     }
 }
 
