@@ -1,10 +1,9 @@
 #include "blit_checks.h"
 
-#include <hwy/targets.h>
-
 #include <algorithm>
 
 #include "colour_tables.h"
+#include "common/render/vector_target.h"
 #include "engine.h"
 #include "key_runs.h"
 #include "overlap.h"
@@ -59,10 +58,6 @@ CellWords words_of(const renderer::Cell& c) {
                                                     word(c.driver, 56)};
 }
 
-// Highway's choice of vector target, kept by reference so that asking for its index is a load and a bit scan
-// rather than a call into the library.
-const hwy::ChosenTarget& chosen_target = hwy::GetChosenTarget();
-
 // The last cell's kernel, keyed-copy kind and channel set, under the vector target that chose them (0 before the
 // first): the blits of a frame mostly come in runs of one cell, and each of those finds them here. The kernels
 // follow the target, so a change of target finds them again.
@@ -99,7 +94,7 @@ Kernel kernel_for(RenderRecord& r, const BlendRequest& request, std::int32_t fla
     }
     const renderer::Cell cell = kernel_cell(*r.destination, *r.source, request, flags, geometry);
     // Read before the kernel is found, so that a target chosen by the finding is seen as a change next time.
-    const auto target = static_cast<std::int64_t>(chosen_target.GetIndex());
+    const auto target = static_cast<std::int64_t>(render::chosen_target_index());
     if (last_kernel.target != target || last_kernel.cell != words_of(cell)) [[unlikely]] {
         keep_kernel(r, request, flags, geometry, target);
     }

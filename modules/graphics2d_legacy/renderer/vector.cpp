@@ -505,17 +505,13 @@ RowKernel vectorised(Vectorised member) {
 
 std::size_t vector_target_index() {
     choose_vector_target();
-    return hwy::GetChosenTarget().GetIndex();
+    return render::chosen_target_index();
 }
 
 namespace {
 
-// The chosen target, read at each keyed copy without a call. Before the first choice its index is 0, whose entry of
-// a dispatch table makes the choice and then calls the chosen member.
-const hwy::ChosenTarget& chosen_target = hwy::GetChosenTarget();
-
 void copy_key_runs(const RectWalk& walk, const KeyRuns& runs, bool full_coverage) {
-    HWY_DISPATCH_TABLE(CopyKeyRuns)[chosen_target.GetIndex()](walk, runs, full_coverage);
+    HWY_DISPATCH_TABLE(CopyKeyRuns)[render::chosen_target_index()](walk, runs, full_coverage);
 }
 
 // Onto a pitch that the runs' destination offsets are not for: aimed first, or, when the offsets would not fit in
