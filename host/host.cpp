@@ -364,33 +364,17 @@ inline Frame& next_frame(State& s, const Overload& o) {
 // a struct's place of every slot that it passes, and nothing else writes the slots of a frame that stays
 // prepared, so a frame that the same overload's last resolved call set up is taken as it stands.
 inline Frame& resolved_frame(State& s, const Overload& o, std::size_t passed) {
-    const bool every_slot = passed == o.slots.size();
-    if (every_slot && s.depth < s.frames.size()) {
+    if (passed == o.arity && s.depth < s.frames.size()) {
         if (Frame& f = s.frames[s.depth]; f.prepared == &o) return f;
     }
-    Frame& f = next_frame(s, o);
-    if (every_slot) f.prepared = &o;
-    return f;
+    return next_frame(s, o);
 }
 
-// Runs the overload on the slots of the frame and checks what it gave back. Frames are kept for the next calls,
-// since making one anew costs more than a short call; it stays in place while the function runs: a native cannot
-// start another call.
-void run(State& s, Frame& done, const Overload& best) {
-    done.overload = &best;
-    done.next = done.slots.size();
-    done.result.kind = CallResult::Kind::none;
-    done.result_set = false;
-    done.result_read = false;
-    done.result_address = 0;
-    ++s.depth;
-    best.native();
-    --s.depth;
-
+// The checks of a result that the common case does not settle: none set, a kind that the return code does not
+// name (or a script error's INT_MIN), or a text.
+[[gnu::noinline]] void check_result(State& s, Frame& done, const Overload& best) {
     if (!done.result_set) return s.note_fault(best.text + " set no result");
     // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
-    // The value is read only where the kind alone does not settle it: a read of the kind and the value at once
-    // would wait for the two stores that the function's result made.
     const CallResult& r = done.result;
     const auto error_result = [&r] { return r.kind == CallResult::Kind::int_ && r.int_value == script_error_result; };
     if ((r.kind != best.result_kind ||
@@ -407,6 +391,43 @@ void run(State& s, Frame& done, const Overload& best) {
             s.note_fault(best.text + " returned an address that is no text in script memory");
         }
     }
+}
+
+// Runs the overload on the slots of the frame and checks what it gave back. Frames are kept for the next calls,
+// since making one anew costs more than a short call; it stays in place while the function runs: a native cannot
+// start another call.
+inline void run(State& s, Frame& done, const Overload& best) {
+    done.overload = &best;
+    done.next = best.arity;
+    done.result.kind = CallResult::Kind::none;
+    done.result_set = false;
+    done.result_read = false;
+    done.result_address = 0;
+    Frame* const outer = s.top;
+    s.top = &done;
+    ++s.depth;
+    best.native();
+    --s.depth;
+    s.top = outer;
+    // A result of the kind that the return code names (never none, which a call that set no result leaves), with
+    // no text to look at, needs no more. The value is not read here: a read of the kind and the value at once
+    // would wait for the two stores that the function's result made.
+    const CallResult& r = done.result;
+    const bool plain = r.kind == best.plain_kind && (r.kind != CallResult::Kind::struct_ ||
+                                                     r.bytes.size() == static_cast<std::size_t>(best.result_size));
+    if (!plain) [[unlikely]]
+        check_result(s, done, best);
+}
+
+// The frame that this overload's last resolved call prepared, when this call can take it as it stands: it passes
+// every argument, and no texts claimed by the call before wait to be given back with this one's blocks.
+inline Frame* prepared_frame(State& s, const Overload& o, std::size_t passed) {
+    // The frames are compared as addresses, since their count would take a division.
+    Frame* const f = s.frames.data() + s.depth;
+    if (passed != o.prepared_arity || f == std::to_address(s.frames.end()) || !s.claimed_buffers.empty()) {
+        return nullptr;
+    }
+    return f->prepared == &o ? f : nullptr;
 }
 
 }  // namespace
@@ -459,10 +480,36 @@ const void* Host::resolve_arguments(std::string_view function, std::span<Argumen
 
 std::string_view Host::signature_of(const void* overload) { return static_cast<const Overload*>(overload)->text; }
 
-// The call that a compiled program makes: the overload is known, and so is what each argument is.
+// The call that a compiled program makes: the overload is known, and so is what each argument is. Its frame,
+// once prepared, holds the codes, the defaults and every struct's place, so a call writes its words and struct
+// bytes and runs.
 const CallResult& Host::invoke(const void* overload, std::span<const PassedArgument> args) {
     State& s = *state_;
     const Overload& o = *static_cast<const Overload*>(overload);
+    Frame* const f = prepared_frame(s, o, args.size());
+    if (f == nullptr) [[unlikely]]
+        return invoke_anew(o, args);
+    Slot* const slots = f->slots.data();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        slots[i].word = args[i].word;
+        slots[i].element_size = args[i].element_size;
+    }
+    for (const StructParameter& p : o.struct_parameters) {
+        const PassedArgument& a = args[p.index];
+        if (a.bytes == nullptr || a.size != p.size) [[unlikely]]
+            wrong_struct_size(o, p.index, a.size);
+        copy_struct(slots[p.index].bytes, a.bytes, p.size);
+    }
+    run(s, *f, o);
+    if (s.fault) [[unlikely]]
+        s.throw_fault();
+    return f->result;
+}
+
+// A resolved call whose frame must be set up first. When it passes every argument, the frame is left prepared for
+// the overload's next call, once every place of it is set.
+[[gnu::noinline]] const CallResult& Host::invoke_anew(const Overload& o, std::span<const PassedArgument> args) {
+    State& s = *state_;
     CallBlocks blocks(s);
     Frame& f = resolved_frame(s, o, args.size());
     Slot* const slots = f.slots.data();
@@ -481,6 +528,7 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
             copy_struct(place, a.bytes, size);
         }
     }
+    if (args.size() == o.arity) f.prepared = &o;
     run(s, f, o);
     if (s.fault) s.throw_fault();
     return f.result;

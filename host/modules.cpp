@@ -143,11 +143,16 @@ void add_functions(const FunctionRecord* records) {
                         : r.starts_with("T(") ? CallResult::Kind::struct_
                                               : CallResult::Kind::int_;
         o.text_result = r == "S";
+        o.plain_kind = o.text_result ? static_cast<CallResult::Kind>(-1) : o.result_kind;
         if (o.result_kind == CallResult::Kind::struct_) o.result_size = s.types.find(struct_type_of(r))->size;
         for (const Parameter& p : o.signature.parameters) {
             check_type(p.code);
             const TypeDef* type = p.code.starts_with("T(") ? s.types.find(struct_type_of(p.code)) : nullptr;
             o.struct_sizes.push_back(type != nullptr ? type->size : 0);
+            if (type != nullptr && type->size != 0) {
+                o.struct_parameters.push_back(
+                    {static_cast<std::uint32_t>(o.struct_sizes.size() - 1), static_cast<std::uint32_t>(type->size)});
+            }
             const TypeDef* pointee = p.code.starts_with("TP(") ? s.types.find(struct_type_of(p.code)) : nullptr;
             Slot slot;
             slot.code = p.code;  // in the parameters' buffer, which stays put as the overload moves
@@ -155,6 +160,11 @@ void add_functions(const FunctionRecord* records) {
             slot.pointee_size = pointee != nullptr ? pointee->size : 0;
             o.slots.push_back(slot);
         }
+        o.arity = o.slots.size();
+        const bool small_structs =
+            std::all_of(o.struct_parameters.begin(), o.struct_parameters.end(),
+                        [](const StructParameter& p) { return p.size <= State::spare_block_size; });
+        o.prepared_arity = small_structs ? o.arity : ~std::size_t{0};
         if (records->function == nullptr) throw Error(o.text + " has no function");
         if (records->blocking != 0 && records->blocking != 1) throw Error(o.text + " has a blocking flag not 0 or 1");
         o.blocking = records->blocking == 1;

@@ -48,16 +48,26 @@ void* scratch() {
     st().note_fault(std::string(operation) + " outside a script call");
 }
 
-inline Slot* take(const char* operation) {
-    Frame* f = st().frame();
+// Why a pop finds no argument: outside a call, or past the call's arguments. Noted; gives null.
+[[gnu::cold, gnu::noinline]] Slot* refuse_pop(const Frame* f, const char* operation) {
     if (f == nullptr) {
         fault_outside_call(operation);
-        return nullptr;
-    }
-    if (f->next == 0) {
+    } else {
         fault_of_call(f, operation, " pops more arguments than the call has");
-        return nullptr;
     }
+    return nullptr;
+}
+
+// The frame of a call with an argument left to pop, else null.
+inline Frame* poppable_frame() {
+    Frame* f = st().frame();
+    return f != nullptr && f->next != 0 ? f : nullptr;
+}
+
+inline Slot* take(const char* operation) {
+    Frame* f = poppable_frame();
+    if (f == nullptr) [[unlikely]]
+        return refuse_pop(st().frame(), operation);
     return &f->slots[--f->next];
 }
 
@@ -70,20 +80,30 @@ std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.wo
     return type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s.element_size, 1);
 }
 
-void* pointer(const char* operation, std::size_t size) {
-    Slot* s = take(operation);
-    if (s == nullptr) return scratch();
-    if (size == 0 && s->pointee_size > 0) {
-        size = static_cast<std::size_t>(s->pointee_size);
+[[gnu::cold, gnu::noinline]] void* outside_script_memory(const char* operation) {
+    fault_of_call(st().frame(), operation, " of an address outside script memory");
+    return scratch();
+}
+
+[[gnu::cold, gnu::noinline]] void* refuse_pointer_pop(const char* operation) {
+    refuse_pop(st().frame(), operation);
+    return scratch();
+}
+
+inline void* pointer(const char* operation, std::size_t size) {
+    Frame* f = poppable_frame();
+    if (f == nullptr) [[unlikely]]
+        return refuse_pointer_pop(operation);
+    const Slot& s = f->slots[--f->next];
+    if (size == 0 && s.pointee_size > 0) {
+        size = static_cast<std::size_t>(s.pointee_size);
     } else if (size == 0) {
-        size = size_named(*s);
+        size = size_named(s);
     }
-    if (address_of(*s) == 0) return nullptr;
-    void* p = script_ptr<void>::from_address(address_of(*s)).get();
-    if (!script_memory::owns(p, size)) {
-        fault_of_call(st().frame(), operation, " of an address outside script memory");
-        return scratch();
-    }
+    if (address_of(s) == 0) return nullptr;
+    void* p = script_ptr<void>::from_address(address_of(s)).get();
+    if (!script_memory::owns(p, size)) [[unlikely]]
+        return outside_script_memory(operation);
     return p;
 }
 
@@ -96,35 +116,69 @@ T word_as(const char* operation) {
     return v;
 }
 
-// The call's result, emptied to be set anew, its struct bytes left for a struct result to write over; null outside
-// a call.
-inline CallResult* next_result(bool struct_result = false) {
-    Frame* f = st().frame();
-    if (f == nullptr) {
-        st().note_fault("a result outside a script call");
-        return nullptr;
-    }
+// What a result set before leaves that a new one must not keep: a text, or a first result that no one read.
+[[gnu::cold, gnu::noinline]] void settle_result(Frame* f) {
     if (f->result_set && !f->result_read) second_result(f);
-    f->result_set = true;
-    f->result_read = false;
-    CallResult& r = f->result;
+    f->result.text.reset();
+}
+
+[[gnu::cold, gnu::noinline]] void result_outside_call() { st().note_fault("a result outside a script call"); }
+
+// Empties the frame's result to be set anew, its struct bytes left for a struct result to write over.
+inline void empty_result(Frame& f, bool struct_result) {
+    f.result_set = true;
+    f.result_read = false;
+    CallResult& r = f.result;
     r.int_value = 0;
     r.float_value = 0;
     r.double_value = 0;
     if (!struct_result) r.bytes.clear();
-    r.text.reset();
-    return &r;
 }
 
-bool returns_text(const Frame* f) { return f != nullptr && f->overload != nullptr && f->overload->text_result; }
+// The frame of the call when a result can be set at once: no text left from before, and no first result that no
+// one read. Null otherwise, or outside a call.
+inline Frame* ready_frame() {
+    Frame* f = st().frame();
+    if (f == nullptr || (f->result_set && !f->result_read) || f->result.text) return nullptr;
+    return f;
+}
 
-// Each result is written in place, into the frame's, which keeps its bytes from call to call.
-void return_int(std::int32_t v) {
-    if (CallResult* r = next_result()) {
-        r->kind = CallResult::Kind::int_;
-        r->int_value = v;
+// The frame of the call, its result emptied to be set anew; null outside a call.
+inline Frame* result_frame(bool struct_result = false) {
+    Frame* f = st().frame();
+    if (f == nullptr) [[unlikely]] {
+        result_outside_call();
+        return nullptr;
     }
-    if (Frame* f = st().frame(); returns_text(f)) f->result_address = static_cast<std::uint32_t>(v);
+    if ((f->result_set && !f->result_read) || f->result.text) [[unlikely]]
+        settle_result(f);
+    empty_result(*f, struct_result);
+    return f;
+}
+
+inline CallResult* next_result(bool struct_result = false) {
+    Frame* f = result_frame(struct_result);
+    return f != nullptr ? &f->result : nullptr;
+}
+
+// Each result is written in place, into the frame's, which keeps its bytes from call to call. The word is kept as
+// an address too, which the host reads only for a function whose result code is S.
+inline void set_int(Frame& f, std::int32_t v) {
+    f.result.kind = CallResult::Kind::int_;
+    f.result.int_value = v;
+    f.result_address = static_cast<std::uint32_t>(v);
+}
+
+[[gnu::noinline]] void return_int_settled(std::int32_t v) {
+    if (Frame* f = result_frame()) set_int(*f, v);
+}
+
+void return_int(std::int32_t v) {
+    Frame* f = ready_frame();
+    if (f == nullptr) [[unlikely]]
+        return return_int_settled(v);
+    empty_result(*f, false);
+    set_int(*f, v);
 }
 
 void return_float(float v) {
@@ -149,22 +203,41 @@ void return_string(const char* text) {
     return_int(static_cast<std::int32_t>(script_ptr<const char>::from(text).address()));
 }
 
+// A struct result of another size than the last one: its bytes are taken anew, from those that the caller gave
+// back when the frame has none.
+[[gnu::noinline]] void resize_struct_result(CallResult& r, const std::byte* bytes, std::int32_t size) {
+    if (r.bytes.capacity() == 0) r.bytes = std::move(st().spare_result);
+    r.bytes.assign(bytes, bytes + size);
+}
+
 // Written in place, into bytes kept from an earlier struct result: returning a struct allocates nothing.
-void return_struct(const void* data, std::int32_t size) {
-    if (size < 0 || (size > 0 && data == nullptr)) {
+[[gnu::noinline]] void return_struct_settled(const void* data, std::int32_t size) {
+    if (size < 0 || (size > 0 && data == nullptr)) [[unlikely]] {
         fault_of_call(st().frame(), "return_struct", " of a bad block");
         size = 0;
     }
-    CallResult* r = next_result(true);
-    if (r == nullptr) return;
-    r->kind = CallResult::Kind::struct_;
+    Frame* f = result_frame(true);
+    if (f == nullptr) return;
+    CallResult& r = f->result;
+    r.kind = CallResult::Kind::struct_;
     // A struct of the size of the last one is written over its bytes.
     const auto* bytes = static_cast<const std::byte*>(data);
-    if (size > 0 && r->bytes.size() == static_cast<std::size_t>(size)) {
-        return copy_struct(r->bytes.data(), bytes, r->bytes.size());
+    if (size > 0 && r.bytes.size() == static_cast<std::size_t>(size)) [[likely]] {
+        return copy_struct(r.bytes.data(), bytes, r.bytes.size());
     }
-    if (r->bytes.capacity() == 0) r->bytes = std::move(st().spare_result);
-    r->bytes.assign(bytes, bytes + size);
+    resize_struct_result(r, bytes, size);
+}
+
+// A struct of the size of the last one, set at once.
+void return_struct(const void* data, std::int32_t size) {
+    Frame* f = ready_frame();
+    if (f == nullptr || size <= 0 || data == nullptr || f->result.bytes.size() != static_cast<std::size_t>(size))
+        [[unlikely]] {
+        return return_struct_settled(data, size);
+    }
+    empty_result(*f, true);
+    f->result.kind = CallResult::Kind::struct_;
+    copy_struct(f->result.bytes.data(), data, static_cast<std::size_t>(size));
 }
 
 std::int32_t get_return_int() {
@@ -248,14 +321,19 @@ char* pop_string() {
     return p;
 }
 
+[[gnu::cold, gnu::noinline]] void* not_a_struct() {
+    fault_of_call(st().frame(), "pop_struct", " of an argument that is not a struct");
+    return scratch();
+}
+
 void* pop_struct() {
-    Slot* s = take("pop_struct");
-    if (s == nullptr) return scratch();
-    if (s->bytes == nullptr) {
-        fault_of_call(st().frame(), "pop_struct", " of an argument that is not a struct");
-        return scratch();
-    }
-    return s->bytes;
+    Frame* f = poppable_frame();
+    if (f == nullptr) [[unlikely]]
+        return refuse_pointer_pop("pop_struct");
+    void* bytes = f->slots[--f->next].bytes;
+    if (bytes == nullptr) [[unlikely]]
+        return not_a_struct();
+    return bytes;
 }
 
 // A report that the host cannot keep for want of memory is lost: nothing is thrown back into the module that gave

@@ -56,17 +56,31 @@ struct Slot {
     std::int32_t pointee_size = 0;  // of a TP(type) parameter, else 0
 };
 
+// A T(type) parameter: its place in the list and the byte size of its type.
+struct StructParameter {
+    std::uint32_t index = 0;
+    std::uint32_t size = 0;
+};
+
 struct Overload {
     Signature signature;
     std::vector<std::int32_t> struct_sizes;  // by parameter: the byte size of a T(type), else 0; known at registration
+    std::vector<StructParameter> struct_parameters;  // the parameters whose size is not 0, in order
     // By parameter: its slot before the argument comes in, with its code, the byte size of the type of a TP(type)
     // and its default's word.
     std::vector<Slot> slots;
+    std::size_t arity = 0;  // the count of the slots
+    // The count of arguments with which a prepared frame is taken as it stands: the arity when every struct
+    // parameter fits a frame's own block, so that the frame holds all of its places; else a count that no call passes.
+    std::size_t prepared_arity = 0;
     std::string text;
     std::string return_code;
     CallResult::Kind result_kind = CallResult::Kind::int_;  // what the return code asks for
-    std::int32_t result_size = 0;                           // the bytes of a struct result
-    bool text_result = false;                               // the return code is S
+    // The result kind that needs no check beyond a struct's size: result_kind, or for a text result, whose address
+    // is looked at, a kind that no result has.
+    CallResult::Kind plain_kind = CallResult::Kind::int_;
+    std::int32_t result_size = 0;  // the bytes of a struct result
+    bool text_result = false;      // the return code is S
     bool blocking = false;
     NativeFunction native = nullptr;
     const Module* module = nullptr;
@@ -157,6 +171,7 @@ struct State {
 
     std::vector<Frame> frames;  // the calls running, innermost last, then frames kept for later calls
     std::size_t depth = 0;      // frames[0 .. depth) are running; the others are kept for later calls
+    Frame* top = nullptr;       // frames[depth - 1], or null when no call runs
     char* result_buffer = nullptr;
     std::vector<void*> claimed_buffers;  // released at the end of the next call
     std::set<std::uintptr_t> strings;    // host strings by address
@@ -186,7 +201,7 @@ struct State {
     void throw_fault();
     void run_hooks(HookKind kind);
     void report(Report r);
-    Frame* frame() { return depth == 0 ? nullptr : &frames[depth - 1]; }  // the innermost call running
+    Frame* frame() { return top; }  // the innermost call running
 };
 
 // A struct's bytes, mostly a few words: moved inline, as two overlapping halves, up to 32 bytes. A struct of 16
@@ -194,7 +209,11 @@ struct State {
 inline void copy_struct(void* to, const void* from, std::size_t n) {
     auto* d = static_cast<std::byte*>(to);
     const auto* s = static_cast<const std::byte*>(from);
-    if (n >= 8 && n < 16) {
+    if (n == 16) {
+        std::array<std::byte, 16> whole{};
+        std::memcpy(whole.data(), s, 16);
+        std::memcpy(d, whole.data(), 16);
+    } else if (n >= 8 && n < 16) {
         std::uint64_t head = 0, tail = 0;
         std::memcpy(&head, s, 8);
         std::memcpy(&tail, s + n - 8, 8);

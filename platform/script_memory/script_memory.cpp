@@ -13,6 +13,9 @@
 // Under AddressSanitizer the region's free bytes are poisoned, so that a read or write outside every live block is
 // a finding, as it is on the heap.
 namespace qzv::script_memory {
+
+detail::FoundBlock detail::found;
+
 namespace {
 
 constexpr std::size_t alignment = 16;
@@ -34,10 +37,6 @@ struct Region {
     std::map<std::uintptr_t, std::size_t> free;  // start -> size, never two touching ranges
     std::map<std::uintptr_t, std::size_t> live;  // start -> size
     std::size_t in_use = 0;
-    // The live block found last, since calls pass the same blocks again and again; 0 when none. Only a release can
-    // end it, since blocks never move or change size.
-    mutable std::uintptr_t found_start = 0;
-    mutable std::size_t found_size = 0;
 
     bool map_once() {
         if (base != 0) return true;
@@ -78,7 +77,7 @@ struct Region {
         if (it == live.end()) return;
         auto [start, length] = *it;
         live.erase(it);
-        if (start == found_start) found_start = found_size = 0;
+        if (start == detail::found.start) detail::found = {};
         in_use -= length;
         set_poisoned(start, length, true);
         auto next = free.lower_bound(start);
@@ -98,13 +97,13 @@ struct Region {
 
     // The bytes from `address` to the end of the live block that holds it, or 0 when no live block does.
     std::size_t room_at(std::uintptr_t address) const {
-        if (address - found_start < found_size) return found_start + found_size - address;
+        detail::FoundBlock& found = detail::found;
+        if (address - found.start < found.size) return found.start + found.size - address;
         auto it = live.upper_bound(address);
         if (it == live.begin()) return 0;
         --it;
         if (address - it->first >= it->second) return 0;
-        found_start = it->first;
-        found_size = it->second;
+        found = {it->first, it->second};
         return it->first + it->second - address;
     }
 };
@@ -122,7 +121,7 @@ void* allocate(std::size_t size) { return region().allocate(size); }
 
 void release(void* block) { region().release(block); }
 
-bool owns(const void* address, std::size_t size) {
+bool detail::owns_searched(const void* address, std::size_t size) {
     const auto a = reinterpret_cast<std::uintptr_t>(address);
     const std::size_t room = region().room_at(a);
     return room != 0 && size <= room;

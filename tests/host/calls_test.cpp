@@ -147,6 +147,51 @@ TEST_F(Calls, AResolvedCallTakesNoMemoryFromCallToCall) {
     EXPECT_EQ(script_memory::bytes_in_use(), in_use);
 }
 
+// A handle called again and again checks each call as it checked the first: its faults, its texts, the buffers
+// that a call claims and the addresses that it passes.
+TEST_F(Calls, AResolvedCallChecksEveryCallAsItsFirst) {
+    const auto silent = host->resolve("silent", 0);
+    const auto twice = host->resolve("twice");
+    const auto wrong_kind = host->resolve<host::CallResult>("wrong_kind");
+    const auto wrong_size = host->resolve<host::CallResult>("wrong_size");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THAT([&] { silent(i); }, ThrowsMessage<host::Error>("silent(I) set no result"));
+        EXPECT_THAT([&] { twice(); },
+                    ThrowsMessage<host::Error>("twice() sets a second result without reading the first"));
+        EXPECT_THAT([&] { wrong_kind(); },
+                    ThrowsMessage<host::Error>("wrong_kind() sets a result that its return code I does not name"));
+        EXPECT_THAT(
+            [&] { wrong_size(); },
+            ThrowsMessage<host::Error>("wrong_size() sets a result that its return code T(pair) does not name"));
+    }
+
+    const auto echo = host->resolve<std::string>("echo", host->string(""));
+    const auto maybe = host->resolve<std::optional<std::string>>("maybe", 0);
+    const auto late = host->resolve<std::string>("late");
+    const std::array texts{host->string("e"), host->string("ee"), host->string("eee")};
+    EXPECT_EQ(late(), "late");
+    const std::size_t in_use = script_memory::bytes_in_use();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(echo(texts[i]), std::string(i + 1, 'e'));
+        EXPECT_EQ(maybe(1), "yes");
+        EXPECT_EQ(maybe(0), std::nullopt);
+        EXPECT_EQ(late(), "late");  // the buffer that the call before claimed is given back by this one
+    }
+    EXPECT_EQ(script_memory::bytes_in_use(), in_use);
+
+    // An address that was script memory at the last call is refused once its block is let go.
+    const auto store = host->resolve("store", host::Pointer{"IP", 0}, 0);
+    const host::HostString s = host->string("abcd");
+    EXPECT_EQ(store(host::Pointer{"IP", s.address}, 7), 1);
+    EXPECT_EQ(store(host::Pointer{"IP", s.address}, 8), 1);
+    host->release_string(s);
+    EXPECT_THAT(
+        [&] {
+            store(host::Pointer{"IP", s.address}, 9);
+        },
+        ThrowsMessage<host::Error>(HasSubstr("pop_int_ptr of an address outside script memory")));
+}
+
 TEST_F(Calls, StringsGoInAndComeBackEitherWay) {
     EXPECT_EQ(host->call<int>("length_of", "four"), 4);
     EXPECT_EQ(host->call<std::string>("echo", std::string(300, 'a')), std::string(256, 'a'));

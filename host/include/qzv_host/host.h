@@ -218,6 +218,7 @@ struct TypeLayout {
 };
 
 struct State;
+struct Overload;
 class Host;
 
 // One argument of a resolved call: a word, or a struct's bytes.
@@ -372,6 +373,7 @@ private:
             return K::struct_;
         }
     }
+    const CallResult& invoke_anew(const Overload& overload, std::span<const PassedArgument> arguments);
     const void* resolve_arguments(std::string_view function, std::span<Argument> arguments,
                                   std::optional<CallResult::Kind> wanted);
     static std::string_view signature_of(const void* overload);
