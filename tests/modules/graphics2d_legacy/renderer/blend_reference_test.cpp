@@ -163,6 +163,39 @@ TEST(BlendReference, LongRowsMatchTheirRuleAtEveryDestinationOffset) {
     });
 }
 
+// The 32-bit multiply takes its quotients from one product a pair of bytes, which the random sweeps meet only in
+// part: every pair of bytes in each channel, through whole vectors, narrower ones and single pixels, onto a
+// destination without coverage and onto one with it.
+TEST(BlendReference, The32BitMultiplyHoldsForEveryPairOfBytes) {
+    constexpr std::size_t pairs = std::size_t{256} * 256;
+    std::vector<std::uint32_t> s(pairs), d(pairs);
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t a = i >> 8, b = i & 0xFF;
+        s[i] = a | b << 8 | a << 16 | (i * 37 & 0xFF) << 24;
+        d[i] = b | a << 8 | (0xFF - b) << 16 | (i * 91 & 0xFF) << 24;
+    }
+    on_every_vector_target([&] {
+        for (const bool onto_alpha : {false, true}) {
+            const Cell cell{32, multiply, KeyColumn::nokey, 255, false, onto_alpha};
+            const RowKernel kernel = row_kernel(cell);
+            ASSERT_NE(kernel, nullptr);
+            std::vector<std::uint32_t> want(pairs);
+            for (std::size_t i = 0; i < pairs; ++i) want[i] = blend_reference(cell, {32, 0, 0}, s[i], d[i]);
+            for (const std::size_t width : {pairs, std::size_t{5}, std::size_t{3}}) {
+                std::vector<std::uint32_t> got = d;
+                for (std::size_t i = 0; i + width <= pairs; i += width) {
+                    kernel(&got[i], &s[i], static_cast<std::int32_t>(width), RowInputs{});
+                }
+                const std::size_t drawn = pairs / width * width;
+                for (std::size_t i = 0; i < drawn; ++i) {
+                    ASSERT_EQ(got[i], want[i]) << vector_target_name() << " onto alpha " << onto_alpha << " width "
+                                               << width << " s " << s[i] << " d " << d[i];
+                }
+            }
+        }
+    });
+}
+
 // At 8 bits the blend modes have no member.
 TEST(BlendReference, EightBitsHaveNoBlendMembers) {
     for (std::int32_t row = add; row <= tint; ++row) {
