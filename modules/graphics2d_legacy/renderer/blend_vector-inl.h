@@ -36,6 +36,7 @@
 #define QZV_RENDERER_BLEND_VECTOR_INL_H_
 #endif
 
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include <array>
@@ -686,9 +687,46 @@ struct Rule {
     }
 };
 
+// Whether a member fetches the next row's destination while it draws a row. The 32-bit multiply takes so many steps
+// a vector that few rows are in flight at once, and its keyed store ran faster so at every sprite size; the add, whose
+// rows are all in flight anyway, ran slower so.
+template <class P, class K>
+constexpr bool fetches_next_row = sizeof(P) == 4 && std::is_same_v<K, Multiply>;
+
+// The rows as vector_row walks them, each row's destination lines fetched while the row before is drawn; a row
+// narrower than a vector, or a single row, goes to vector_row itself.
+template <class Rule>
+void rows_fetched_ahead(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
+    using P = typename Rule::Pixel;
+    const RowInputs inputs = in;
+    const hn::ScalableTag<P> tag;
+    const auto n = static_cast<std::size_t>(count);
+    if (n < hn::Lanes(tag) || inputs.rows == 1) {
+        vector_row<Rule>(destination, source, count, inputs);
+        return;
+    }
+    constexpr std::uintptr_t line = 64;
+    auto* const d = static_cast<std::byte*>(destination);
+    const auto* const s = static_cast<const std::byte*>(source);
+    const std::ptrdiff_t dp = inputs.destination_pitch, sp = inputs.source_pitch;
+    for (std::int32_t r = 0; r < inputs.rows; ++r) {
+        std::byte* const row = d + r * dp;
+        if (r + 1 < inputs.rows) {
+            const auto first = reinterpret_cast<std::uintptr_t>(row + dp) & ~(line - 1);
+            const auto last = reinterpret_cast<std::uintptr_t>(row + dp) + n * sizeof(P) - 1;
+            for (std::uintptr_t a = first; a <= last; a += line) hwy::Prefetch(reinterpret_cast<const std::byte*>(a));
+        }
+        whole_vectors<Rule>(tag, reinterpret_cast<P*>(row), reinterpret_cast<const P*>(s + r * sp), n, inputs);
+    }
+}
+
 template <class P, class K, class Mix, bool Keyed>
 void member(void* d, const void* s, std::int32_t n, const RowInputs& in) {
-    vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    if constexpr (fetches_next_row<P, K>) {
+        rows_fetched_ahead<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    } else {
+        vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    }
 }
 
 template <class P, class K, class Mix>
