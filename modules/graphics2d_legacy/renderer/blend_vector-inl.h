@@ -36,8 +36,10 @@
 #define QZV_RENDERER_BLEND_VECTOR_INL_H_
 #endif
 
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -141,27 +143,6 @@ struct PerChannel {
 template <class D>
 using Bytes = hn::Repartition<std::uint8_t, D>;
 
-// Whether 16-bit lanes of whole 128-bit blocks pack back to bytes block by block, in the order that ZipLower and
-// ZipUpper widened them.
-template <class D>
-constexpr bool packs_blocks = HWY_ARCH_X86&& hn::MaxLanes(D()) * sizeof(hn::TFromD<D>) >= 16;
-
-// The 16-bit lanes of `low` and then `high` in each block as bytes, each lane at most 255.
-template <class B, class V>
-hn::Vec<B> pack_blocks(B, V low, V high) {
-#if HWY_ARCH_X86
-    if constexpr (hn::MaxLanes(B()) == 64) {
-        return hn::Vec<B>{_mm512_packus_epi16(low.raw, high.raw)};
-    } else if constexpr (hn::MaxLanes(B()) == 32) {
-        return hn::Vec<B>{_mm256_packus_epi16(low.raw, high.raw)};
-    } else {
-        return hn::Vec<B>{_mm_packus_epi16(low.raw, high.raw)};
-    }
-#else
-    static_assert(sizeof(V) == 0, "packs_blocks holds on x86 alone");
-#endif
-}
-
 struct Copy {  // s itself: fx_solid's weighted copies
     static constexpr bool keeps = false;
     template <class D>
@@ -196,37 +177,34 @@ struct Subtract : PerChannel<Subtract> {
 };
 
 // s d / M: by 255 through div255; x / 31 = (x 2115) >> 16 up to 961, x / 63 = (x 16645) >> 20 up to 3969. On the
-// four bytes at once, each byte is widened to a 16-bit lane of its own, the lower and the upper pixels of each
-// 128-bit block apart, so that one product and one quotient serve every channel of those pixels; the quotient
-// (x 0x8081) >> 23 takes a reciprocal of 0 in the alpha lanes, which makes K's alpha byte 0, and packing the lanes
-// back to bytes puts every byte where it came from.
+// four bytes at once, a single product gives each quotient: with s in both bytes of a 16-bit lane (257 s) and d in
+// the high byte over a 1 (256 d + 1), the product is 2^24 q + 65792 r + 257 s - 256 q for s d = 255 q + r, and the
+// part after 2^24 q lies within 0 .. 2^24 - 1 for every s and d of 0 .. 255, so the high byte of the product's
+// high half is q. Blue and red take lanes of their own, whose quotients are shifted down to the low byte; green's
+// lane holds its quotient where green goes, and the alpha lane takes 0 for s, which makes K's alpha byte 0.
 struct Multiply : PerChannel<Multiply> {
     static constexpr bool clears_alpha = true;
+    // The bytes of each pixel that the two products take, by the pixel's place in its 128-bit block: 0, 0, 2, 2
+    // (blue twice, red twice) and 1, 1, none, none (green twice, and 0 for alpha).
+    static constexpr std::uint8_t none = 0x80;
+    alignas(16) static constexpr std::array<std::uint8_t, 16> blue_red_bytes{0, 0, 2,  2,  4,  4,  6,  6,
+                                                                             8, 8, 10, 10, 12, 12, 14, 14};
+    alignas(16) static constexpr std::array<std::uint8_t, 16> green_bytes{1, 1, none, none, 5,  5,  none, none,
+                                                                          9, 9, none, none, 13, 13, none, none};
     template <class D>
     static Vec<D> bytes(D tag, Vec<D> s, Vec<D> d) {
-        if constexpr (packs_blocks<D>) {
-            const Bytes<D> b;
-            const hn::Repartition<std::uint16_t, D> h;
-            const auto zero = hn::Zero(b);
-            const auto sb = hn::BitCast(b, s), db = hn::BitCast(b, d);
-            const auto reciprocal = hn::BitCast(h, hn::Set(hn::Repartition<std::uint64_t, D>(), 0x0000808180818081u));
-            const auto quotient = [&](auto x) { return hn::ShiftRight<7>(hn::MulHigh(x, reciprocal)); };
-            const auto low = quotient(hn::Mul(hn::ZipLower(h, sb, zero), hn::ZipLower(h, db, zero)));
-            const auto high = quotient(hn::Mul(hn::ZipUpper(h, sb, zero), hn::ZipUpper(h, db, zero)));
-            return hn::BitCast(tag, pack_blocks(b, low, high));
-        } else {
-            // Blue and red are products of the even bytes in place; green's product is the high half of the
-            // product of the two green bytes left where they stand, and the alpha byte masked away in both makes
-            // that lane's product 0. Green's quotient is taken as (x 0x8081) >> 15 and cut to its byte.
-            const hn::Repartition<std::uint16_t, D> h;
-            const auto even = hn::Set(tag, 0x00FF00FFu), green = hn::Set(tag, 0xFF00u);
-            const auto lanes = [&](Vec<D> v, Vec<D> mask) { return hn::BitCast(h, hn::And(v, mask)); };
-            const auto reciprocal = hn::Set(h, 0x8081);
-            const auto blue_red = hn::MulHigh(hn::Mul(lanes(s, even), lanes(d, even)), reciprocal);
-            const auto greens = hn::MulHigh(hn::MulHigh(lanes(s, green), lanes(d, green)), reciprocal);
-            return hn::Or(hn::BitCast(tag, hn::ShiftRight<7>(blue_red)),
-                          hn::And(hn::BitCast(tag, hn::ShiftLeft<1>(greens)), green));
-        }
+        const Bytes<D> b;
+        const hn::Repartition<std::uint16_t, D> h;
+        const auto sb = hn::BitCast(b, s);
+        const auto twice = [&](const std::array<std::uint8_t, 16>& which) {
+            return hn::BitCast(h, hn::TableLookupBytesOr0(sb, hn::LoadDup128(b, which.data())));
+        };
+        const auto dh = hn::BitCast(h, d), one = hn::Set(h, 1), high = hn::Set(h, 0xFF00);
+        const auto blue_red = hn::MulHigh(twice(blue_red_bytes), hn::Or(hn::ShiftLeft<8>(dh), one));
+        const auto green = hn::MulHigh(twice(green_bytes), hn::OrAnd(one, dh, high));
+        // The odd bytes from green's lanes, the even ones from blue and red's, shifted down.
+        return hn::BitCast(tag, hn::IfVecThenElse(hn::BitCast(b, high), hn::BitCast(b, green),
+                                                  hn::BitCast(b, hn::ShiftRight<8>(blue_red))));
     }
     template <int Bits, class D>
     static Vec<D> channel(D h, Vec<D> s, Vec<D> d) {
@@ -709,9 +687,46 @@ struct Rule {
     }
 };
 
+// Whether a member fetches the next row's destination while it draws a row. The 32-bit multiply takes so many steps
+// a vector that few rows are in flight at once, and its keyed store ran faster so at every sprite size; the add, whose
+// rows are all in flight anyway, ran slower so.
+template <class P, class K>
+constexpr bool fetches_next_row = sizeof(P) == 4 && std::is_same_v<K, Multiply>;
+
+// The rows as vector_row walks them, each row's destination lines fetched while the row before is drawn; a row
+// narrower than a vector, or a single row, goes to vector_row itself.
+template <class Rule>
+void rows_fetched_ahead(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
+    using P = typename Rule::Pixel;
+    const RowInputs inputs = in;
+    const hn::ScalableTag<P> tag;
+    const auto n = static_cast<std::size_t>(count);
+    if (n < hn::Lanes(tag) || inputs.rows == 1) {
+        vector_row<Rule>(destination, source, count, inputs);
+        return;
+    }
+    constexpr std::uintptr_t line = 64;
+    auto* const d = static_cast<std::byte*>(destination);
+    const auto* const s = static_cast<const std::byte*>(source);
+    const std::ptrdiff_t dp = inputs.destination_pitch, sp = inputs.source_pitch;
+    for (std::int32_t r = 0; r < inputs.rows; ++r) {
+        std::byte* const row = d + r * dp;
+        if (r + 1 < inputs.rows) {
+            const auto first = reinterpret_cast<std::uintptr_t>(row + dp) & ~(line - 1);
+            const auto last = reinterpret_cast<std::uintptr_t>(row + dp) + n * sizeof(P) - 1;
+            for (std::uintptr_t a = first; a <= last; a += line) hwy::Prefetch(reinterpret_cast<const std::byte*>(a));
+        }
+        whole_vectors<Rule>(tag, reinterpret_cast<P*>(row), reinterpret_cast<const P*>(s + r * sp), n, inputs);
+    }
+}
+
 template <class P, class K, class Mix, bool Keyed>
 void member(void* d, const void* s, std::int32_t n, const RowInputs& in) {
-    vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    if constexpr (fetches_next_row<P, K>) {
+        rows_fetched_ahead<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    } else {
+        vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    }
 }
 
 template <class P, class K, class Mix>

@@ -163,6 +163,84 @@ TEST(BlendReference, LongRowsMatchTheirRuleAtEveryDestinationOffset) {
     });
 }
 
+// A rectangle is one call over rows a pitch apart, which some members walk with a row loop of their own: rows of
+// each width class, between destination pixels that the call must leave as they are.
+TEST(BlendReference, RectanglesOfManyRowsMatchTheirRule) {
+    Pixels pixels;
+    constexpr std::size_t rows = 5, destination_gap = 7, source_gap = 3;
+    on_every_vector_target([&] {
+        for (const Driver driver : {Driver::plain, Driver::mmx}) {
+            for_each_blend_cell(Geometry::rect, driver, {128, 255}, [&](const Cell& cell, RowKernel kernel) {
+                for (const std::size_t width : {1, 3, 8, 13, 61}) {
+                    const Blit b{cell.depth, pixels.next(cell.depth, -1), intensities_of(pixels.word())};
+                    const std::size_t dp = width + destination_gap, sp = width + source_gap;
+                    std::vector<std::uint32_t> s(rows * sp), d(rows * dp), want(rows * dp);
+                    for (std::uint32_t& p : s) p = pixels.next(cell.depth, -1);
+                    for (std::uint32_t& p : d) p = pixels.next(cell.depth, -1);
+                    want = d;
+                    for (std::size_t y = 0; y < rows; ++y) {
+                        for (std::size_t x = 0; x < width; ++x) {
+                            want[y * dp + x] = blend_reference(cell, b, s[y * sp + x], d[y * dp + x]);
+                        }
+                    }
+                    const auto size = static_cast<std::ptrdiff_t>(cell.depth / 8);
+                    const RowInputs in{.alpha = cell.alpha,
+                                       .channels = channel_set(cell),
+                                       .tint = b.tint,
+                                       .intensity = b.intensity,
+                                       .rows = static_cast<std::int32_t>(rows),
+                                       .destination_pitch = static_cast<std::ptrdiff_t>(dp) * size,
+                                       .source_pitch = static_cast<std::ptrdiff_t>(sp) * size};
+                    const auto width32 = static_cast<std::int32_t>(width);
+                    std::vector<std::uint32_t> got;
+                    if (cell.depth == 32) {
+                        got = d;
+                        kernel(got.data(), s.data(), width32, in);
+                    } else {
+                        std::vector<std::uint16_t> s16(s.begin(), s.end()), d16(d.begin(), d.end());
+                        kernel(d16.data(), s16.data(), width32, in);
+                        got.assign(d16.begin(), d16.end());
+                    }
+                    ASSERT_EQ(got, want) << describe(cell, b, width) << " in " << rows << " rows";
+                }
+            });
+        }
+    });
+}
+
+// The 32-bit multiply takes its quotients from one product a pair of bytes, which the random sweeps meet only in
+// part: every pair of bytes in each channel, through whole vectors, narrower ones and single pixels, onto a
+// destination without coverage and onto one with it.
+TEST(BlendReference, The32BitMultiplyHoldsForEveryPairOfBytes) {
+    constexpr std::size_t pairs = std::size_t{256} * 256;
+    std::vector<std::uint32_t> s(pairs), d(pairs);
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t a = i >> 8, b = i & 0xFF;
+        s[i] = a | b << 8 | a << 16 | (i * 37 & 0xFF) << 24;
+        d[i] = b | a << 8 | (0xFF - b) << 16 | (i * 91 & 0xFF) << 24;
+    }
+    on_every_vector_target([&] {
+        for (const bool onto_alpha : {false, true}) {
+            const Cell cell{32, multiply, KeyColumn::nokey, 255, false, onto_alpha};
+            const RowKernel kernel = row_kernel(cell);
+            ASSERT_NE(kernel, nullptr);
+            std::vector<std::uint32_t> want(pairs);
+            for (std::size_t i = 0; i < pairs; ++i) want[i] = blend_reference(cell, {32, 0, 0}, s[i], d[i]);
+            for (const std::size_t width : {pairs, std::size_t{5}, std::size_t{3}}) {
+                std::vector<std::uint32_t> got = d;
+                for (std::size_t i = 0; i + width <= pairs; i += width) {
+                    kernel(&got[i], &s[i], static_cast<std::int32_t>(width), RowInputs{});
+                }
+                const std::size_t drawn = pairs / width * width;
+                for (std::size_t i = 0; i < drawn; ++i) {
+                    ASSERT_EQ(got[i], want[i]) << vector_target_name() << " onto alpha " << onto_alpha << " width "
+                                               << width << " s " << s[i] << " d " << d[i];
+                }
+            }
+        }
+    });
+}
+
 // At 8 bits the blend modes have no member.
 TEST(BlendReference, EightBitsHaveNoBlendMembers) {
     for (std::int32_t row = add; row <= tint; ++row) {
