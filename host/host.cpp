@@ -377,8 +377,7 @@ inline Frame& resolved_frame(State& s, const Overload& o, std::size_t passed) {
     // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
     const CallResult& r = done.result;
     const auto error_result = [&r] { return r.kind == CallResult::Kind::int_ && r.int_value == script_error_result; };
-    if ((r.kind != best.result_kind ||
-         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best.result_size))) &&
+    if ((r.kind != best.result_kind || (r.kind == CallResult::Kind::struct_ && r.bytes.size() != best.result_size)) &&
         !error_result()) {
         s.note_fault(best.text + " sets a result that its return code " + best.return_code + " does not name");
     }
@@ -413,8 +412,8 @@ inline void run(State& s, Frame& done, const Overload& best) {
     // no text to look at, needs no more. The value is not read here: a read of the kind and the value at once
     // would wait for the two stores that the function's result made.
     const CallResult& r = done.result;
-    const bool plain = r.kind == best.plain_kind && (r.kind != CallResult::Kind::struct_ ||
-                                                     r.bytes.size() == static_cast<std::size_t>(best.result_size));
+    const bool plain =
+        r.kind == best.plain_kind && (r.kind != CallResult::Kind::struct_ || r.bytes.size() == best.result_size);
     if (!plain) [[unlikely]]
         check_result(s, done, best);
 }
@@ -501,9 +500,7 @@ const void* Host::resolve_arguments(std::string_view function, std::span<Argumen
 
 std::string_view Host::signature_of(const void* overload) { return static_cast<const Overload*>(overload)->text; }
 
-std::size_t Host::result_size_of(const void* overload) {
-    return static_cast<std::size_t>(static_cast<const Overload*>(overload)->result_size);
-}
+std::size_t Host::result_size_of(const void* overload) { return static_cast<const Overload*>(overload)->result_size; }
 
 // The call that a compiled program makes: the overload is known, and so is what each argument is. Its frame,
 // once prepared, holds the codes, the defaults and every struct's place, so a call writes its words and struct

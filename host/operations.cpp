@@ -76,7 +76,7 @@ std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.wo
 // The slot's word as a pointer to `size` bytes of script memory (0: as many as the argument names); null stays null.
 // The bytes that a pointer argument without a size of its own names: its type's, or its elements'.
 [[gnu::noinline]] std::size_t size_named(const Slot& s) {
-    const TypeDef* type = st().types.find(struct_type_of(s.code));
+    const TypeDef* type = st().types.find(struct_type_of(*s.code));
     return type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s.element_size, 1);
 }
 
@@ -309,7 +309,7 @@ std::int32_t pointer_element_size() {
     Frame* f = st().frame();
     if (f != nullptr) {
         for (const Slot& s : f->slots) {
-            if (s.code == "VP") return s.element_size;
+            if (*s.code == "VP") return s.element_size;
         }
     }
     st().note_fault(call_name(f) + ": pointer_element_size without a VP argument");
