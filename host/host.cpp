@@ -377,8 +377,7 @@ inline Frame& resolved_frame(State& s, const Overload& o, std::size_t passed) {
     // A result of the kind that the return code names; the INT_MIN of a script error comes from any function.
     const CallResult& r = done.result;
     const auto error_result = [&r] { return r.kind == CallResult::Kind::int_ && r.int_value == script_error_result; };
-    if ((r.kind != best.result_kind ||
-         (r.kind == CallResult::Kind::struct_ && r.bytes.size() != static_cast<std::size_t>(best.result_size))) &&
+    if ((r.kind != best.result_kind || (r.kind == CallResult::Kind::struct_ && r.bytes.size() != best.result_size)) &&
         !error_result()) {
         s.note_fault(best.text + " sets a result that its return code " + best.return_code + " does not name");
     }
@@ -413,8 +412,8 @@ inline void run(State& s, Frame& done, const Overload& best) {
     // no text to look at, needs no more. The value is not read here: a read of the kind and the value at once
     // would wait for the two stores that the function's result made.
     const CallResult& r = done.result;
-    const bool plain = r.kind == best.plain_kind && (r.kind != CallResult::Kind::struct_ ||
-                                                     r.bytes.size() == static_cast<std::size_t>(best.result_size));
+    const bool plain =
+        r.kind == best.plain_kind && (r.kind != CallResult::Kind::struct_ || r.bytes.size() == best.result_size);
     if (!plain) [[unlikely]]
         check_result(s, done, best);
 }
@@ -428,6 +427,27 @@ inline Frame* prepared_frame(State& s, const Overload& o, std::size_t passed) {
         return nullptr;
     }
     return f->prepared == &o ? f : nullptr;
+}
+
+// One argument into a prepared frame: a word into its slot, a struct's bytes into the place that the frame holds
+// for it. Each struct's size is checked here, since the bytes that a caller passes can change from call to call.
+[[gnu::always_inline]] inline void pass_prepared(const Overload& o, Slot* slots, const std::int32_t* sizes,
+                                                 const PassedArgument* args, std::size_t i) {
+    const PassedArgument& a = args[i];
+    Slot& slot = slots[i];
+    if (const auto size = static_cast<std::uint32_t>(sizes[i]); size != 0) {
+        if (a.bytes == nullptr || a.size != size) [[unlikely]]
+            wrong_struct_size(o, i, a.size);
+        // Four floats or two doubles, the commonest size, in one move; the others by their size.
+        if (size == 16) {
+            copy_struct(slot.bytes, a.bytes, 16);
+        } else {
+            copy_struct(slot.bytes, a.bytes, size);
+        }
+    } else {
+        slot.word = a.word;
+        slot.element_size = a.element_size;
+    }
 }
 
 }  // namespace
@@ -480,6 +500,8 @@ const void* Host::resolve_arguments(std::string_view function, std::span<Argumen
 
 std::string_view Host::signature_of(const void* overload) { return static_cast<const Overload*>(overload)->text; }
 
+std::size_t Host::result_size_of(const void* overload) { return static_cast<const Overload*>(overload)->result_size; }
+
 // The call that a compiled program makes: the overload is known, and so is what each argument is. Its frame,
 // once prepared, holds the codes, the defaults and every struct's place, so a call writes its words and struct
 // bytes and runs.
@@ -489,16 +511,27 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
     Frame* const f = prepared_frame(s, o, args.size());
     if (f == nullptr) [[unlikely]]
         return invoke_anew(o, args);
-    Slot* const slots = f->slots.data();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        slots[i].word = args[i].word;
-        slots[i].element_size = args[i].element_size;
-    }
-    for (const StructParameter& p : o.struct_parameters) {
-        const PassedArgument& a = args[p.index];
-        if (a.bytes == nullptr || a.size != p.size) [[unlikely]]
-            wrong_struct_size(o, p.index, a.size);
-        copy_struct(slots[p.index].bytes, a.bytes, p.size);
+    // The arguments of a short list are passed one by one, with no loop to keep.
+    if (const std::size_t n = args.size(); n != 0) {
+        Slot* const slots = f->slots.data();
+        const std::int32_t* const sizes = o.struct_sizes.data();
+        const PassedArgument* const a = args.data();
+        switch (n) {
+            case 1:
+                pass_prepared(o, slots, sizes, a, 0);
+                break;
+            case 2:
+                pass_prepared(o, slots, sizes, a, 0);
+                pass_prepared(o, slots, sizes, a, 1);
+                break;
+            case 3:
+                pass_prepared(o, slots, sizes, a, 0);
+                pass_prepared(o, slots, sizes, a, 1);
+                pass_prepared(o, slots, sizes, a, 2);
+                break;
+            default:
+                for (std::size_t i = 0; i < n; ++i) pass_prepared(o, slots, sizes, a, i);
+        }
     }
     run(s, *f, o);
     if (s.fault) [[unlikely]]
@@ -517,8 +550,7 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
     for (std::size_t i = 0; i < args.size(); ++i) {
         Slot& slot = slots[i];
         const PassedArgument& a = args[i];
-        slot.word = a.word;
-        slot.element_size = a.element_size;
+        // A struct's slot keeps its parameter's word, as a call by name leaves it: only its bytes are passed.
         if (const auto size = static_cast<std::uint32_t>(sizes[i]); size != 0) {
             if (a.bytes == nullptr || a.size != size) wrong_struct_size(o, i, a.size);
             // The frame's own block, once it has one, for a struct of the spare size or less.
@@ -526,6 +558,9 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
             if (place == nullptr || size > State::spare_block_size) place = struct_place(s, f, i, size, blocks);
             slot.bytes = place;
             copy_struct(place, a.bytes, size);
+        } else {
+            slot.word = a.word;
+            slot.element_size = a.element_size;
         }
     }
     if (args.size() == o.arity) f.prepared = &o;

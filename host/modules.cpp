@@ -144,7 +144,8 @@ void add_functions(const FunctionRecord* records) {
                                               : CallResult::Kind::int_;
         o.text_result = r == "S";
         o.plain_kind = o.text_result ? static_cast<CallResult::Kind>(-1) : o.result_kind;
-        if (o.result_kind == CallResult::Kind::struct_) o.result_size = s.types.find(struct_type_of(r))->size;
+        if (o.result_kind == CallResult::Kind::struct_)
+            o.result_size = static_cast<std::size_t>(s.types.find(struct_type_of(r))->size);
         for (const Parameter& p : o.signature.parameters) {
             check_type(p.code);
             const TypeDef* type = p.code.starts_with("T(") ? s.types.find(struct_type_of(p.code)) : nullptr;
@@ -155,7 +156,7 @@ void add_functions(const FunctionRecord* records) {
             }
             const TypeDef* pointee = p.code.starts_with("TP(") ? s.types.find(struct_type_of(p.code)) : nullptr;
             Slot slot;
-            slot.code = p.code;  // in the parameters' buffer, which stays put as the overload moves
+            slot.code = &p.code;  // in the parameters' buffer, which stays put as the overload moves
             slot.word = p.default_value ? default_word(p) : 0;
             slot.pointee_size = pointee != nullptr ? pointee->size : 0;
             o.slots.push_back(slot);

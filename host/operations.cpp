@@ -76,7 +76,7 @@ std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.wo
 // The slot's word as a pointer to `size` bytes of script memory (0: as many as the argument names); null stays null.
 // The bytes that a pointer argument without a size of its own names: its type's, or its elements'.
 [[gnu::noinline]] std::size_t size_named(const Slot& s) {
-    const TypeDef* type = st().types.find(struct_type_of(s.code));
+    const TypeDef* type = st().types.find(struct_type_of(*s.code));
     return type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s.element_size, 1);
 }
 
@@ -228,16 +228,22 @@ void return_string(const char* text) {
     resize_struct_result(r, bytes, size);
 }
 
-// A struct of the size of the last one, set at once.
+// A struct of the size of the last one, set at once; one of 16 bytes, the commonest, in a single move.
 void return_struct(const void* data, std::int32_t size) {
     Frame* f = ready_frame();
-    if (f == nullptr || size <= 0 || data == nullptr || f->result.bytes.size() != static_cast<std::size_t>(size))
-        [[unlikely]] {
+    if (f == nullptr || data == nullptr) [[unlikely]]
         return return_struct_settled(data, size);
+    CallResult& r = f->result;
+    if (size == 16 && r.bytes.size() == 16) [[likely]] {
+        empty_result(*f, true);
+        r.kind = CallResult::Kind::struct_;
+        return copy_struct(r.bytes.data(), data, 16);
     }
+    if (size <= 0 || r.bytes.size() != static_cast<std::size_t>(size)) [[unlikely]]
+        return return_struct_settled(data, size);
     empty_result(*f, true);
-    f->result.kind = CallResult::Kind::struct_;
-    copy_struct(f->result.bytes.data(), data, static_cast<std::size_t>(size));
+    r.kind = CallResult::Kind::struct_;
+    copy_struct(r.bytes.data(), data, static_cast<std::size_t>(size));
 }
 
 std::int32_t get_return_int() {
@@ -303,7 +309,7 @@ std::int32_t pointer_element_size() {
     Frame* f = st().frame();
     if (f != nullptr) {
         for (const Slot& s : f->slots) {
-            if (s.code == "VP") return s.element_size;
+            if (*s.code == "VP") return s.element_size;
         }
     }
     st().note_fault(call_name(f) + ": pointer_element_size without a VP argument");

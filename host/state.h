@@ -47,14 +47,16 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
-// One argument on the call's stack, with its bytes in script memory when it has any.
+// One argument on the call's stack, with its bytes in script memory when it has any. Four words, so that a pop finds
+// its slot with one shift.
 struct Slot {
-    std::string_view code;  // the parameter's, in its overload, which lives as long as the host
+    const std::string* code = nullptr;  // the parameter's, in its overload, which lives as long as the host
     std::uint64_t word = 0;
     void* bytes = nullptr;
     std::int32_t element_size = 0;
     std::int32_t pointee_size = 0;  // of a TP(type) parameter, else 0
 };
+static_assert(sizeof(Slot) == 32);
 
 // A T(type) parameter: its place in the list and the byte size of its type.
 struct StructParameter {
@@ -79,8 +81,8 @@ struct Overload {
     // The result kind that needs no check beyond a struct's size: result_kind, or for a text result, whose address
     // is looked at, a kind that no result has.
     CallResult::Kind plain_kind = CallResult::Kind::int_;
-    std::int32_t result_size = 0;  // the bytes of a struct result
-    bool text_result = false;      // the return code is S
+    std::size_t result_size = 0;  // the bytes of a struct result
+    bool text_result = false;     // the return code is S
     bool blocking = false;
     NativeFunction native = nullptr;
     const Module* module = nullptr;

@@ -242,11 +242,14 @@ public:
 
 private:
     friend class Host;
-    Resolved(Host* host, const void* overload, std::string_view signature)
-        : host_(host), overload_(overload), signature_(signature) {}
+    Resolved(Host* host, const void* overload, std::string_view signature, bool result_fits)
+        : host_(host), overload_(overload), signature_(signature), result_fits_(result_fits) {}
     Host* host_ = nullptr;
     const void* overload_ = nullptr;
     std::string_view signature_;
+    // For a struct result: the signature's result has the size of R. A call gives back a struct result only of
+    // its signature's size, or fails, so this stands for the size of each call's result.
+    bool result_fits_ = false;
 };
 
 class Host {
@@ -292,7 +295,9 @@ public:
                       "and host strings");
         std::array<Argument, sizeof...(A)> list{argument(examples)...};
         const void* overload = resolve_arguments(function, list, result_kind<R>());
-        return Resolved<R, std::remove_cvref_t<A>...>(this, overload, signature_of(overload));
+        bool fits = false;
+        if constexpr (result_kind<R>() == CallResult::Kind::struct_) fits = result_size_of(overload) == sizeof(R);
+        return Resolved<R, std::remove_cvref_t<A>...>(this, overload, signature_of(overload), fits);
     }
 
     // A script global or a process local, by dotted name ("mouse.x"); T must fit inside it.
@@ -377,6 +382,7 @@ private:
     const void* resolve_arguments(std::string_view function, std::span<Argument> arguments,
                                   std::optional<CallResult::Kind> wanted);
     static std::string_view signature_of(const void* overload);
+    static std::size_t result_size_of(const void* overload);
 
     // A struct or pointer argument of `call` is borrowed, since it outlives the call; anything else becomes an
     // Argument.
@@ -464,7 +470,16 @@ template <class R, class... A>
 R Resolved<R, A...>::operator()(const A&... arguments) const {
     const std::array<PassedArgument, sizeof...(A)> list{passed(arguments)...};
     const CallResult& result = host_->invoke(overload_, list);
-    if constexpr (!std::is_void_v<R>) return Host::convert<R>(result, signature_);
+    if constexpr (Host::result_kind<R>() == CallResult::Kind::struct_) {
+        // The size was compared once, when the call was resolved.
+        if (result.kind != CallResult::Kind::struct_ || !result_fits_)
+            wrong_result(signature_, "a struct of that size");
+        R value;
+        std::memcpy(&value, result.bytes.data(), sizeof value);
+        return value;
+    } else if constexpr (!std::is_void_v<R>) {
+        return Host::convert<R>(result, signature_);
+    }
 }
 
 }  // namespace qzv::host
