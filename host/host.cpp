@@ -364,8 +364,8 @@ inline Frame& next_frame(State& s, const Overload& o) {
 // a struct's place of every slot that it passes, and nothing else writes the slots of a frame that stays
 // prepared, so a frame that the same overload's last resolved call set up is taken as it stands.
 inline Frame& resolved_frame(State& s, const Overload& o, std::size_t passed) {
-    if (passed == o.arity && s.depth < s.frames.size()) {
-        if (Frame& f = s.frames[s.depth]; f.prepared == &o) return f;
+    if (s.depth < s.frames.size()) {
+        if (Frame& f = s.frames[s.depth]; f.prepared == &o && f.prepared_passed == passed) return f;
     }
     return next_frame(s, o);
 }
@@ -423,10 +423,8 @@ inline void run(State& s, Frame& done, const Overload& best) {
 inline Frame* prepared_frame(State& s, const Overload& o, std::size_t passed) {
     // The frames are compared as addresses, since their count would take a division.
     Frame* const f = s.frames.data() + s.depth;
-    if (passed != o.prepared_arity || f == std::to_address(s.frames.end()) || !s.claimed_buffers.empty()) {
-        return nullptr;
-    }
-    return f->prepared == &o ? f : nullptr;
+    if (!o.preparable || f == std::to_address(s.frames.end()) || !s.claimed_buffers.empty()) return nullptr;
+    return f->prepared == &o && f->prepared_passed == passed ? f : nullptr;
 }
 
 // One argument into a prepared frame: a word into its slot, a struct's bytes into the place that the frame holds
@@ -539,8 +537,8 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
     return f->result;
 }
 
-// A resolved call whose frame must be set up first. When it passes every argument, the frame is left prepared for
-// the overload's next call, once every place of it is set.
+// A resolved call whose frame must be set up first. The frame is left prepared for the overload's next call with
+// as many arguments, once every place of it is set: the slots that no argument fills keep their defaults.
 [[gnu::noinline]] const CallResult& Host::invoke_anew(const Overload& o, std::span<const PassedArgument> args) {
     State& s = *state_;
     CallBlocks blocks(s);
@@ -563,7 +561,10 @@ const CallResult& Host::invoke(const void* overload, std::span<const PassedArgum
             slot.element_size = a.element_size;
         }
     }
-    if (args.size() == o.arity) f.prepared = &o;
+    if (args.size() <= std::numeric_limits<std::uint16_t>::max()) {
+        f.prepared = &o;
+        f.prepared_passed = static_cast<std::uint16_t>(args.size());
+    }
     run(s, f, o);
     if (s.fault) s.throw_fault();
     return f.result;

@@ -162,10 +162,13 @@ void add_functions(const FunctionRecord* records) {
             o.slots.push_back(slot);
         }
         o.arity = o.slots.size();
+        for (std::size_t i = 0; i < o.arity && o.vp_slot < 0; ++i) {
+            if (*o.slots[i].code == "VP") o.vp_slot = static_cast<std::int32_t>(i);
+        }
         const bool small_structs =
             std::all_of(o.struct_parameters.begin(), o.struct_parameters.end(),
                         [](const StructParameter& p) { return p.size <= State::spare_block_size; });
-        o.prepared_arity = small_structs ? o.arity : ~std::size_t{0};
+        o.preparable = small_structs;
         if (records->function == nullptr) throw Error(o.text + " has no function");
         if (records->blocking != 0 && records->blocking != 1) throw Error(o.text + " has a blocking flag not 0 or 1");
         o.blocking = records->blocking == 1;

@@ -76,6 +76,8 @@ std::uint32_t address_of(const Slot& s) { return static_cast<std::uint32_t>(s.wo
 // The slot's word as a pointer to `size` bytes of script memory (0: as many as the argument names); null stays null.
 // The bytes that a pointer argument without a size of its own names: its type's, or its elements'.
 [[gnu::noinline]] std::size_t size_named(const Slot& s) {
+    // Only a T(type) or TP(type) code names a type.
+    if (!s.code->starts_with('T')) return static_cast<std::size_t>(std::max(s.element_size, 1));
     const TypeDef* type = st().types.find(struct_type_of(*s.code));
     return type != nullptr ? static_cast<std::size_t>(type->size) : std::max(s.element_size, 1);
 }
@@ -307,11 +309,8 @@ void restore_args(std::int32_t count) {
 
 std::int32_t pointer_element_size() {
     Frame* f = st().frame();
-    if (f != nullptr) {
-        for (const Slot& s : f->slots) {
-            if (*s.code == "VP") return s.element_size;
-        }
-    }
+    if (f != nullptr && f->overload->vp_slot >= 0)
+        return f->slots[static_cast<std::size_t>(f->overload->vp_slot)].element_size;
     st().note_fault(call_name(f) + ": pointer_element_size without a VP argument");
     return 0;
 }

@@ -72,9 +72,10 @@ struct Overload {
     // and its default's word.
     std::vector<Slot> slots;
     std::size_t arity = 0;  // the count of the slots
-    // The count of arguments with which a prepared frame is taken as it stands: the arity when every struct
-    // parameter fits a frame's own block, so that the frame holds all of its places; else a count that no call passes.
-    std::size_t prepared_arity = 0;
+    // Every struct parameter fits a frame's own block, so that a prepared frame holds all of its places and is
+    // taken as it stands.
+    bool preparable = false;
+    std::int32_t vp_slot = -1;  // the first VP parameter, whose element size pointer_element_size answers; -1: none
     std::string text;
     std::string return_code;
     CallResult::Kind result_kind = CallResult::Kind::int_;  // what the return code asks for
@@ -102,13 +103,15 @@ struct Frame {
     CallResult result;
     bool result_set = false;
     bool result_read = false;
+    // How many arguments the resolved call that left the frame prepared passed (below).
+    std::uint16_t prepared_passed = 0;
     std::uint32_t result_address = 0;  // the int result of a function whose result code is S
     // By slot: a block of script memory of the spare size for a struct argument, kept with the frame for the
     // next calls at this depth.
     std::vector<void*> struct_blocks;
-    // The overload whose resolved call set the slots up last, when that call passed every argument: its next
-    // resolved call at this depth finds the codes and defaults in place and writes only the arguments. Any other
-    // call here sets the slots up anew and clears it.
+    // The overload whose resolved call set the slots up last, passing prepared_passed arguments: its next resolved
+    // call at this depth with as many finds the codes and the defaults of the rest in place and writes only the
+    // arguments. Any other call here sets the slots up anew and clears it.
     const Overload* prepared = nullptr;
 };
 
