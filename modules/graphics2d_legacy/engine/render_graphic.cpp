@@ -11,6 +11,7 @@
 #include "common/render/anchors.h"
 #include "common/render/draw_callback.h"
 #include "common/render/units.h"
+#include "blit.h"
 #include "common/script/arith.h"
 #include "engine.h"
 #include "frame.h"
@@ -117,9 +118,10 @@ Head head_of(const void* entity) {
         e.transform.position.x = in_pixels(e.transform.position.x, res);
         e.transform.position.y = in_pixels(e.transform.position.y, res);
     }
-    // An angle within a turn is its own remainder: most are, and they skip the division.
+    // An angle within a turn is its own remainder: most are, and they skip the division. The angle is then one
+    // that choose_blit would leave as it is, so the blit is chosen by the transform alone.
     if (std::int32_t& z = e.transform.rotation.z; z >= full_turn || z <= -full_turn) z %= full_turn;
-    record.draw = choose_blit(services(), e, true);
+    record.draw = qzv::detail::blit_for(services(), e.transform, e.transform.rotation.z != 0);
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
@@ -138,6 +140,8 @@ Result<std::int32_t> draw_on_screen(const void* entity, std::int32_t target_grap
     }
     RenderRecord& args = e.frame.blit_arguments;
     fill(args, entity, surfaces, nullptr);
+    // The rect front-end, when the slot holds the module's own, skips the checks made above.
+    if (args.draw == &blit_rect) return blit_rect_in_range(args);
     return args.draw != nullptr ? args.draw(&args) : 0;
 }
 
