@@ -144,9 +144,8 @@ inline renderer::Cell kernel_cell(const Bitmap& destination, const Bitmap& sourc
     const bool wide = destination.depth == 32;
     return {.depth = destination.depth,
             .row = request.row,
-            .column = f < 4   ? renderer::KeyColumn::key
-                      : f < 8 ? renderer::KeyColumn::transparency
-                              : renderer::KeyColumn::nokey,
+            // Flags 0 .. 3 the key, 4 .. 7 the transparency, 8 and up no key: the quarter, up to the last column.
+            .column = static_cast<renderer::KeyColumn>(std::min(f >> 2, 2)),
             .alpha = request.alpha,
             .source_alpha = wide && source.has_alpha != 0,
             .destination_alpha = wide && destination.has_alpha != 0,
