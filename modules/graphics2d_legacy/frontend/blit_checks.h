@@ -35,6 +35,12 @@ struct Prepared {
     IntPair corner{};
 };
 
+// What the caller of a front-end's body has made sure of already, so that the body leaves those checks out.
+struct Known {
+    bool region_in_range = false;  // the entity's region is -1 or one of the list's
+    bool plain_record = false;     // the record has no owner process and no clip box of its own
+};
+
 // Clears the drawn flag and gives 0: what every refusal after the first checks does.
 inline std::int32_t refuse(RenderRecord& record) {
     record.drawn = 0;
@@ -86,15 +92,15 @@ inline bool check_blend(const RenderRecord& r, BlendRequest& request) {
 }
 
 // The box that the record's region gives, not yet cut to the destination, or nothing when the region is not defined.
-// A region outside the list counts as its nearest end, unless the caller has checked that it lies inside.
-template <bool region_in_range = false>
+// A region outside the list counts as its nearest end, unless the caller knows that it lies inside.
+template <Known known = Known{}>
 inline std::optional<RegionBox> region_box(const RenderRecord& r) {
     const Bitmap& d = *r.destination;
     std::int32_t region = r.entity.visibility.region;
-    if constexpr (!region_in_range) region = std::clamp(region, -1, region_capacity_get() - 1);
+    if constexpr (!known.region_in_range) region = std::clamp(region, -1, region_capacity_get() - 1);
     RegionBox box{0, d.width - 1, 0, d.height - 1};
     if (region != -1) {
-        if (r.own_clip != 0) {
+        if (!known.plain_record && r.own_clip != 0) {
             box = r.own_clip_box;
         } else if (region_defined_get(region) != 0) {
             box = services().regions[region];
@@ -110,8 +116,7 @@ inline std::optional<RegionBox> region_box(const RenderRecord& r) {
 // The shared checks and the clip box of a record whose bitmaps are there, into `p`: false when the blit draws
 // nothing. The drawn flag is cleared for a refused blend and left for a bitmap without pixels or an undefined
 // region. A plain struct filled in place, so that each front-end keeps what it finds in registers.
-// `region_in_range`: the caller has checked that the region is -1 or one of the list's.
-template <bool region_in_range = false>
+template <Known known = Known{}>
 [[gnu::always_inline]] inline bool prepare_into(RenderRecord& r, Prepared& p) {
     // A view whose pixels were never given, or were freed, is no more there than a missing bitmap.
     if (r.source->pixels == nullptr || r.destination->pixels == nullptr) return false;
@@ -121,7 +126,7 @@ template <bool region_in_range = false>
         return false;
     }
     p.flags = r.entity.transform.set.flags & 15;
-    const std::optional<RegionBox> box = detail::region_box<region_in_range>(r);
+    const std::optional<RegionBox> box = detail::region_box<known>(r);
     if (!box) return false;
     const Bitmap& d = *r.destination;
     p.clip = {std::max(box->x0, 0), std::min(box->x1, d.width - 1), std::max(box->y0, 0),

@@ -2,11 +2,14 @@
 #include "blit_rect.h"
 
 #include "blit.h"
+#include "blit_checks.h"
 
 namespace qzv::graphics2d {
 
 std::int32_t blit_rect(RenderRecord* record) { return record != nullptr ? rect_blit(*record) : 0; }
 
-std::int32_t blit_rect_in_range(RenderRecord& record) { return rect_blit<true>(record); }
+std::int32_t blit_rect_of_entity(RenderRecord& record) {
+    return rect_blit<Known{.region_in_range = true, .plain_record = true}>(record);
+}
 
 }  // namespace qzv::graphics2d

@@ -15,13 +15,13 @@ namespace detail {
 inline constexpr std::int32_t rect_refused_flags = 12;  // flags 12 .. 15 have no key column here
 }  // namespace detail
 
-// blit_rect of a record that is there. `region_in_range` is a caller's promise that the entity's region is -1 or
-// one of the list's. A scratch row that cannot grow for want of memory refuses the blit; what was drawn stays.
-template <bool region_in_range = false>
+// blit_rect of a record that is there, leaving out the checks of what the caller knows. A scratch row that cannot
+// grow for want of memory refuses the blit; what was drawn stays.
+template <Known known = Known{}>
 [[gnu::always_inline]] inline std::int32_t rect_blit(RenderRecord& r) try {
     if (r.source == nullptr || r.destination == nullptr) return 0;
     Prepared prepared;
-    if (!prepare_into<region_in_range>(r, prepared)) return 0;
+    if (!prepare_into<known>(r, prepared)) return 0;
     const std::int32_t flags = prepared.flags;
     const RegionBox& clip = prepared.clip;
     Bitmap& source = *r.source;
@@ -49,7 +49,7 @@ template <bool region_in_range = false>
     r.drawn = 1;
 
     if (draw_rectangle(r, walk, prepared.request, flags) == 0) return 0;
-    tell_owner(r);
+    if constexpr (!known.plain_record) tell_owner(r);
     return 1;
 } catch (...) {
     return refuse(r);
