@@ -111,9 +111,9 @@ Head head_of(const void* entity) {
 // `entity` is the entity's bytes: in script memory, or a copy of them.
 [[gnu::always_inline]] inline void fill(RenderRecord& record, const void* entity, const Surfaces& surfaces,
                                         const RegionBox* clip) {
-    // The blit is chosen from the entity's own words, before the copy, which the compiler would otherwise take
-    // apart again. An angle within a turn is its own remainder: most are, and they skip the division. The angle is
-    // then one that choose_blit would leave as it is, so the blit is chosen by the transform alone.
+    // The blit is chosen from the entity's own words, before the copy, so that they are read where they lie. An
+    // angle within a turn is its own remainder: most are, and they skip the division. A wrapped angle is one that
+    // choose_blit would leave as it is, so the blit is chosen by the transform alone.
     const RenderEntity::Transform& from = static_cast<const RenderEntity*>(entity)->transform;
     const std::int32_t angle = from.rotation.z;
     const bool turns = angle >= full_turn || angle <= -full_turn;
