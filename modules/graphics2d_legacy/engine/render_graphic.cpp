@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "blit.h"
 #include "common/graphics/lookup.h"
 #include "common/render/anchors.h"
 #include "common/render/draw_callback.h"
@@ -110,16 +111,23 @@ Head head_of(const void* entity) {
 // `entity` is the entity's bytes: in script memory, or a copy of them.
 [[gnu::always_inline]] inline void fill(RenderRecord& record, const void* entity, const Surfaces& surfaces,
                                         const RegionBox* clip) {
+    // The blit is chosen from the entity's own words, before the copy, so that they are read where they lie. An
+    // angle within a turn is its own remainder: most are, and they skip the division. A wrapped angle is one that
+    // choose_blit would leave as it is, so the blit is chosen by the transform alone.
+    const RenderEntity::Transform& from = static_cast<const RenderEntity*>(entity)->transform;
+    const std::int32_t angle = from.rotation.z;
+    const bool turns = angle >= full_turn || angle <= -full_turn;
+    const std::int32_t z = turns ? angle % full_turn : angle;
+    const std::int32_t res = from.set.resolution;
+    record.draw = qzv::detail::blit_for(services(), from, z != 0);
     record.owner_process = 0;
     copy_entity(record.entity, entity);
     RenderEntity& e = record.entity;
-    if (const std::int32_t res = e.transform.set.resolution; res != 0) {
+    if (res != 0) {
         e.transform.position.x = in_pixels(e.transform.position.x, res);
         e.transform.position.y = in_pixels(e.transform.position.y, res);
     }
-    // An angle within a turn is its own remainder: most are, and they skip the division.
-    if (std::int32_t& z = e.transform.rotation.z; z >= full_turn || z <= -full_turn) z %= full_turn;
-    record.draw = choose_blit(services(), e, true);
+    if (turns) e.transform.rotation.z = z;
     record.drawn = 0;
     record.drawn_box = {-1, -1, -1, -1};
     record.own_clip = clip != nullptr ? 1 : 0;
@@ -138,6 +146,8 @@ Result<std::int32_t> draw_on_screen(const void* entity, std::int32_t target_grap
     }
     RenderRecord& args = e.frame.blit_arguments;
     fill(args, entity, surfaces, nullptr);
+    // The rect front-end, when the slot holds the module's own, skips the checks made above.
+    if (args.draw == &blit_rect) return blit_rect_of_entity(args);
     return args.draw != nullptr ? args.draw(&args) : 0;
 }
 

@@ -9,6 +9,9 @@
 namespace qzv::graphics2d {
 
 std::int32_t blit_rect(RenderRecord* record);
+// blit_rect of a record that render_graphic has just filled from an entity whose region it found to be -1 or one
+// of the list's: it has no owner process and no clip box of its own.
+std::int32_t blit_rect_of_entity(RenderRecord& record);
 std::int32_t blit_block(RenderRecord* record);
 std::int32_t blit_tiled(RenderRecord* record);
 
