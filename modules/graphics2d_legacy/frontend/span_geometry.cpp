@@ -17,45 +17,6 @@ constexpr std::array<std::size_t, 4> after = {1, 3, 0, 2};
 constexpr std::array<std::size_t, 4> before = {2, 0, 3, 1};
 constexpr std::size_t corner_count = 4;
 
-// (span k / dy) truncated toward zero, for 0 <= k <= dy. The sides of a quad lie within the int range, so the
-// product's magnitude fits 64 unsigned bits.
-std::int64_t share(std::int64_t span, std::int64_t k, std::int64_t dy) {
-    const std::uint64_t magnitude = span < 0 ? 0 - static_cast<std::uint64_t>(span) : static_cast<std::uint64_t>(span);
-    const std::uint64_t q = magnitude * static_cast<std::uint64_t>(k) / static_cast<std::uint64_t>(dy);
-    return span < 0 ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
-}
-
-struct EdgePoint {
-    std::int64_t x;
-    float u, v;
-};
-
-// Row k of the edge a -> b on the left chain: from a, k rows on. An edge without height stays at a.
-EdgePoint left_at(const Vertex& a, const Vertex& b, std::int64_t k) {
-    const std::int64_t dy = b.y - a.y;
-    if (dy <= 0) return {a.x, a.u, a.v};
-    const float rows = static_cast<float>(dy), ks = static_cast<float>(k);
-    const float du = (b.u - a.u) / rows, dv = (b.v - a.v) / rows;
-    return {a.x + share(b.x - a.x, k, dy), a.u + ks * du, a.v + ks * dv};
-}
-
-// Row k of the edge a -> b on the right chain: from b, dy - k rows back. An edge without height stays at b.
-EdgePoint right_at(const Vertex& a, const Vertex& b, std::int64_t k) {
-    const std::int64_t dy = b.y - a.y;
-    if (dy <= 0) return {b.x, b.u, b.v};
-    const float rows = static_cast<float>(dy), back = static_cast<float>(dy - k);
-    const float du = (b.u - a.u) / rows, dv = (b.v - a.v) / rows;
-    return {b.x - share(b.x - a.x, dy - k, dy), b.u - back * du, b.v - back * dv};
-}
-
-// A chain at row y: on its first edge down to the middle corner's row, then on the edge to the opposite corner,
-// whose first row is the one after the middle corner's.
-template <EdgePoint (*At)(const Vertex&, const Vertex&, std::int64_t)>
-EdgePoint chain_at(const Vertex& top, const Vertex& middle, const Vertex& opposite, std::int64_t y) {
-    if (y <= middle.y) return At(top, middle, y - top.y);
-    return At(middle, opposite, y - middle.y);
-}
-
 }  // namespace
 
 std::int32_t to_pixel(float v) { return saturate_to_int(v >= 0.0f ? v + 0.5f : v - 0.5f); }
@@ -90,10 +51,98 @@ WalkOrder walk_order(const Corners& c, bool swap_chains) {
     return {c[top], c[left], c[right], c[corner_count - 1 - top]};
 }
 
-RowEnds row_ends(const WalkOrder& w, std::int64_t y) {
-    const EdgePoint l = chain_at<left_at>(w.top, w.left, w.opposite, y);
-    const EdgePoint r = chain_at<right_at>(w.top, w.right, w.opposite, y);
-    return {l.x, r.x, l.u, l.v, r.u, r.v};
+EdgeWalk::EdgeWalk(const Vertex& a, const Vertex& b, bool right, std::int64_t k)
+    : end_(right ? b : a), toward_(right ? -1 : 1) {
+    const std::int64_t dy = b.y - a.y;
+    if (dy > 0) {
+        const float height = static_cast<float>(dy);
+        du_ = (b.u - a.u) / height;
+        dv_ = (b.v - a.v) / height;
+        // The sides of a quad lie within the int range, so the product's magnitude fits 64 unsigned bits.
+        const std::int64_t span = b.x - a.x;
+        sign_ = span < 0 ? -1 : 1;
+        const std::uint64_t magnitude =
+            span < 0 ? 0 - static_cast<std::uint64_t>(span) : static_cast<std::uint64_t>(span);
+        const auto height_rows = static_cast<std::uint64_t>(dy);
+        rows_ = right ? dy - k : k;
+        dy_ = dy;
+        const std::uint64_t product = magnitude * static_cast<std::uint64_t>(rows_);
+        quotient_ = static_cast<std::int64_t>(product / height_rows);
+        remainder_ = static_cast<std::int64_t>(product % height_rows);
+        step_ = static_cast<std::int64_t>(magnitude / height_rows);
+        step_remainder_ = static_cast<std::int64_t>(magnitude % height_rows);
+    }
+    place();
+}
+
+void EdgeWalk::place() {
+    if (sign_ == 0) {
+        x_ = end_.x;
+        u_ = end_.u;
+        v_ = end_.v;
+        return;
+    }
+    const float n = static_cast<float>(rows_);
+    if (toward_ > 0) {
+        x_ = end_.x + sign_ * quotient_;
+        u_ = end_.u + n * du_;
+        v_ = end_.v + n * dv_;
+    } else {
+        x_ = end_.x - sign_ * quotient_;
+        u_ = end_.u - n * du_;
+        v_ = end_.v - n * dv_;
+    }
+}
+
+void EdgeWalk::next() {
+    if (sign_ == 0) return;
+    rows_ += toward_;
+    if (toward_ > 0) {
+        quotient_ += step_;
+        remainder_ += step_remainder_;
+        if (remainder_ >= dy_) {
+            remainder_ -= dy_;
+            ++quotient_;
+        }
+    } else {
+        quotient_ -= step_;
+        remainder_ -= step_remainder_;
+        if (remainder_ < 0) {
+            remainder_ += dy_;
+            --quotient_;
+        }
+    }
+    place();
+}
+
+namespace {
+
+EdgeWalk chain_at(const Vertex& top, const Vertex& middle, const Vertex& opposite, bool right, std::int64_t y) {
+    if (y <= middle.y) return {top, middle, right, y - top.y};
+    return {middle, opposite, right, y - middle.y};
+}
+
+}  // namespace
+
+RowWalk::RowWalk(const WalkOrder& order, std::int64_t first)
+    : order_(order),
+      y_(first),
+      left_(chain_at(order.top, order.left, order.opposite, false, first)),
+      right_(chain_at(order.top, order.right, order.opposite, true, first)) {}
+
+void RowWalk::next() {
+    ++y_;
+    // A chain turns its middle corner on the row after the corner's own.
+    if (y_ == order_.left.y + 1) {
+        left_ = {order_.left, order_.opposite, false, 1};
+    } else {
+        left_.next();
+    }
+    if (y_ == order_.right.y + 1) {
+        right_ = {order_.right, order_.opposite, true, 1};
+    } else {
+        right_.next();
+    }
 }
 
 std::optional<renderer::AffineSpan> clipped_span(RowEnds e, std::int64_t y, const RegionBox& clip) {

@@ -9,6 +9,7 @@
 #include "kernel.h"
 #include "qzv/bitmap.h"
 #include "scaled_gather.h"
+#include "turned_gather.h"
 
 namespace qzv::graphics2d::renderer {
 
@@ -35,6 +36,26 @@ struct AffineSpan {
 // and the pixels it reaches inside are those it would read anyway. A blit whose source and destination pixels
 // overlap goes one pixel at a time, each source pixel read when its step comes.
 void draw_affine_span(const SpanBlit& blit, const AffineSpan& span);
+
+// The spans of one affine blit, each drawn as draw_affine_span draws it, with what every span would ask again
+// (whether the bitmaps overlap, the scratch row, the gather) asked once. One blit at a time: the gathered row lives
+// in a scratch row of the renderer.
+class AffineSpans {
+public:
+    // No span of the blit is longer than `longest` pixels.
+    AffineSpans(const SpanBlit& blit, std::int32_t longest);
+
+    void draw(const AffineSpan& span) const;
+    // Starts fetching the destination lines of a span that is drawn soon.
+    void fetch(const AffineSpan& span) const;
+
+private:
+    SpanBlit blit_;
+    bool overlap_ = false;      // the source's pixels and the destination's share bytes
+    bool narrow_ = false;       // every position inside the source fits 31 bits, and every pixel index too
+    std::byte* row_ = nullptr;  // the scratch row of gathered pixels
+    TurnedGather32 gather_;     // 32-bit spans that lie inside the source: by vectors
+};
 
 // The rows of a scaled blit, which all share their columns and their walk along a source row: `count` pixels
 // from column dst_x, pixel i reading source column (x + i step_x) >> 16, held inside the source like the affine

@@ -1,0 +1,79 @@
+// The gathers of turned rows, compiled once for each vector target: a vector of steps is two multiply-adds of the
+// positions' whole parts and one gather.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "modules/graphics2d_legacy/renderer/turned_gather.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "common/render/vector_target.h"
+#include "span_walk.h"
+#include "turned_gather.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace qzv::graphics2d::renderer::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+std::int32_t TurnedLanes32() { return static_cast<std::int32_t>(hn::Lanes(hn::ScalableTag<std::uint32_t>())); }
+
+// The walk's steps first .. first + lanes - 1 as pixels of the source. Lane arithmetic wraps, and every position
+// named lies inside the source, so the wrapped sums are the positions themselves.
+template <class D, class DI>
+hn::Vec<D> gathered(D d, DI di, const TurnedWalk& w, hn::Vec<DI> x, hn::Vec<DI> y) {
+    const auto pitch = hn::Set(di, w.pitch);
+    const auto index = hn::Add(hn::Mul(hn::ShiftRight<fixed_shift>(y), pitch), hn::ShiftRight<fixed_shift>(x));
+    return hn::GatherIndex(d, w.pixels, index);
+}
+
+void TurnedRow32(std::uint32_t* out, std::int32_t count, const TurnedWalk& w) {
+    const hn::ScalableTag<std::uint32_t> d;
+    const hn::RebindToSigned<decltype(d)> di;
+    const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
+    const auto steps = hn::Iota(di, 0);
+    // Positions as unsigned sums, so that a row's far steps, which wrap, are defined; the lanes take them as ints.
+    const auto at = [&](std::int32_t i) {
+        const auto ui = static_cast<std::uint32_t>(i);
+        const auto x =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(w.x) + ui * static_cast<std::uint32_t>(w.step_x));
+        const auto y =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(w.y) + ui * static_cast<std::uint32_t>(w.step_y));
+        return std::pair{hn::Add(hn::Set(di, x), hn::Mul(steps, hn::Set(di, w.step_x))),
+                         hn::Add(hn::Set(di, y), hn::Mul(steps, hn::Set(di, w.step_y)))};
+    };
+    auto [x, y] = at(0);
+    const auto ahead_x = hn::Set(
+        di, static_cast<std::int32_t>(static_cast<std::uint32_t>(w.step_x) * static_cast<std::uint32_t>(lanes)));
+    const auto ahead_y = hn::Set(
+        di, static_cast<std::int32_t>(static_cast<std::uint32_t>(w.step_y) * static_cast<std::uint32_t>(lanes)));
+    std::int32_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        hn::StoreU(gathered(d, di, w, x, y), d, out + i);
+        x = hn::Add(x, ahead_x);
+        y = hn::Add(y, ahead_y);
+    }
+    // The row's last vector ends at its last pixel and may cover pixels stored already, with the same values.
+    if (i < count) {
+        const auto [lx, ly] = at(count - lanes);
+        hn::StoreU(gathered(d, di, w, lx, ly), d, out + count - lanes);
+    }
+}
+
+}  // namespace qzv::graphics2d::renderer::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace qzv::graphics2d::renderer {
+
+HWY_EXPORT(TurnedLanes32);
+HWY_EXPORT(TurnedRow32);
+
+TurnedGather32 turned_gather32() {
+    render::choose_vector_target();
+    return {HWY_DYNAMIC_DISPATCH(TurnedLanes32)(), &HWY_DYNAMIC_DISPATCH(TurnedRow32)};
+}
+
+}  // namespace qzv::graphics2d::renderer
+#endif
