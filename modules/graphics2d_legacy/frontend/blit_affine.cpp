@@ -53,26 +53,6 @@ Corners corners_of(const Quad& q, float hx, float hy, const Bitmap& source) {
     return c;
 }
 
-// Each row's span is found one row ahead of its drawing, so that its destination lines are on their way while the
-// row before is drawn.
-void walk_quad(const renderer::AffineSpans& spans, const Corners& corners, bool swap_chains, const RegionBox& clip) {
-    const WalkOrder order = walk_order(corners, swap_chains);
-    const std::int64_t first = std::max<std::int64_t>(order.top.y, clip.y0);
-    const std::int64_t last = std::min<std::int64_t>(order.opposite.y, clip.y1);
-    if (last < first) return;
-    RowWalk rows(order, first);
-    std::optional<renderer::AffineSpan> next = clipped_span(rows.ends(), first, clip);
-    for (std::int64_t y = first; y <= last; ++y) {
-        const std::optional<renderer::AffineSpan> span = next;
-        if (y < last) {
-            rows.next();
-            next = clipped_span(rows.ends(), y + 1, clip);
-            if (next) spans.fetch(*next);
-        }
-        if (span) spans.draw(*span);
-    }
-}
-
 // The box around the rounded corners, which lie in the int range.
 RegionBox bounds(const Corners& c) {
     const auto [left, right] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
@@ -162,7 +142,6 @@ void draw_upright(const renderer::AffineSpans& spans, const Bitmap& s, const Cor
             span.y = to_fixed(across);
             span.step_x = step;
         }
-        if (y < d.last) spans.fetch({.dst_x = span.dst_x, .dst_y = span.dst_y + 1, .count = span.count});
         spans.draw(span);
     }
 }
@@ -204,7 +183,7 @@ std::int32_t blit_transformed(RenderRecord* record, Shape shape) try {
     if (!shape.sized && !shape.sheared && upright(corners)) {
         draw_upright(spans, source, corners, transform.angle, transform.flags, clip);
     } else {
-        walk_quad(spans, corners, chains_swap(transform), clip);
+        walk_spans(walk_order(corners, chains_swap(transform)), clip, spans);
     }
     return placed(r, drawn);
 } catch (...) {

@@ -1,5 +1,6 @@
 #include "span_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -51,10 +52,15 @@ WalkOrder walk_order(const Corners& c, bool swap_chains) {
     return {c[top], c[left], c[right], c[corner_count - 1 - top]};
 }
 
-EdgeWalk::EdgeWalk(const Vertex& a, const Vertex& b, bool right, std::int64_t k)
-    : end_(right ? b : a), toward_(right ? -1 : 1) {
-    const std::int64_t dy = b.y - a.y;
-    if (dy > 0) {
+namespace {
+
+// One chain's edge, row by row, reckoned from a for the left chain and from b for the right one.
+template <bool Right>
+class EdgeWalk {
+public:
+    EdgeWalk(const Vertex& a, const Vertex& b, std::int64_t k) : end_(Right ? b : a) {
+        const std::int64_t dy = b.y - a.y;
+        if (dy <= 0) return;  // no steps: it stays at its end
         const float height = static_cast<float>(dy);
         du_ = (b.u - a.u) / height;
         dv_ = (b.v - a.v) / height;
@@ -63,87 +69,77 @@ EdgeWalk::EdgeWalk(const Vertex& a, const Vertex& b, bool right, std::int64_t k)
         sign_ = span < 0 ? -1 : 1;
         const std::uint64_t magnitude =
             span < 0 ? 0 - static_cast<std::uint64_t>(span) : static_cast<std::uint64_t>(span);
-        const auto height_rows = static_cast<std::uint64_t>(dy);
-        rows_ = right ? dy - k : k;
+        const auto rows = static_cast<std::uint64_t>(dy);
+        rows_ = Right ? dy - k : k;
         dy_ = dy;
         const std::uint64_t product = magnitude * static_cast<std::uint64_t>(rows_);
-        quotient_ = static_cast<std::int64_t>(product / height_rows);
-        remainder_ = static_cast<std::int64_t>(product % height_rows);
-        step_ = static_cast<std::int64_t>(magnitude / height_rows);
-        step_remainder_ = static_cast<std::int64_t>(magnitude % height_rows);
+        quotient_ = static_cast<std::int64_t>(product / rows);
+        remainder_ = static_cast<std::int64_t>(product % rows);
+        step_ = static_cast<std::int64_t>(magnitude / rows);
+        step_remainder_ = static_cast<std::int64_t>(magnitude % rows);
     }
-    place();
-}
 
-void EdgeWalk::place() {
-    if (sign_ == 0) {
-        x_ = end_.x;
-        u_ = end_.u;
-        v_ = end_.v;
-        return;
+    std::int64_t x() const { return Right ? end_.x - sign_ * quotient_ : end_.x + sign_ * quotient_; }
+    float u() const {
+        const float n = static_cast<float>(rows_);
+        return Right ? end_.u - n * du_ : end_.u + n * du_;
     }
-    const float n = static_cast<float>(rows_);
-    if (toward_ > 0) {
-        x_ = end_.x + sign_ * quotient_;
-        u_ = end_.u + n * du_;
-        v_ = end_.v + n * dv_;
-    } else {
-        x_ = end_.x - sign_ * quotient_;
-        u_ = end_.u - n * du_;
-        v_ = end_.v - n * dv_;
+    float v() const {
+        const float n = static_cast<float>(rows_);
+        return Right ? end_.v - n * dv_ : end_.v + n * dv_;
     }
-}
 
-void EdgeWalk::next() {
-    if (sign_ == 0) return;
-    rows_ += toward_;
-    if (toward_ > 0) {
-        quotient_ += step_;
-        remainder_ += step_remainder_;
-        if (remainder_ >= dy_) {
-            remainder_ -= dy_;
-            ++quotient_;
-        }
-    } else {
-        quotient_ -= step_;
-        remainder_ -= step_remainder_;
-        if (remainder_ < 0) {
-            remainder_ += dy_;
-            --quotient_;
+    // A row down: the left chain's count of rows grows, the right chain's shrinks.
+    void next() {
+        if constexpr (Right) {
+            --rows_;
+            quotient_ -= step_;
+            remainder_ -= step_remainder_;
+            if (remainder_ < 0) {
+                remainder_ += dy_;
+                --quotient_;
+            }
+        } else {
+            ++rows_;
+            quotient_ += step_;
+            remainder_ += step_remainder_;
+            if (remainder_ >= dy_) {
+                remainder_ -= dy_;
+                ++quotient_;
+            }
         }
     }
-    place();
+
+private:
+    Vertex end_;
+    std::int64_t rows_ = 0;  // from that end
+    float du_ = 0.0f, dv_ = 0.0f;
+    // |b.x - a.x| rows_ / dy as a quotient and a remainder, stepped by |b.x - a.x| / dy a row.
+    std::int64_t sign_ = 0, quotient_ = 0, remainder_ = 0, step_ = 0, step_remainder_ = 0, dy_ = 1;
+};
+
+template <bool Right>
+EdgeWalk<Right> chain_at(const Vertex& top, const Vertex& middle, const Vertex& opposite, std::int64_t y) {
+    if (y <= middle.y) return {top, middle, y - top.y};
+    return {middle, opposite, y - middle.y};
 }
 
-namespace {
-
-EdgeWalk chain_at(const Vertex& top, const Vertex& middle, const Vertex& opposite, bool right, std::int64_t y) {
-    if (y <= middle.y) return {top, middle, right, y - top.y};
-    return {middle, opposite, right, y - middle.y};
+// The span of a row whose ends lie inside the clip box's columns.
+renderer::AffineSpan whole_span(const RowEnds& e, std::int64_t y) {
+    const std::int64_t length = e.xr - e.xl;
+    renderer::AffineSpan span{.dst_x = static_cast<std::int32_t>(e.xl),
+                              .dst_y = static_cast<std::int32_t>(y),
+                              .count = static_cast<std::int32_t>(length + 1),
+                              .x = to_fixed(e.ul),
+                              .y = to_fixed(e.vl)};
+    if (length > 0) {  // a span of one pixel never steps
+        span.step_x = to_fixed((e.ur - e.ul) / static_cast<float>(length));
+        span.step_y = to_fixed((e.vr - e.vl) / static_cast<float>(length));
+    }
+    return span;
 }
 
 }  // namespace
-
-RowWalk::RowWalk(const WalkOrder& order, std::int64_t first)
-    : order_(order),
-      y_(first),
-      left_(chain_at(order.top, order.left, order.opposite, false, first)),
-      right_(chain_at(order.top, order.right, order.opposite, true, first)) {}
-
-void RowWalk::next() {
-    ++y_;
-    // A chain turns its middle corner on the row after the corner's own.
-    if (y_ == order_.left.y + 1) {
-        left_ = {order_.left, order_.opposite, false, 1};
-    } else {
-        left_.next();
-    }
-    if (y_ == order_.right.y + 1) {
-        right_ = {order_.right, order_.opposite, true, 1};
-    } else {
-        right_.next();
-    }
-}
 
 std::optional<renderer::AffineSpan> clipped_span(RowEnds e, std::int64_t y, const RegionBox& clip) {
     // An own clip box may be empty, its right edge left of its left one.
@@ -160,17 +156,35 @@ std::optional<renderer::AffineSpan> clipped_span(RowEnds e, std::int64_t y, cons
         e.vr -= (e.vr - e.vl) * t;
         e.xr = clip.x1;
     }
-    const std::int64_t length = e.xr - e.xl;
-    renderer::AffineSpan span{.dst_x = static_cast<std::int32_t>(e.xl),
-                              .dst_y = static_cast<std::int32_t>(y),
-                              .count = static_cast<std::int32_t>(length + 1),
-                              .x = to_fixed(e.ul),
-                              .y = to_fixed(e.vl)};
-    if (length > 0) {  // a span of one pixel never steps
-        span.step_x = to_fixed((e.ur - e.ul) / static_cast<float>(length));
-        span.step_y = to_fixed((e.vr - e.vl) / static_cast<float>(length));
+    return whole_span(e, y);
+}
+
+void walk_spans(const WalkOrder& w, const RegionBox& clip, const renderer::AffineSpans& spans) {
+    const std::int64_t first = std::max<std::int64_t>(w.top.y, clip.y0);
+    const std::int64_t last = std::min<std::int64_t>(w.opposite.y, clip.y1);
+    if (last < first) return;
+    auto left = chain_at<false>(w.top, w.left, w.opposite, first);
+    auto right = chain_at<true>(w.top, w.right, w.opposite, first);
+    for (std::int64_t y = first;; ++y) {
+        const RowEnds e{left.x(), right.x(), left.u(), left.v(), right.u(), right.v()};
+        if (e.xl >= clip.x0 && e.xr <= clip.x1 && e.xl <= e.xr) {
+            spans.draw(whole_span(e, y));
+        } else if (const auto span = clipped_span(e, y, clip)) {
+            spans.draw(*span);
+        }
+        if (y == last) return;
+        // A chain turns its middle corner on the row after the corner's own.
+        if (y == w.left.y) {
+            left = {w.left, w.opposite, 1};
+        } else {
+            left.next();
+        }
+        if (y == w.right.y) {
+            right = {w.right, w.opposite, 1};
+        } else {
+            right.next();
+        }
     }
-    return span;
 }
 
 }  // namespace qzv::graphics2d

@@ -59,47 +59,14 @@ struct RowEnds {
     float ul, vl, ur, vr;
 };
 
-// One chain's edge, row by row: k rows down the edge a -> b, the left chain is at a + (b - a) k / dy and the right
-// chain at b - (b - a) (dy - k) / dy, x truncated toward zero and the source point by a step per row from that end.
-// An edge without height stays at that end.
-class EdgeWalk {
-public:
-    EdgeWalk() = default;
-    EdgeWalk(const Vertex& a, const Vertex& b, bool right, std::int64_t k);
-    std::int64_t x() const { return x_; }
-    float u() const { return u_; }
-    float v() const { return v_; }
-    void next();
-
-private:
-    void place();
-    Vertex end_{};             // the end that the chain is reckoned from
-    std::int64_t rows_ = 0;    // from that end, counted toward the other end for the left chain, back for the right
-    std::int64_t toward_ = 1;  // +1 or -1: how a row down changes rows_
-    float du_ = 0.0f, dv_ = 0.0f;
-    // |b.x - a.x| rows_ / dy as a quotient and a remainder, stepped by |b.x - a.x| / dy a row.
-    std::int64_t sign_ = 0, quotient_ = 0, remainder_ = 0, step_ = 0, step_remainder_ = 0, dy_ = 1;
-    std::int64_t x_ = 0;
-    float u_ = 0.0f, v_ = 0.0f;
-};
-
-// The rows of a walk from its first row down, each row's ends worked out from the last: on a chain's first edge
-// down to its middle corner's row, then on the edge to the opposite corner, whose first row is the one after the
-// middle corner's.
-class RowWalk {
-public:
-    // Starts at row `first`, top.y <= first <= opposite.y.
-    RowWalk(const WalkOrder& order, std::int64_t first);
-    RowEnds ends() const { return {left_.x(), right_.x(), left_.u(), left_.v(), right_.u(), right_.v()}; }
-    void next();
-
-private:
-    WalkOrder order_;
-    std::int64_t y_;
-    EdgeWalk left_, right_;
-};
-
 // Row y cut to the clip box as a span of 16.16 source positions, or nothing when none of it lies inside.
 std::optional<renderer::AffineSpan> clipped_span(RowEnds ends, std::int64_t y, const RegionBox& clip);
+
+// Draws the quad's rows inside the clip box, each cut to it as clipped_span cuts it. Row k of the edge a -> b lies,
+// on the left chain, at a + (b - a) k / dy, and on the right chain at b - (b - a) (dy - k) / dy, x truncated toward
+// zero and the source point taken that many steps of (b - a) / dy from that end; an edge without height stays at
+// that end. A chain runs on its first edge down to its middle corner's row, then on the edge to the opposite
+// corner, whose first row is the one after the middle corner's.
+void walk_spans(const WalkOrder& order, const RegionBox& clip, const renderer::AffineSpans& spans);
 
 }  // namespace qzv::graphics2d

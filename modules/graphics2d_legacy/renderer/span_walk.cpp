@@ -163,15 +163,6 @@ void AffineSpans::draw(const AffineSpan& span) const {
     }
 }
 
-void AffineSpans::fetch(const AffineSpan& span) const {
-    constexpr std::uintptr_t line = 64;
-    const std::int32_t size = std::max(blit_.destination->depth / 8, 1);
-    const auto* first = row_of<const std::byte>(*blit_.destination, span.dst_y) + std::ptrdiff_t{span.dst_x} * size;
-    const auto from = reinterpret_cast<std::uintptr_t>(first) & ~(line - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(first) + static_cast<std::uintptr_t>(span.count) * size - 1;
-    for (std::uintptr_t a = from; a <= to; a += line) __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
-}
-
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,
                          std::int64_t step_x)
     : blit_(blit), dst_x_(dst_x), count_(count) {

@@ -46,8 +46,6 @@ public:
     AffineSpans(const SpanBlit& blit, std::int32_t longest);
 
     void draw(const AffineSpan& span) const;
-    // Starts fetching the destination lines of a span that is drawn soon.
-    void fetch(const AffineSpan& span) const;
 
 private:
     SpanBlit blit_;
