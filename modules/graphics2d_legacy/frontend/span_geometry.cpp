@@ -17,6 +17,8 @@ constexpr float half_pixel_percent = 50.0f;
 constexpr std::array<std::size_t, 4> after = {1, 3, 0, 2};
 constexpr std::array<std::size_t, 4> before = {2, 0, 3, 1};
 constexpr std::size_t corner_count = 4;
+constexpr std::int64_t fetch_ahead = 2;
+constexpr std::int64_t fetch_margin = 8;
 
 }  // namespace
 
@@ -24,10 +26,9 @@ std::int32_t to_pixel(float v) { return saturate_to_int(v >= 0.0f ? v + 0.5f : v
 
 std::int64_t to_fixed(float v) {
     const float f = v * fixed_one;
+    if (std::fabs(f) < fixed_limit) return static_cast<std::int64_t>(f);
     if (std::isnan(f)) return 0;
-    if (f <= -fixed_limit) return -static_cast<std::int64_t>(fixed_limit);
-    if (f >= fixed_limit) return static_cast<std::int64_t>(fixed_limit);
-    return static_cast<std::int64_t>(f);
+    return f < 0.0f ? -static_cast<std::int64_t>(fixed_limit) : static_cast<std::int64_t>(fixed_limit);
 }
 
 float half_step(std::int32_t percent) { return half_pixel_percent / std::fabs(static_cast<float>(percent)); }
@@ -167,6 +168,7 @@ void walk_spans(const WalkOrder& w, const RegionBox& clip, const renderer::Affin
     auto right = chain_at<true>(w.top, w.right, w.opposite, first);
     for (std::int64_t y = first;; ++y) {
         const RowEnds e{left.x(), right.x(), left.u(), left.v(), right.u(), right.v()};
+        if (y + fetch_ahead <= last) spans.fetch(y + fetch_ahead, e.xl - fetch_margin, e.xr + fetch_margin);
         if (e.xl >= clip.x0 && e.xr <= clip.x1 && e.xl <= e.xr) {
             spans.draw(whole_span(e, y));
         } else if (const auto span = clipped_span(e, y, clip)) {

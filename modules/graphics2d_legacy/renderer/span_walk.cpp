@@ -22,8 +22,8 @@ std::int64_t held(std::int64_t position, std::int32_t side) {
 
 // Whether every 16.16 position from `first` to `last` names a pixel along a side of `side` pixels.
 bool inside(std::int64_t first, std::int64_t last, std::int32_t side) {
-    const std::int64_t end = std::int64_t{side} << fixed_shift;
-    return std::min(first, last) >= 0 && std::max(first, last) < end;
+    const auto end = static_cast<std::uint64_t>(side) << fixed_shift;
+    return static_cast<std::uint64_t>(first) < end && static_cast<std::uint64_t>(last) < end;
 }
 
 // A span onto a destination that shares its pixels: one pixel at a time, each read when its step comes.
@@ -115,11 +115,26 @@ AffineSpans::AffineSpans(const SpanBlit& blit, std::int32_t longest) : blit_(bli
     std::vector<std::byte>& row = scratch_rows().affine;
     if (row.size() < bytes) row.resize(bytes);
     row_ = row.data();
-    narrow_ = narrow(*blit.source);
-    if (narrow_) gather_ = turned_gather32();
+    by_vectors_ = blit.destination->depth == 32 && narrow(*blit.source);
+    if (by_vectors_) gather_ = turned_gather32();
 }
 
 void AffineSpans::draw(const AffineSpan& span) const {
+    if (by_vectors_ && span.count >= gather_.lanes && span_inside(span, *blit_.source)) {
+        const Bitmap& s = *blit_.source;
+        auto* gathered = reinterpret_cast<std::uint32_t*>(row_);
+        const TurnedWalk walk{static_cast<const std::uint32_t*>(s.pixels), s.pitch / 4,
+                              static_cast<std::int32_t>(span.x),           static_cast<std::int32_t>(span.y),
+                              static_cast<std::int32_t>(span.step_x),      static_cast<std::int32_t>(span.step_y)};
+        gather_.row(gathered, span.count, walk);
+        blit_.kernel(row_of<std::uint32_t>(*blit_.destination, span.dst_y) + span.dst_x, gathered, span.count,
+                     blit_.inputs);
+        return;
+    }
+    draw_one_by_one(span);
+}
+
+void AffineSpans::draw_one_by_one(const AffineSpan& span) const {
     const SpanBlit& b = blit_;
     const std::int32_t depth = b.destination->depth;
     if (overlap_) {
@@ -142,25 +157,23 @@ void AffineSpans::draw(const AffineSpan& span) const {
         case 16:
             gather(*b.source, span, all_inside, reinterpret_cast<std::uint16_t*>(row_));
             return b.kernel(row_of<std::uint16_t>(*b.destination, span.dst_y) + span.dst_x, row_, span.count, b.inputs);
-        case 32: {
-            auto* gathered = reinterpret_cast<std::uint32_t*>(row_);
-            if (narrow_ && all_inside && span.count >= gather_.lanes) {
-                const TurnedWalk walk{static_cast<const std::uint32_t*>(b.source->pixels),
-                                      b.source->pitch / 4,
-                                      static_cast<std::int32_t>(span.x),
-                                      static_cast<std::int32_t>(span.y),
-                                      static_cast<std::int32_t>(span.step_x),
-                                      static_cast<std::int32_t>(span.step_y)};
-                gather_.row(gathered, span.count, walk);
-            } else {
-                gather(*b.source, span, all_inside, gathered);
-            }
-            return b.kernel(row_of<std::uint32_t>(*b.destination, span.dst_y) + span.dst_x, gathered, span.count,
-                            b.inputs);
-        }
+        case 32:
+            gather(*b.source, span, all_inside, reinterpret_cast<std::uint32_t*>(row_));
+            return b.kernel(row_of<std::uint32_t>(*b.destination, span.dst_y) + span.dst_x, row_, span.count, b.inputs);
         default:
             return;
     }
+}
+
+void AffineSpans::fetch(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    constexpr std::uintptr_t line = 64;
+    const Bitmap& d = *blit_.destination;
+    if (y < 0 || y >= d.height) return;
+    const std::int64_t size = std::max(d.depth / 8, 1);
+    const auto* row = row_of<const std::byte>(d, y);
+    const auto from = reinterpret_cast<std::uintptr_t>(row + std::max<std::int64_t>(x0, 0) * size) & ~(line - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(row + std::min<std::int64_t>(x1 + 1, d.width) * size);
+    for (std::uintptr_t a = from; a < to; a += line) __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
 }
 
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,

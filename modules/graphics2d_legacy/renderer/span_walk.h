@@ -46,13 +46,22 @@ public:
     AffineSpans(const SpanBlit& blit, std::int32_t longest);
 
     void draw(const AffineSpan& span) const;
+    // Starts fetching destination row y from column x0 to column x1, held inside the destination, for a span that
+    // is drawn soon.
+    void fetch(std::int64_t y, std::int64_t x0, std::int64_t x1) const;
 
 private:
+    // A span that the vectors do not take: a short one, one that leaves the source, any at 8 and 16 bits, and any
+    // onto the source itself.
+    void draw_one_by_one(const AffineSpan& span) const;
+
     SpanBlit blit_;
-    bool overlap_ = false;      // the source's pixels and the destination's share bytes
-    bool narrow_ = false;       // every position inside the source fits 31 bits, and every pixel index too
+    bool overlap_ = false;  // the source's pixels and the destination's share bytes
+    // 32-bit bitmaps apart, the source's positions and pixel indices within 31 bits: the spans inside the source
+    // that fill a vector are gathered by vectors.
+    bool by_vectors_ = false;
     std::byte* row_ = nullptr;  // the scratch row of gathered pixels
-    TurnedGather32 gather_;     // 32-bit spans that lie inside the source: by vectors
+    TurnedGather32 gather_;
 };
 
 // The rows of a scaled blit, which all share their columns and their walk along a source row: `count` pixels
