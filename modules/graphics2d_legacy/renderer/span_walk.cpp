@@ -108,7 +108,13 @@ void scaled_onto_itself(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_
 void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) { AffineSpans(blit, span.count).draw(span); }
 
 AffineSpans::AffineSpans(const SpanBlit& blit, std::int32_t longest) : blit_(blit) {
-    overlap_ = pixels_overlap(*blit.source, *blit.destination);
+    const Bitmap& d = *blit.destination;
+    destination_ = static_cast<const std::byte*>(d.pixels);
+    pitch_ = d.pitch;
+    width_ = d.width;
+    height_ = d.height;
+    pixel_shift_ = d.depth == 32 ? 2 : d.depth == 16 ? 1 : 0;
+    overlap_ = pixels_overlap(*blit.source, d);
     if (overlap_) return;
     const auto bytes =
         static_cast<std::size_t>(longest) * static_cast<std::size_t>(std::max(blit.destination->depth / 8, 1));
@@ -163,17 +169,6 @@ void AffineSpans::draw_one_by_one(const AffineSpan& span) const {
         default:
             return;
     }
-}
-
-void AffineSpans::fetch(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
-    constexpr std::uintptr_t line = 64;
-    const Bitmap& d = *blit_.destination;
-    if (y < 0 || y >= d.height) return;
-    const std::int64_t size = std::max(d.depth / 8, 1);
-    const auto* row = row_of<const std::byte>(d, y);
-    const auto from = reinterpret_cast<std::uintptr_t>(row + std::max<std::int64_t>(x0, 0) * size) & ~(line - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(row + std::min<std::int64_t>(x1 + 1, d.width) * size);
-    for (std::uintptr_t a = from; a < to; a += line) __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
 }
 
 ScaledSpans::ScaledSpans(const SpanBlit& blit, std::int32_t dst_x, std::int32_t count, std::int64_t x,

@@ -3,6 +3,7 @@
 // destination run.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,7 +49,17 @@ public:
     void draw(const AffineSpan& span) const;
     // Starts fetching destination row y from column x0 to column x1, held inside the destination, for a span that
     // is drawn soon.
-    void fetch(std::int64_t y, std::int64_t x0, std::int64_t x1) const;
+    void fetch(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+        constexpr std::uintptr_t line = 64;
+        if (static_cast<std::uint64_t>(y) >= static_cast<std::uint64_t>(height_)) return;
+        const std::int64_t first = std::max<std::int64_t>(x0, 0), end = std::min<std::int64_t>(x1 + 1, width_);
+        const auto row = reinterpret_cast<std::uintptr_t>(destination_ + y * pitch_);
+        const std::uintptr_t to = row + static_cast<std::uintptr_t>(end << pixel_shift_);
+        for (std::uintptr_t a = (row + static_cast<std::uintptr_t>(first << pixel_shift_)) & ~(line - 1); a < to;
+             a += line) {
+            __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
+        }
+    }
 
 private:
     // A span that the vectors do not take: a short one, one that leaves the source, any at 8 and 16 bits, and any
@@ -56,6 +67,9 @@ private:
     void draw_one_by_one(const AffineSpan& span) const;
 
     SpanBlit blit_;
+    const std::byte* destination_ = nullptr;  // the destination's pixels, rows and columns, for fetch
+    std::int64_t pitch_ = 0;
+    std::int32_t width_ = 0, height_ = 0, pixel_shift_ = 0;
     bool overlap_ = false;  // the source's pixels and the destination's share bytes
     // 32-bit bitmaps apart, the source's positions and pixel indices within 31 bits: the spans inside the source
     // that fill a vector are gathered by vectors.
