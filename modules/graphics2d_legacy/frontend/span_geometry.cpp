@@ -126,7 +126,7 @@ EdgeWalk<Right> chain_at(const Vertex& top, const Vertex& middle, const Vertex& 
 }
 
 // The span of a row whose ends lie inside the clip box's columns.
-renderer::AffineSpan whole_span(const RowEnds& e, std::int64_t y) {
+[[gnu::always_inline]] inline renderer::AffineSpan whole_span(const RowEnds& e, std::int64_t y) {
     const std::int64_t length = e.xr - e.xl;
     renderer::AffineSpan span{.dst_x = static_cast<std::int32_t>(e.xl),
                               .dst_y = static_cast<std::int32_t>(y),

@@ -116,22 +116,31 @@ AffineSpans::AffineSpans(const SpanBlit& blit, std::int32_t longest) : blit_(bli
     pixel_shift_ = d.depth == 32 ? 2 : d.depth == 16 ? 1 : 0;
     overlap_ = pixels_overlap(*blit.source, d);
     if (overlap_) return;
-    const auto bytes =
-        static_cast<std::size_t>(longest) * static_cast<std::size_t>(std::max(blit.destination->depth / 8, 1));
+    const Bitmap& s = *blit.source;
+    by_vectors_ = d.depth == 32 && narrow(s);
+    std::int32_t pixels = longest;
+    if (by_vectors_) {
+        gather_ = turned_gather32();
+        last_index_ = (s.height - 1) * (s.pitch / 4) + s.width - 1;
+        pixels = std::max(pixels, gather_.lanes);  // a short span is gathered as a whole vector
+    }
+    const auto bytes = static_cast<std::size_t>(pixels) * static_cast<std::size_t>(std::max(d.depth / 8, 1));
     std::vector<std::byte>& row = scratch_rows().affine;
     if (row.size() < bytes) row.resize(bytes);
     row_ = row.data();
-    by_vectors_ = blit.destination->depth == 32 && narrow(*blit.source);
-    if (by_vectors_) gather_ = turned_gather32();
 }
 
 void AffineSpans::draw(const AffineSpan& span) const {
-    if (by_vectors_ && span.count >= gather_.lanes && span_inside(span, *blit_.source)) {
+    if (by_vectors_ && span_inside(span, *blit_.source)) {
         const Bitmap& s = *blit_.source;
         auto* gathered = reinterpret_cast<std::uint32_t*>(row_);
-        const TurnedWalk walk{static_cast<const std::uint32_t*>(s.pixels), s.pitch / 4,
-                              static_cast<std::int32_t>(span.x),           static_cast<std::int32_t>(span.y),
-                              static_cast<std::int32_t>(span.step_x),      static_cast<std::int32_t>(span.step_y)};
+        const TurnedWalk walk{static_cast<const std::uint32_t*>(s.pixels),
+                              s.pitch / 4,
+                              last_index_,
+                              static_cast<std::int32_t>(span.x),
+                              static_cast<std::int32_t>(span.y),
+                              static_cast<std::int32_t>(span.step_x),
+                              static_cast<std::int32_t>(span.step_y)};
         gather_.row(gathered, span.count, walk);
         blit_.kernel(row_of<std::uint32_t>(*blit_.destination, span.dst_y) + span.dst_x, gathered, span.count,
                      blit_.inputs);

@@ -62,8 +62,8 @@ public:
     }
 
 private:
-    // A span that the vectors do not take: a short one, one that leaves the source, any at 8 and 16 bits, and any
-    // onto the source itself.
+    // A span that the vectors do not take: one that leaves the source, any at 8 and 16 bits, and any onto the
+    // source itself.
     void draw_one_by_one(const AffineSpan& span) const;
 
     SpanBlit blit_;
@@ -74,7 +74,8 @@ private:
     // 32-bit bitmaps apart, the source's positions and pixel indices within 31 bits: the spans inside the source
     // that fill a vector are gathered by vectors.
     bool by_vectors_ = false;
-    std::byte* row_ = nullptr;  // the scratch row of gathered pixels
+    std::int32_t last_index_ = 0;  // of the source's last pixel, from its first
+    std::byte* row_ = nullptr;     // the scratch row of gathered pixels
     TurnedGather32 gather_;
 };
 

@@ -21,11 +21,14 @@ std::int32_t TurnedLanes32() { return static_cast<std::int32_t>(hn::Lanes(hn::Sc
 
 // The walk's steps first .. first + lanes - 1 as pixels of the source. Lane arithmetic wraps, and every position
 // named lies inside the source, so the wrapped sums are the positions themselves.
-template <class D, class DI>
-hn::Vec<D> gathered(D d, DI di, const TurnedWalk& w, hn::Vec<DI> x, hn::Vec<DI> y) {
-    const auto pitch = hn::Set(di, w.pitch);
-    const auto index = hn::Add(hn::Mul(hn::ShiftRight<fixed_shift>(y), pitch), hn::ShiftRight<fixed_shift>(x));
-    return hn::GatherIndex(d, w.pixels, index);
+template <class V>
+V index_of(V pitch, V x, V y) {
+    return hn::Add(hn::Mul(hn::ShiftRight<fixed_shift>(y), pitch), hn::ShiftRight<fixed_shift>(x));
+}
+
+template <class D, class V>
+hn::Vec<D> gathered(D d, const std::uint32_t* pixels, V pitch, V x, V y) {
+    return hn::GatherIndex(d, pixels, index_of(pitch, x, y));
 }
 
 void TurnedRow32(std::uint32_t* out, std::int32_t count, const TurnedWalk& w) {
@@ -48,16 +51,25 @@ void TurnedRow32(std::uint32_t* out, std::int32_t count, const TurnedWalk& w) {
         di, static_cast<std::int32_t>(static_cast<std::uint32_t>(w.step_x) * static_cast<std::uint32_t>(lanes)));
     const auto ahead_y = hn::Set(
         di, static_cast<std::int32_t>(static_cast<std::uint32_t>(w.step_y) * static_cast<std::uint32_t>(lanes)));
+    // Held apart from the walk, so that no store into the row makes them read again.
+    const std::uint32_t* const pixels = w.pixels;
+    const auto pitch = hn::Set(di, w.pitch);
+    if (count < lanes) {
+        // The lanes past the row's end may name no pixel: every index is held inside the source.
+        const auto index = hn::Min(hn::Max(index_of(pitch, x, y), hn::Zero(di)), hn::Set(di, w.last));
+        hn::StoreU(hn::GatherIndex(d, pixels, index), d, out);
+        return;
+    }
     std::int32_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        hn::StoreU(gathered(d, di, w, x, y), d, out + i);
+        hn::StoreU(gathered(d, pixels, pitch, x, y), d, out + i);
         x = hn::Add(x, ahead_x);
         y = hn::Add(y, ahead_y);
     }
     // The row's last vector ends at its last pixel and may cover pixels stored already, with the same values.
     if (i < count) {
         const auto [lx, ly] = at(count - lanes);
-        hn::StoreU(gathered(d, di, w, lx, ly), d, out + count - lanes);
+        hn::StoreU(gathered(d, pixels, pitch, lx, ly), d, out + count - lanes);
     }
 }
 
