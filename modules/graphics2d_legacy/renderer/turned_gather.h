@@ -1,5 +1,5 @@
 // A turned or sheared row of 32-bit pixels gathered by whole vectors: the lanes of a vector hold consecutive steps
-// of the walk, their source pixels found from the two 16.16 positions and read by one gather.
+// of the walk, whose source pixels are found from the two 16.16 positions by vectors.
 #pragma once
 
 #include <cstddef>
