@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "common/render/vector_target.h"
 #include "span_walk.h"
@@ -49,21 +48,14 @@ void TurnedRow32(std::uint32_t* out, std::int32_t count, const TurnedWalk& w) {
     const hn::RebindToSigned<decltype(d)> di;
     const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
     const auto steps = hn::Iota(di, 0);
-    // Positions as unsigned sums, so that a row's far steps, which wrap, are defined; the lanes take them as ints.
-    const auto at = [&](std::int32_t i) {
-        const auto ui = static_cast<std::uint32_t>(i);
-        const auto x =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(w.x) + ui * static_cast<std::uint32_t>(w.step_x));
-        const auto y =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(w.y) + ui * static_cast<std::uint32_t>(w.step_y));
-        return std::pair{hn::Add(hn::Set(di, x), hn::Mul(steps, hn::Set(di, w.step_x))),
-                         hn::Add(hn::Set(di, y), hn::Mul(steps, hn::Set(di, w.step_y)))};
+    // Steps as unsigned products, so that a row's far steps, which wrap, are defined; the lanes take them as ints.
+    const auto steps_of = [](std::int32_t n, std::int32_t step) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(step));
     };
-    auto [x, y] = at(0);
-    const auto ahead_x = hn::Set(
-        di, static_cast<std::int32_t>(static_cast<std::uint32_t>(w.step_x) * static_cast<std::uint32_t>(lanes)));
-    const auto ahead_y = hn::Set(
-        di, static_cast<std::int32_t>(static_cast<std::uint32_t>(w.step_y) * static_cast<std::uint32_t>(lanes)));
+    const auto x0 = hn::Add(hn::Set(di, w.x), hn::Mul(steps, hn::Set(di, w.step_x)));
+    const auto y0 = hn::Add(hn::Set(di, w.y), hn::Mul(steps, hn::Set(di, w.step_y)));
+    auto x = x0, y = y0;
+    const auto ahead_x = hn::Set(di, steps_of(lanes, w.step_x)), ahead_y = hn::Set(di, steps_of(lanes, w.step_y));
     // Held apart from the walk, so that no store into the row makes them read again.
     const std::uint32_t* const pixels = w.pixels;
     const auto pitch = hn::Set(di, w.pitch);
@@ -81,8 +73,9 @@ void TurnedRow32(std::uint32_t* out, std::int32_t count, const TurnedWalk& w) {
     }
     // The row's last vector ends at its last pixel and may cover pixels stored already, with the same values.
     if (i < count) {
-        const auto [lx, ly] = at(count - lanes);
-        read_lanes(d, pixels, pitch, lx, ly, out + count - lanes);
+        const std::int32_t back = count - lanes;
+        read_lanes(d, pixels, pitch, hn::Add(x0, hn::Set(di, steps_of(back, w.step_x))),
+                   hn::Add(y0, hn::Set(di, steps_of(back, w.step_y))), out + back);
     }
 }
 
