@@ -109,7 +109,7 @@ void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) { AffineSpan
 
 AffineSpans::AffineSpans(const SpanBlit& blit, std::int32_t longest) : blit_(blit) {
     const Bitmap& d = *blit.destination;
-    destination_ = static_cast<const std::byte*>(d.pixels);
+    destination_ = static_cast<std::byte*>(d.pixels);
     pitch_ = d.pitch;
     width_ = d.width;
     height_ = d.height;
@@ -121,32 +121,16 @@ AffineSpans::AffineSpans(const SpanBlit& blit, std::int32_t longest) : blit_(bli
     std::int32_t pixels = longest;
     if (by_vectors_) {
         gather_ = turned_gather32();
-        last_index_ = (s.height - 1) * (s.pitch / 4) + s.width - 1;
+        source_ = {static_cast<const std::uint32_t*>(s.pixels), s.pitch / 4,
+                   (s.height - 1) * (s.pitch / 4) + s.width - 1};
+        source_width_ = s.width;
+        source_height_ = s.height;
         pixels = std::max(pixels, gather_.lanes);  // a short span is gathered as a whole vector
     }
     const auto bytes = static_cast<std::size_t>(pixels) * static_cast<std::size_t>(std::max(d.depth / 8, 1));
     std::vector<std::byte>& row = scratch_rows().affine;
     if (row.size() < bytes) row.resize(bytes);
     row_ = row.data();
-}
-
-void AffineSpans::draw(const AffineSpan& span) const {
-    if (by_vectors_ && span_inside(span, *blit_.source)) {
-        const Bitmap& s = *blit_.source;
-        auto* gathered = reinterpret_cast<std::uint32_t*>(row_);
-        const TurnedWalk walk{static_cast<const std::uint32_t*>(s.pixels),
-                              s.pitch / 4,
-                              last_index_,
-                              static_cast<std::int32_t>(span.x),
-                              static_cast<std::int32_t>(span.y),
-                              static_cast<std::int32_t>(span.step_x),
-                              static_cast<std::int32_t>(span.step_y)};
-        gather_.row(gathered, span.count, walk);
-        blit_.kernel(row_of<std::uint32_t>(*blit_.destination, span.dst_y) + span.dst_x, gathered, span.count,
-                     blit_.inputs);
-        return;
-    }
-    draw_one_by_one(span);
 }
 
 void AffineSpans::draw_one_by_one(const AffineSpan& span) const {
