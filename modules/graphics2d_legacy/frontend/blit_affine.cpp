@@ -53,15 +53,6 @@ Corners corners_of(const Quad& q, float hx, float hy, const Bitmap& source) {
     return c;
 }
 
-void walk_quad(const renderer::SpanBlit& blit, const Corners& corners, bool swap_chains, const RegionBox& clip) {
-    const WalkOrder order = walk_order(corners, swap_chains);
-    const std::int64_t first = std::max<std::int64_t>(order.top.y, clip.y0);
-    const std::int64_t last = std::min<std::int64_t>(order.opposite.y, clip.y1);
-    for (std::int64_t y = first; y <= last; ++y) {
-        if (const auto span = clipped_span(row_ends(order, y), y, clip)) draw_affine_span(blit, *span);
-    }
-}
-
 // The box around the rounded corners, which lie in the int range.
 RegionBox bounds(const Corners& c) {
     const auto [left, right] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
@@ -107,9 +98,8 @@ struct Run {
 
 // Each destination row reads one source row (no turn, half turn) or one source column (quarter turns): one source
 // coordinate runs along the row, the other goes on by a step per row.
-void draw_upright(const renderer::SpanBlit& blit, const Corners& c, std::int32_t angle, std::int32_t flags,
-                  const RegionBox& clip) {
-    const Bitmap& s = *blit.source;
+void draw_upright(const renderer::AffineSpans& spans, const Bitmap& s, const Corners& c, std::int32_t angle,
+                  std::int32_t flags, const RegionBox& clip) {
     const Run xs{0.5f, static_cast<float>(s.width) - 0.5f}, ys{0.5f, static_cast<float>(s.height) - 0.5f};
     const Turn turn = turn_of(angle);
     const bool rows_read_columns = turn == Turn::quarter || turn == Turn::three_quarters;
@@ -152,7 +142,7 @@ void draw_upright(const renderer::SpanBlit& blit, const Corners& c, std::int32_t
             span.y = to_fixed(across);
             span.step_x = step;
         }
-        draw_affine_span(blit, span);
+        spans.draw(span);
     }
 }
 
@@ -186,12 +176,16 @@ std::int32_t blit_transformed(RenderRecord* record, Shape shape) try {
     }
     const Corners corners = corners_of(quad, hx, hy, source);
     const renderer::SpanBlit blit{r.destination, &source, drawing->kernel, drawing->inputs};
+    const RegionBox drawn = clipped(bounds(corners), clip);
+    // No span is longer than the box drawn is wide.
+    const auto longest = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{drawn.x1} - drawn.x0 + 1, 1));
+    const renderer::AffineSpans spans(blit, longest);
     if (!shape.sized && !shape.sheared && upright(corners)) {
-        draw_upright(blit, corners, transform.angle, transform.flags, clip);
+        draw_upright(spans, source, corners, transform.angle, transform.flags, clip);
     } else {
-        walk_quad(blit, corners, chains_swap(transform), clip);
+        walk_spans(walk_order(corners, chains_swap(transform)), clip, spans);
     }
-    return placed(r, clipped(bounds(corners), clip));
+    return placed(r, drawn);
 } catch (...) {
     return refuse(*record);
 }

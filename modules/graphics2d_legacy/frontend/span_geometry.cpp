@@ -1,5 +1,6 @@
 #include "span_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,45 +17,8 @@ constexpr float half_pixel_percent = 50.0f;
 constexpr std::array<std::size_t, 4> after = {1, 3, 0, 2};
 constexpr std::array<std::size_t, 4> before = {2, 0, 3, 1};
 constexpr std::size_t corner_count = 4;
-
-// (span k / dy) truncated toward zero, for 0 <= k <= dy. The sides of a quad lie within the int range, so the
-// product's magnitude fits 64 unsigned bits.
-std::int64_t share(std::int64_t span, std::int64_t k, std::int64_t dy) {
-    const std::uint64_t magnitude = span < 0 ? 0 - static_cast<std::uint64_t>(span) : static_cast<std::uint64_t>(span);
-    const std::uint64_t q = magnitude * static_cast<std::uint64_t>(k) / static_cast<std::uint64_t>(dy);
-    return span < 0 ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
-}
-
-struct EdgePoint {
-    std::int64_t x;
-    float u, v;
-};
-
-// Row k of the edge a -> b on the left chain: from a, k rows on. An edge without height stays at a.
-EdgePoint left_at(const Vertex& a, const Vertex& b, std::int64_t k) {
-    const std::int64_t dy = b.y - a.y;
-    if (dy <= 0) return {a.x, a.u, a.v};
-    const float rows = static_cast<float>(dy), ks = static_cast<float>(k);
-    const float du = (b.u - a.u) / rows, dv = (b.v - a.v) / rows;
-    return {a.x + share(b.x - a.x, k, dy), a.u + ks * du, a.v + ks * dv};
-}
-
-// Row k of the edge a -> b on the right chain: from b, dy - k rows back. An edge without height stays at b.
-EdgePoint right_at(const Vertex& a, const Vertex& b, std::int64_t k) {
-    const std::int64_t dy = b.y - a.y;
-    if (dy <= 0) return {b.x, b.u, b.v};
-    const float rows = static_cast<float>(dy), back = static_cast<float>(dy - k);
-    const float du = (b.u - a.u) / rows, dv = (b.v - a.v) / rows;
-    return {b.x - share(b.x - a.x, dy - k, dy), b.u - back * du, b.v - back * dv};
-}
-
-// A chain at row y: on its first edge down to the middle corner's row, then on the edge to the opposite corner,
-// whose first row is the one after the middle corner's.
-template <EdgePoint (*At)(const Vertex&, const Vertex&, std::int64_t)>
-EdgePoint chain_at(const Vertex& top, const Vertex& middle, const Vertex& opposite, std::int64_t y) {
-    if (y <= middle.y) return At(top, middle, y - top.y);
-    return At(middle, opposite, y - middle.y);
-}
+constexpr std::int64_t fetch_ahead = 2;
+constexpr std::int64_t fetch_margin = 8;
 
 }  // namespace
 
@@ -62,10 +26,9 @@ std::int32_t to_pixel(float v) { return saturate_to_int(v >= 0.0f ? v + 0.5f : v
 
 std::int64_t to_fixed(float v) {
     const float f = v * fixed_one;
+    if (std::fabs(f) < fixed_limit) return static_cast<std::int64_t>(f);
     if (std::isnan(f)) return 0;
-    if (f <= -fixed_limit) return -static_cast<std::int64_t>(fixed_limit);
-    if (f >= fixed_limit) return static_cast<std::int64_t>(fixed_limit);
-    return static_cast<std::int64_t>(f);
+    return f < 0.0f ? -static_cast<std::int64_t>(fixed_limit) : static_cast<std::int64_t>(fixed_limit);
 }
 
 float half_step(std::int32_t percent) { return half_pixel_percent / std::fabs(static_cast<float>(percent)); }
@@ -90,11 +53,94 @@ WalkOrder walk_order(const Corners& c, bool swap_chains) {
     return {c[top], c[left], c[right], c[corner_count - 1 - top]};
 }
 
-RowEnds row_ends(const WalkOrder& w, std::int64_t y) {
-    const EdgePoint l = chain_at<left_at>(w.top, w.left, w.opposite, y);
-    const EdgePoint r = chain_at<right_at>(w.top, w.right, w.opposite, y);
-    return {l.x, r.x, l.u, l.v, r.u, r.v};
+namespace {
+
+// One chain's edge, row by row, reckoned from a for the left chain and from b for the right one.
+template <bool Right>
+class EdgeWalk {
+public:
+    EdgeWalk(const Vertex& a, const Vertex& b, std::int64_t k) : end_(Right ? b : a) {
+        const std::int64_t dy = b.y - a.y;
+        if (dy <= 0) return;  // no steps: it stays at its end
+        const float height = static_cast<float>(dy);
+        du_ = (b.u - a.u) / height;
+        dv_ = (b.v - a.v) / height;
+        // The sides of a quad lie within the int range, so the product's magnitude fits 64 unsigned bits.
+        const std::int64_t span = b.x - a.x;
+        sign_ = span < 0 ? -1 : 1;
+        const std::uint64_t magnitude =
+            span < 0 ? 0 - static_cast<std::uint64_t>(span) : static_cast<std::uint64_t>(span);
+        const auto rows = static_cast<std::uint64_t>(dy);
+        rows_ = Right ? dy - k : k;
+        dy_ = dy;
+        const std::uint64_t product = magnitude * static_cast<std::uint64_t>(rows_);
+        quotient_ = static_cast<std::int64_t>(product / rows);
+        remainder_ = static_cast<std::int64_t>(product % rows);
+        step_ = static_cast<std::int64_t>(magnitude / rows);
+        step_remainder_ = static_cast<std::int64_t>(magnitude % rows);
+    }
+
+    std::int64_t x() const { return Right ? end_.x - sign_ * quotient_ : end_.x + sign_ * quotient_; }
+    float u() const {
+        const float n = static_cast<float>(rows_);
+        return Right ? end_.u - n * du_ : end_.u + n * du_;
+    }
+    float v() const {
+        const float n = static_cast<float>(rows_);
+        return Right ? end_.v - n * dv_ : end_.v + n * dv_;
+    }
+
+    // A row down: the left chain's count of rows grows, the right chain's shrinks.
+    void next() {
+        if constexpr (Right) {
+            --rows_;
+            quotient_ -= step_;
+            remainder_ -= step_remainder_;
+            if (remainder_ < 0) {
+                remainder_ += dy_;
+                --quotient_;
+            }
+        } else {
+            ++rows_;
+            quotient_ += step_;
+            remainder_ += step_remainder_;
+            if (remainder_ >= dy_) {
+                remainder_ -= dy_;
+                ++quotient_;
+            }
+        }
+    }
+
+private:
+    Vertex end_;
+    std::int64_t rows_ = 0;  // from that end
+    float du_ = 0.0f, dv_ = 0.0f;
+    // |b.x - a.x| rows_ / dy as a quotient and a remainder, stepped by |b.x - a.x| / dy a row.
+    std::int64_t sign_ = 0, quotient_ = 0, remainder_ = 0, step_ = 0, step_remainder_ = 0, dy_ = 1;
+};
+
+template <bool Right>
+EdgeWalk<Right> chain_at(const Vertex& top, const Vertex& middle, const Vertex& opposite, std::int64_t y) {
+    if (y <= middle.y) return {top, middle, y - top.y};
+    return {middle, opposite, y - middle.y};
 }
+
+// The span of a row whose ends lie inside the clip box's columns.
+[[gnu::always_inline]] inline renderer::AffineSpan whole_span(const RowEnds& e, std::int64_t y) {
+    const std::int64_t length = e.xr - e.xl;
+    renderer::AffineSpan span{.dst_x = static_cast<std::int32_t>(e.xl),
+                              .dst_y = static_cast<std::int32_t>(y),
+                              .count = static_cast<std::int32_t>(length + 1),
+                              .x = to_fixed(e.ul),
+                              .y = to_fixed(e.vl)};
+    if (length > 0) {  // a span of one pixel never steps
+        span.step_x = to_fixed((e.ur - e.ul) / static_cast<float>(length));
+        span.step_y = to_fixed((e.vr - e.vl) / static_cast<float>(length));
+    }
+    return span;
+}
+
+}  // namespace
 
 std::optional<renderer::AffineSpan> clipped_span(RowEnds e, std::int64_t y, const RegionBox& clip) {
     // An own clip box may be empty, its right edge left of its left one.
@@ -111,17 +157,36 @@ std::optional<renderer::AffineSpan> clipped_span(RowEnds e, std::int64_t y, cons
         e.vr -= (e.vr - e.vl) * t;
         e.xr = clip.x1;
     }
-    const std::int64_t length = e.xr - e.xl;
-    renderer::AffineSpan span{.dst_x = static_cast<std::int32_t>(e.xl),
-                              .dst_y = static_cast<std::int32_t>(y),
-                              .count = static_cast<std::int32_t>(length + 1),
-                              .x = to_fixed(e.ul),
-                              .y = to_fixed(e.vl)};
-    if (length > 0) {  // a span of one pixel never steps
-        span.step_x = to_fixed((e.ur - e.ul) / static_cast<float>(length));
-        span.step_y = to_fixed((e.vr - e.vl) / static_cast<float>(length));
+    return whole_span(e, y);
+}
+
+void walk_spans(const WalkOrder& w, const RegionBox& clip, const renderer::AffineSpans& spans) {
+    const std::int64_t first = std::max<std::int64_t>(w.top.y, clip.y0);
+    const std::int64_t last = std::min<std::int64_t>(w.opposite.y, clip.y1);
+    if (last < first) return;
+    auto left = chain_at<false>(w.top, w.left, w.opposite, first);
+    auto right = chain_at<true>(w.top, w.right, w.opposite, first);
+    for (std::int64_t y = first;; ++y) {
+        const RowEnds e{left.x(), right.x(), left.u(), left.v(), right.u(), right.v()};
+        if (y + fetch_ahead <= last) spans.fetch(y + fetch_ahead, e.xl - fetch_margin, e.xr + fetch_margin);
+        if (e.xl >= clip.x0 && e.xr <= clip.x1 && e.xl <= e.xr) {
+            spans.draw(whole_span(e, y));
+        } else if (const auto span = clipped_span(e, y, clip)) {
+            spans.draw(*span);
+        }
+        if (y == last) return;
+        // A chain turns its middle corner on the row after the corner's own.
+        if (y == w.left.y) {
+            left = {w.left, w.opposite, 1};
+        } else {
+            left.next();
+        }
+        if (y == w.right.y) {
+            right = {w.right, w.opposite, 1};
+        } else {
+            right.next();
+        }
     }
-    return span;
 }
 
 }  // namespace qzv::graphics2d

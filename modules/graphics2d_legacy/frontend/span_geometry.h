@@ -53,14 +53,20 @@ struct WalkOrder {
 };
 WalkOrder walk_order(const Corners& corners, bool swap_chains);
 
-// The two chains at row y (top.y <= y <= opposite.y): x and source point of the left and the right end.
+// The two chains at a row: x and source point of the left and the right end.
 struct RowEnds {
     std::int64_t xl, xr;
     float ul, vl, ur, vr;
 };
-RowEnds row_ends(const WalkOrder& order, std::int64_t y);
 
 // Row y cut to the clip box as a span of 16.16 source positions, or nothing when none of it lies inside.
 std::optional<renderer::AffineSpan> clipped_span(RowEnds ends, std::int64_t y, const RegionBox& clip);
+
+// Draws the quad's rows inside the clip box, each cut to it as clipped_span cuts it. Row k of the edge a -> b lies,
+// on the left chain, at a + (b - a) k / dy, and on the right chain at b - (b - a) (dy - k) / dy, x truncated toward
+// zero and the source point taken that many steps of (b - a) / dy from that end; an edge without height stays at
+// that end. A chain runs on its first edge down to its middle corner's row, then on the edge to the opposite
+// corner, whose first row is the one after the middle corner's.
+void walk_spans(const WalkOrder& order, const RegionBox& clip, const renderer::AffineSpans& spans);
 
 }  // namespace qzv::graphics2d

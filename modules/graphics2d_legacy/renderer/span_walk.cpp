@@ -22,37 +22,38 @@ std::int64_t held(std::int64_t position, std::int32_t side) {
 
 // Whether every 16.16 position from `first` to `last` names a pixel along a side of `side` pixels.
 bool inside(std::int64_t first, std::int64_t last, std::int32_t side) {
-    const std::int64_t end = std::int64_t{side} << fixed_shift;
-    return std::min(first, last) >= 0 && std::max(first, last) < end;
+    const auto end = static_cast<std::uint64_t>(side) << fixed_shift;
+    return static_cast<std::uint64_t>(first) < end && static_cast<std::uint64_t>(last) < end;
 }
 
-// A scratch row of at least `count` pixels.
+// A span onto a destination that shares its pixels: one pixel at a time, each read when its step comes.
 template <class P>
-P* scratch(std::vector<std::byte>& row, std::int32_t count) {
-    const std::size_t size = static_cast<std::size_t>(count) * sizeof(P);
-    if (row.size() < size) row.resize(size);
-    return reinterpret_cast<P*>(row.data());
-}
-
-template <class P>
-void affine(const SpanBlit& b, const AffineSpan& span) {
+void affine_onto_itself(const SpanBlit& b, const AffineSpan& span) {
     const Bitmap& s = *b.source;
     P* dst = row_of<P>(*b.destination, span.dst_y) + span.dst_x;
     std::int64_t x = span.x, y = span.y;
-    if (pixels_overlap(s, *b.destination)) {
-        for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
-            b.kernel(dst + i, row_of<P>(s, held(y, s.height)) + held(x, s.width), 1, b.inputs);
-        }
-        return;
+    for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
+        b.kernel(dst + i, row_of<P>(s, held(y, s.height)) + held(x, s.width), 1, b.inputs);
     }
-    P* gathered = scratch<P>(scratch_rows().affine, span.count);
+}
+
+// Whether every position of the span lies inside the source. The positions move in a straight line, so with both
+// ends inside every one is.
+bool span_inside(const AffineSpan& span, const Bitmap& s) {
+    const std::int64_t last = span.count - 1;
+    return inside(span.x, span.x + last * span.step_x, s.width) &&
+           inside(span.y, span.y + last * span.step_y, s.height);
+}
+
+// The span's source pixels, one at a time, into `gathered`.
+template <class P>
+void gather(const Bitmap& s, const AffineSpan& span, bool all_inside, P* gathered) {
     // The source's fields held apart, so that no store into the gathered row makes them read again.
     const auto* pixels = static_cast<const std::byte*>(s.pixels);
     const std::int64_t pitch = s.pitch;
     const std::int32_t width = s.width, height = s.height;
-    const std::int64_t last = span.count - 1;
-    if (inside(x, x + last * span.step_x, width) && inside(y, y + last * span.step_y, height)) {
-        // The positions move in a straight line, so with both ends inside the source every one is inside.
+    std::int64_t x = span.x, y = span.y;
+    if (all_inside) {
         for (std::int32_t i = 0; i < span.count; ++i, x += span.step_x, y += span.step_y) {
             gathered[i] = reinterpret_cast<const P*>(pixels + (y >> fixed_shift) * pitch)[x >> fixed_shift];
         }
@@ -61,7 +62,14 @@ void affine(const SpanBlit& b, const AffineSpan& span) {
             gathered[i] = reinterpret_cast<const P*>(pixels + held(y, height) * pitch)[held(x, width)];
         }
     }
-    b.kernel(dst, gathered, span.count, b.inputs);
+}
+
+// Whether a 32-bit source's positions and pixel indices all fit 31 bits, as the gather by vectors takes them.
+bool narrow(const Bitmap& s) {
+    constexpr std::int32_t widest = (std::int32_t{1} << (31 - fixed_shift)) - 1;
+    constexpr std::int64_t last_index = (std::int64_t{1} << 31) - 1;
+    if (s.depth != 32 || s.width > widest || s.height > widest || s.pitch <= 0 || s.pitch % 4 != 0) return false;
+    return std::int64_t{s.height - 1} * (s.pitch / 4) + s.width <= last_index;
 }
 
 // One scaled row onto a destination that it does not overlap, from the scratch row `gathered`; `gather` says
@@ -97,14 +105,60 @@ void scaled_onto_itself(const SpanBlit& b, std::int32_t dst_x, std::int32_t dst_
 
 }  // namespace
 
-void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) {
-    switch (blit.destination->depth) {
+void draw_affine_span(const SpanBlit& blit, const AffineSpan& span) { AffineSpans(blit, span.count).draw(span); }
+
+AffineSpans::AffineSpans(const SpanBlit& blit, std::int32_t longest) : blit_(blit) {
+    const Bitmap& d = *blit.destination;
+    destination_ = static_cast<std::byte*>(d.pixels);
+    pitch_ = d.pitch;
+    width_ = d.width;
+    height_ = d.height;
+    pixel_shift_ = d.depth == 32 ? 2 : d.depth == 16 ? 1 : 0;
+    overlap_ = pixels_overlap(*blit.source, d);
+    if (overlap_) return;
+    const Bitmap& s = *blit.source;
+    by_vectors_ = d.depth == 32 && narrow(s);
+    std::int32_t pixels = longest;
+    if (by_vectors_) {
+        gather_ = turned_gather32();
+        source_ = {static_cast<const std::uint32_t*>(s.pixels), s.pitch / 4,
+                   (s.height - 1) * (s.pitch / 4) + s.width - 1};
+        source_width_ = s.width;
+        source_height_ = s.height;
+        pixels = std::max(pixels, gather_.lanes);  // a short span is gathered as a whole vector
+    }
+    const auto bytes = static_cast<std::size_t>(pixels) * static_cast<std::size_t>(std::max(d.depth / 8, 1));
+    std::vector<std::byte>& row = scratch_rows().affine;
+    if (row.size() < bytes) row.resize(bytes);
+    row_ = row.data();
+}
+
+void AffineSpans::draw_one_by_one(const AffineSpan& span) const {
+    const SpanBlit& b = blit_;
+    const std::int32_t depth = b.destination->depth;
+    if (overlap_) {
+        switch (depth) {
+            case 8:
+                return affine_onto_itself<std::uint8_t>(b, span);
+            case 16:
+                return affine_onto_itself<std::uint16_t>(b, span);
+            case 32:
+                return affine_onto_itself<std::uint32_t>(b, span);
+            default:
+                return;
+        }
+    }
+    const bool all_inside = span_inside(span, *b.source);
+    switch (depth) {
         case 8:
-            return affine<std::uint8_t>(blit, span);
+            gather(*b.source, span, all_inside, reinterpret_cast<std::uint8_t*>(row_));
+            return b.kernel(row_of<std::uint8_t>(*b.destination, span.dst_y) + span.dst_x, row_, span.count, b.inputs);
         case 16:
-            return affine<std::uint16_t>(blit, span);
+            gather(*b.source, span, all_inside, reinterpret_cast<std::uint16_t*>(row_));
+            return b.kernel(row_of<std::uint16_t>(*b.destination, span.dst_y) + span.dst_x, row_, span.count, b.inputs);
         case 32:
-            return affine<std::uint32_t>(blit, span);
+            gather(*b.source, span, all_inside, reinterpret_cast<std::uint32_t*>(row_));
+            return b.kernel(row_of<std::uint32_t>(*b.destination, span.dst_y) + span.dst_x, row_, span.count, b.inputs);
         default:
             return;
     }

@@ -362,6 +362,44 @@ TEST_F(SpanSweep, EveryFrontEndOverManyTransformsReadsAsTheRulesSay) {
     }
 }
 
+// Sprites wide enough that their rows fill whole vectors, turned by many angles, with and without a clip box that
+// cuts them, at every depth and on every vector target: the same source pixels as the rules read, at the rows'
+// ends and where their positions round.
+TEST_F(SpanSweep, WideTurnedSpritesReadAsTheRulesSay) {
+    constexpr std::array<std::int32_t, 5> sides = {8, 9, 17, 32, 45};
+    constexpr std::array<std::int32_t, 9> angles = {1000, 17000, 33000, 44999, 61000, 95000, 142000, 251000, 307000};
+    constexpr std::array<Front, 3> turning = {Front::rotated, Front::rotated_scaled, Front::affine};
+    on_each_vector_target([&] {
+        for (std::int32_t depth : {8, 16, 32}) {
+            use_depth(depth);
+            for (std::size_t n = 0; n < sides.size() * angles.size(); ++n) {
+                const std::int32_t side = sides[n % sides.size()], angle = angles[n / sides.size()];
+                for (const bool cut_by_clip : {false, true}) {
+                    for (Front f : turning) {
+                        Bitmap* source = random_bitmap(side, side + 3, depth);
+                        source->has_alpha = depth == 32 ? 1 : 0;
+                        Bitmap* destination = random_bitmap(90, 80, depth);
+                        RenderRecord r = record(source, destination, 45, 40);
+                        RenderEntity::Transform& t = r.entity.transform;
+                        t.set.anchor = 4;
+                        t.set.flags = static_cast<std::int32_t>(n % 4);
+                        t.rotation.z = angle;
+                        t.scale = {n % 3 == 0 ? 130 : 100, n % 2 == 0 ? 100 : -90};
+                        t.shear = {n % 5 == 0 ? 20 : 0, 0};
+                        if (cut_by_clip) clip_to(r, 38, 61, 30, 55);
+                        compare(r, f,
+                                std::string(name_of(f)) + " depth " + std::to_string(depth) + " side " +
+                                    std::to_string(side) + " angle " + std::to_string(angle) +
+                                    (cut_by_clip ? " clipped" : ""));
+                        services().bitmap_destroy(source);
+                        services().bitmap_destroy(destination);
+                    }
+                }
+            }
+        }
+    });
+}
+
 // The blend modes that a depth takes: fx_solid, the composites but dst, and at 16 and 32 bits the blends, the
 // inverts and scales, and the tint.
 std::vector<std::int32_t> modes_of(std::int32_t depth) {
