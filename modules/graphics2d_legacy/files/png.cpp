@@ -134,9 +134,10 @@ bool decode(PngRead& r, std::FILE* file, const ReadContext& context) {
     const std::size_t stride = std::size_t(r.width) * std::size_t(r.depth / 8);
     const std::size_t file_row = r.row_bytes != 0 ? std::size_t(r.width) * std::size_t(r.row_bytes) : stride;
     if (r.depth > context.screen_depth || png_get_rowbytes(r.png, r.info) != file_row) return false;
-    // The library fills every row, or stops with an error before the picture is handed on, so the block need not
-    // be zeroed.
-    r.pixels = pixel_block_unzeroed(r.width, r.height, r.depth).release();
+    // One pass writes every row whole, or stops with an error before the picture is handed on, so its block need
+    // not be zeroed; the passes of an interlaced file each write only their own pixels.
+    const bool one_pass = png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_NONE;
+    r.pixels = (one_pass ? pixel_block_unzeroed : pixel_block)(r.width, r.height, r.depth).release();
     if (r.pixels == nullptr) return false;
     if (r.row_bytes != 0) {
         r.row = static_cast<std::uint8_t*>(std::malloc(file_row + decoded_row_slack));
