@@ -69,7 +69,8 @@ Palette read_fpg_palette(BlockReader& in) {
 }
 
 std::optional<FpgRecordHeader> read_record_header(BlockReader& reader, const FpgLayout& layout) {
-    std::array<std::uint8_t, longest_header> bytes{};
+    // Only the header's own bytes are read back, and all of them are filled first.
+    std::array<std::uint8_t, longest_header> bytes;
     const std::size_t size = header_fixed_bytes + layout.description_size + layout.file_name_size;
     if (!reader.read_all(bytes.data(), size)) return std::nullopt;
     files::LittleEndian in({bytes.data(), size});

@@ -10,13 +10,13 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
 #include <utility>
 
 #include "cmyk.h"
+#include "decoded_rows.h"
 #include "grey_ramp.h"
 #include "rgb_row.h"
 #include "stdio_file.h"
@@ -38,8 +38,11 @@ constexpr int rgb_components = 3;
 // More scans than any encoder writes. Each scan is a pass over the whole picture, so a large one of thousands of
 // scans would hold a load for a minute.
 constexpr int most_scans = 500;
-constexpr std::size_t clear_lag = 8;               // rows
-constexpr std::uint32_t colour_bits = 0x00ffffff;  // of a little-endian BGRX word
+// The library writes a row that starts on a multiple of its vector's size with streaming stores, which pass the
+// cache by, so that reading the row back would wait for memory. The row buffer starts this far past a multiple of
+// the largest vector instead.
+constexpr std::uintptr_t row_vector = 32;
+constexpr std::uintptr_t row_phase = 8;
 
 // The standard error manager, except that nothing is printed, a fatal error jumps back to the entry point instead
 // of ending the program, and the warnings that the data ended early are noted.
@@ -93,8 +96,10 @@ struct JpegRead {
     jpeg_decompress_struct cinfo;
     JpegError error;
     jpeg_progress_mgr progress;
-    std::uint8_t* pixels;  // from pixels_alloc
-    JOCTET* profile;       // from malloc, by the library
+    std::uint8_t* pixels;     // from pixels_alloc
+    std::uint8_t* row_block;  // from malloc, for colour pictures
+    std::uint8_t* row;        // in row_block: one row of red, green and blue bytes
+    JOCTET* profile;          // from malloc, by the library
     unsigned int profile_size;
     std::int32_t width, height, depth;
     int components;
@@ -116,7 +121,8 @@ bool choose_output(JpegRead& r, const ReadContext& context) {
             break;
         case JCS_RGB:
         case JCS_YCbCr:
-            r.cinfo.out_color_space = JCS_EXT_BGRX;
+            r.cinfo.out_color_space = JCS_RGB;
+            r.components = rgb_components;
             break;
         case JCS_CMYK:
         case JCS_YCCK:
@@ -128,33 +134,17 @@ bool choose_output(JpegRead& r, const ReadContext& context) {
     return r.depth <= context.screen_depth;
 }
 
-// The library fills the fourth byte of its BGRX pixels; the picture wants it 0. Whole words, so that it vectorises.
-void clear_fourth_bytes(std::uint8_t* pixels, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i, pixels += 4) {
-        std::uint32_t pixel = 0;
-        std::memcpy(&pixel, pixels, sizeof pixel);
-        pixel &= colour_bits;
-        std::memcpy(pixels, &pixel, sizeof pixel);
-    }
-}
-
-// Each row straight into its place in the pixel block, top first; false when the file ends before the last row.
-// A row's fourth bytes are cleared a few rows after the library wrote it: at once, the loads stall on the
-// library's own stores to it; a few rows on, it is still in the cache.
+// Each row into its place in the pixel block, top first; false when the file ends before the last row. Grey and
+// CMYK rows are the library's own layout, written where they belong; a colour row comes as red, green and blue
+// into the row buffer, still in the cache when it is spread to the picture's four bytes a pixel.
 bool read_rows(JpegRead& r) {
     const std::size_t stride = std::size_t(r.width) * std::size_t(r.depth / 8);
-    const bool bgrx = r.cinfo.out_color_space == JCS_EXT_BGRX;
-    std::size_t cleared = 0;
     while (r.cinfo.output_scanline < r.cinfo.output_height && !r.error.ended_early) {
-        JSAMPROW row = r.pixels + stride * r.cinfo.output_scanline;
+        std::uint8_t* const at = r.pixels + stride * r.cinfo.output_scanline;
+        JSAMPROW row = r.row != nullptr ? r.row : at;
         if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return false;
-        if (bgrx && r.cinfo.output_scanline >= cleared + clear_lag) {
-            clear_fourth_bytes(r.pixels + stride * cleared, std::size_t(r.width));
-            ++cleared;
-        }
+        if (r.row != nullptr) rgb_to_bgr0(at, r.row, std::size_t(r.width));
     }
-    if (bgrx)
-        clear_fourth_bytes(r.pixels + stride * cleared, std::size_t(r.width) * (r.cinfo.output_scanline - cleared));
     return !r.error.ended_early;
 }
 
@@ -177,8 +167,16 @@ bool decode(JpegRead& r, std::FILE* file, const ReadContext& context) {
     jpeg_calc_output_dimensions(&r.cinfo);
     r.width = static_cast<std::int32_t>(r.cinfo.output_width);
     r.height = static_cast<std::int32_t>(r.cinfo.output_height);
-    r.pixels = pixel_block(r.width, r.height, r.depth).release();
+    // Every row is written before the picture is handed on, so the block need not be zeroed.
+    r.pixels = pixel_block_unzeroed(r.width, r.height, r.depth).release();
     if (r.pixels == nullptr) return false;
+    if (r.components == rgb_components) {
+        const std::size_t row_bytes = rgb_components * std::size_t(r.width) + decoded_row_slack;
+        r.row_block = static_cast<std::uint8_t*>(std::malloc(row_bytes + row_vector));
+        if (r.row_block == nullptr) return false;
+        const auto start = reinterpret_cast<std::uintptr_t>(r.row_block);
+        r.row = r.row_block + ((row_phase - start) & (row_vector - 1));
+    }
     jpeg_start_decompress(&r.cinfo);
     if (r.cinfo.output_components != r.components || !read_rows(r)) return false;
     jpeg_finish_decompress(&r.cinfo);
@@ -259,6 +257,7 @@ std::optional<Picture> jpeg_file_read(const char* name, const ReadContext& conte
     }
     jpeg_destroy_decompress(&r.cinfo);
     std::free(r.profile);
+    std::free(r.row_block);
     pixels_free(r.pixels);
     return picture;
 }

@@ -176,6 +176,11 @@ PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t dep
     return PixelBlock(static_cast<std::uint8_t*>(block_alloc(picture_bytes(width, height, depth), true)));
 }
 
+PixelBlock pixel_block_unzeroed(std::int32_t width, std::int32_t height, std::int32_t depth) {
+    if (width < 0 || height < 0) return nullptr;
+    return PixelBlock(static_cast<std::uint8_t*>(block_alloc(picture_bytes(width, height, depth), false)));
+}
+
 PixelArena::PixelArena(std::size_t size, std::size_t phase) {
     const std::size_t allocated = sizeof(ArenaHead) + cache_line + size;
     head_ = static_cast<ArenaHead*>(std::malloc(allocated));

@@ -31,6 +31,8 @@ inline std::int64_t picture_bytes(std::int32_t width, std::int32_t height, std::
 // A zeroed block for a width x height picture at `depth` bits; null when the picture would pass INT32_MAX bytes,
 // or without the memory.
 PixelBlock pixel_block(std::int32_t width, std::int32_t height, std::int32_t depth);
+// The same block left as the heap gives it, for a reader that writes every byte before it hands the block on.
+PixelBlock pixel_block_unzeroed(std::int32_t width, std::int32_t height, std::int32_t depth);
 
 // Tells a block that an arena lent where its owner keeps its address, so that the block can be moved out of the
 // arena, the address at `place` then changed to its new one. The place must stay valid until the block is freed;

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "decoded_rows.h"
 #include "grey_ramp.h"
 #include "rgb_row.h"
 #include "stdio_file.h"
@@ -31,9 +32,11 @@ struct PngRead {
     png_infop info = nullptr;
     std::uint8_t* pixels = nullptr;  // from pixels_alloc
     png_bytep* rows = nullptr;       // from calloc
+    std::uint8_t* row = nullptr;     // from malloc: one row as the file orders it, for the rows converted here
     std::int32_t width = 0, height = 0, depth = 8;
     std::uint8_t has_alpha = 0;
     int colour_type = 0;
+    int row_bytes = 0;  // a pixel's bytes in `row`; 0 when the library writes the picture's own layout
 };
 
 bool create_reader(PngRead& r) {
@@ -45,6 +48,7 @@ bool create_reader(PngRead& r) {
 void release(PngRead& r) {
     png_destroy_read_struct(&r.png, &r.info, nullptr);
     std::free(static_cast<void*>(r.rows));
+    std::free(r.row);
     pixels_free(r.pixels);
 }
 
@@ -64,12 +68,16 @@ void start_reading(PngRead& r, std::FILE* file) {
     r.colour_type = png_get_color_type(r.png, r.info);
 }
 
-// The transforms that make each colour type come out in the picture's own layout, and the depth that it gets.
+// The transforms that make each colour type come out in the picture's own layout, and the depth that it gets. Rows
+// of red, green and blue, with or without alpha, that come one at a time are left in the file's order, and are
+// turned into the picture's here, faster than the library's own byte-at-a-time transforms do it.
 void set_transforms(PngRead& r) {
     const int bits = png_get_bit_depth(r.png, r.info);
     if (bits == 16) png_set_strip_16(r.png);
+    const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
     r.depth = 32;
     r.has_alpha = 0;
+    r.row_bytes = 0;
     switch (r.colour_type) {
         case PNG_COLOR_TYPE_GRAY:
             png_set_expand_gray_1_2_4_to_8(r.png);
@@ -81,11 +89,19 @@ void set_transforms(PngRead& r) {
             r.has_alpha = 1;
             break;
         case PNG_COLOR_TYPE_RGB:
-            png_set_bgr(r.png);
-            png_set_filler(r.png, filler_alpha, PNG_FILLER_AFTER);
+            if (interlaced) {
+                png_set_bgr(r.png);
+                png_set_filler(r.png, filler_alpha, PNG_FILLER_AFTER);
+            } else {
+                r.row_bytes = 3;
+            }
             break;
         case PNG_COLOR_TYPE_RGB_ALPHA:
-            png_set_bgr(r.png);
+            if (interlaced) {
+                png_set_bgr(r.png);
+            } else {
+                r.row_bytes = 4;
+            }
             r.has_alpha = 1;
             break;
         default:  // palette
@@ -97,19 +113,42 @@ void set_transforms(PngRead& r) {
     png_read_update_info(r.png, r.info);
 }
 
+// Each row through `row` into its place, top first, turned into the picture's pixels while it is in the cache.
+void read_converted_rows(PngRead& r, std::size_t stride) {
+    for (std::int32_t y = 0; y < r.height; ++y) {
+        png_read_row(r.png, r.row, nullptr);
+        std::uint8_t* const to = r.pixels + std::size_t(y) * stride;
+        if (r.row_bytes == 3) {
+            rgb_to_bgr0(to, r.row, std::size_t(r.width));
+        } else {
+            rgba_to_bgra(to, r.row, std::size_t(r.width));
+        }
+    }
+}
+
 // No object with a destructor lives here: libpng's errors jump back to the setjmp.
 bool decode(PngRead& r, std::FILE* file, const ReadContext& context) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     start_reading(r, file);
     set_transforms(r);
     const std::size_t stride = std::size_t(r.width) * std::size_t(r.depth / 8);
-    if (r.depth > context.screen_depth || png_get_rowbytes(r.png, r.info) != stride) return false;
-    r.pixels = pixel_block(r.width, r.height, r.depth).release();
+    const std::size_t file_row = r.row_bytes != 0 ? std::size_t(r.width) * std::size_t(r.row_bytes) : stride;
+    if (r.depth > context.screen_depth || png_get_rowbytes(r.png, r.info) != file_row) return false;
+    // One pass writes every row whole, or stops with an error before the picture is handed on, so its block need
+    // not be zeroed; the passes of an interlaced file each write only their own pixels.
+    const bool one_pass = png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_NONE;
+    r.pixels = (one_pass ? pixel_block_unzeroed : pixel_block)(r.width, r.height, r.depth).release();
     if (r.pixels == nullptr) return false;
-    r.rows = static_cast<png_bytep*>(std::calloc(std::size_t(r.height), sizeof(png_bytep)));
-    if (r.rows == nullptr) return false;
-    for (std::int32_t y = 0; y < r.height; ++y) r.rows[y] = r.pixels + std::size_t(y) * stride;
-    png_read_image(r.png, r.rows);
+    if (r.row_bytes != 0) {
+        r.row = static_cast<std::uint8_t*>(std::malloc(file_row + decoded_row_slack));
+        if (r.row == nullptr) return false;
+        read_converted_rows(r, stride);
+    } else {
+        r.rows = static_cast<png_bytep*>(std::calloc(std::size_t(r.height), sizeof(png_bytep)));
+        if (r.rows == nullptr) return false;
+        for (std::int32_t y = 0; y < r.height; ++y) r.rows[y] = r.pixels + std::size_t(y) * stride;
+        png_read_image(r.png, r.rows);
+    }
     png_read_end(r.png, nullptr);
     return true;
 }

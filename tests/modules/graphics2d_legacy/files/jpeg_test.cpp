@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -149,6 +150,49 @@ TEST_F(Codecs, JpegReadsWhatTheConverterWrites) {
         EXPECT_LE(largest_difference(rgba(*picture, palette), rgba_of("in.jpg")), 2);
         if (c.depth == 32) {
             EXPECT_EQ(picture->pixels.get()[3], 0);
+        }
+    }
+}
+
+// The library's own four-byte output of a colour file, blue, green, red and a filler byte, with the filler made 0.
+std::vector<std::uint8_t> library_bgr0(const std::string& path) {
+    std::vector<std::uint8_t> out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return out;
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr errors{};
+    d.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&d);
+    jpeg_stdio_src(&d, file);
+    jpeg_read_header(&d, TRUE);
+    d.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&d);
+    const std::size_t stride = 4 * std::size_t(d.output_width);
+    out.resize(stride * d.output_height);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW row = out.data() + stride * d.output_scanline;
+        jpeg_read_scanlines(&d, &row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    std::fclose(file);
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
+    return out;
+}
+
+// A colour row comes from the library as red, green and blue and is spread to four bytes here: each pixel is what
+// the library's own four-byte output gives, at widths below, about and past a vector's pixels.
+TEST_F(Codecs, JpegColourRowsAreTheLibrarysOwnFourBytePixels) {
+    for (const char* kind : {"-sampling-factor 2x2", "-sampling-factor 1x1", "-interlace JPEG"}) {
+        for (const int width : {1, 5, 8, 9, 17, 33, 70}) {
+            SCOPED_TRACE(testing::Message() << kind << ", " << width << " wide");
+            ASSERT_TRUE(convert("rose: -resize " + std::to_string(width) + "x23! -quality 90 " + kind + " in.jpg"));
+            const auto picture = graphics2d::jpeg_file_read(path("in.jpg").c_str(), ReadContext{32, palette});
+            ASSERT_TRUE(picture.has_value());
+            ASSERT_EQ(picture->width, width);
+            const std::vector<std::uint8_t> expected = library_bgr0(path("in.jpg"));
+            ASSERT_EQ(expected.size(), 4 * std::size_t(width) * std::size_t(picture->height));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture->pixels.get()));
         }
     }
 }

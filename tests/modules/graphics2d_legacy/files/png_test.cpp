@@ -1,9 +1,13 @@
 #include "png.h"
 
+#include <libpng16/png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,55 @@ TEST_F(Codecs, PngLevelIsTheCompressionLevel) {
     EXPECT_LT(sizes[1], 1000u);
     EXPECT_EQ(sizes[2], sizes[3]);  // out of range: the default
     EXPECT_LT(sizes[2], 1000u);
+}
+
+// The library's own transforms of a colour file to the picture's layout: 8-bit samples, blue first, and a 0 filler
+// where the file has no alpha.
+std::vector<std::uint8_t> library_bgra(const std::string& path) {
+    std::vector<std::uint8_t> out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return out;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        png_set_strip_16(png);
+        png_set_bgr(png);
+        if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0, PNG_FILLER_AFTER);
+        png_read_update_info(png, info);
+        const std::size_t stride = png_get_rowbytes(png, info), height = png_get_image_height(png, info);
+        out.resize(stride * height);
+        std::vector<png_bytep> rows(height);
+        for (std::size_t y = 0; y < height; ++y) rows[y] = out.data() + y * stride;
+        png_read_image(png, rows.data());
+    } else {
+        out.clear();
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return out;
+}
+
+// Colour rows come from the library in the file's order and are turned into the picture's here: each pixel is
+// what the library's own transforms give, at widths below, about and past a vector's pixels.
+TEST_F(Codecs, PngColourRowsAreTheLibrarysOwnTransforms) {
+    const std::string rgba =
+        " \\( +clone -fx i/w \\) -alpha off -compose CopyOpacity -composite -define png:color-type=6";
+    const std::string kinds[] = {" -define png:color-type=2", " -depth 16 -define png:color-type=2", rgba,
+                                 " -depth 16" + rgba};
+    for (const std::string& kind : kinds) {
+        for (const int width : {1, 5, 8, 9, 17, 33, 70}) {
+            SCOPED_TRACE(testing::Message() << kind << ", " << width << " wide");
+            ASSERT_TRUE(convert("rose: -resize " + std::to_string(width) + "x9!" + kind + " in.png"));
+            const auto picture = graphics2d::png_file_read(path("in.png").c_str(), ReadContext{32, palette});
+            ASSERT_TRUE(picture.has_value());
+            ASSERT_EQ(picture->width, width);
+            const std::vector<std::uint8_t> expected = library_bgra(path("in.png"));
+            ASSERT_EQ(expected.size(), 4 * std::size_t(width) * std::size_t(picture->height));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture->pixels.get()));
+        }
+    }
 }
 
 // A file of our own: the signature, a header and one data chunk of zero rows.
