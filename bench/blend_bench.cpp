@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,8 +75,7 @@ void add32_pixman(benchmark::State& state) {
 // discs, keyed by 0, once and outside the timed loops.
 void multiply32_ours(benchmark::State& state) {
     const auto side = static_cast<std::int32_t>(state.range(0));
-    static std::set<std::int32_t> checked;
-    if (checked.insert(side).second) {
+    const bool same = qzv::bench::check_once(state, "multiply32 at " + std::to_string(side), [&] {
         SDL_Surface* ground = sdl_surface(32, width, height);
         SDL_Surface* sprite = sdl_surface(32, side, side);
         for (std::int32_t y = 0; y < side; ++y) {
@@ -92,13 +91,14 @@ void multiply32_ours(benchmark::State& state) {
             SDL_Rect to{at[i].x, at[i].y, side, side};
             SDL_BlitSurface(sprite, nullptr, ground, &to);
         }
-        const bool same = same_as_ours(state, "multiply32", 32, side, keyed_set_up<fx_blend_multiply>,
-                                       ground_of(ground), {0xFFFFFF, 0});
+        std::string differs =
+            ours_differ("multiply32", 32, side, keyed_set_up<fx_blend_multiply>, ground_of(ground), {0xFFFFFF, 0}, at,
+                        [](Module& m, const std::vector<qzv::IntPair>& p, std::size_t i) { m.draw_at(p[i]); });
         SDL_FreeSurface(sprite);
         SDL_FreeSurface(ground);
-        if (!same) return;
-    }
-    keyed_in_mode<fx_blend_multiply>(state);
+        return differs;
+    });
+    if (same) keyed_in_mode<fx_blend_multiply>(state);
 }
 
 // alpha16: opaque square sprites at 16 bits laid over at a blit alpha, without key.

@@ -82,6 +82,28 @@ void read_with(benchmark::State& state, const qzv::graphics2d::Codec& codec, con
     }
 }
 
+// Once a format, after the bare library's timed loop: our picture of the file holds the colours that the library
+// decoded into `rgb`, each as blue, green and red bytes of a 32-bit pixel.
+bool same_picture(benchmark::State& state, const char* format, const qzv::graphics2d::Codec& codec,
+                  const std::string& name, const std::vector<std::uint8_t>& rgb) {
+    return qzv::bench::check_once(state, format, [&]() -> std::string {
+        qzv::graphics2d::Palette palette{};
+        const auto picture = codec.read(name.c_str(), qzv::graphics2d::ReadContext{screen_depth, palette});
+        if (!picture || picture->width != width || picture->height != height || picture->depth != 32) {
+            return std::string(format) + ": ours read no 32-bit picture of the file's size";
+        }
+        const std::uint8_t* ours = picture->pixels.get();
+        for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+            const std::uint8_t* theirs = rgb.data() + i * rgb_bytes;
+            if (ours[4 * i] != theirs[2] || ours[4 * i + 1] != theirs[1] || ours[4 * i + 2] != theirs[0]) {
+                return std::string(format) + ": ours and the bare library decoded pixel " + std::to_string(i) +
+                       " differently";
+            }
+        }
+        return {};
+    });
+}
+
 void png_ours(benchmark::State& state) {
     read_with(state, *qzv::graphics2d::image_codec(qzv::graphics2d::ImageFormat::png), files().png);
 }
@@ -112,6 +134,8 @@ void png_bare(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
+    same_picture(state, "png_load", *qzv::graphics2d::image_codec(qzv::graphics2d::ImageFormat::png), files().png,
+                 buffer);
 }
 
 // libjpeg as its example reads a file: the defaults of jpeg_read_header (libjpeg-turbo's SIMD islow IDCT and
@@ -137,6 +161,8 @@ void jpeg_bare(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
+    same_picture(state, "jpeg_load", *qzv::graphics2d::image_codec(qzv::graphics2d::ImageFormat::jpeg), files().jpeg,
+                 buffer);
 }
 
 const bool registered = [] {

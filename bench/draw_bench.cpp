@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "graphics_host.h"
@@ -63,23 +63,22 @@ void fill_rect_ours(benchmark::State& state) {
 
 // Once a size, outside the timed loop: our ground after the first squares is pixman's after the same squares.
 bool same_as_ours(benchmark::State& state, const std::vector<std::uint32_t>& theirs, const std::vector<SDL_Rect>& at) {
-    static std::set<std::int32_t> checked;
-    if (!checked.insert(at[0].w).second) return true;
-    Ours ours;
-    const qzv::Bitmap& g = *ours.s.ground;
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::memset(static_cast<std::byte*>(g.pixels) + std::ptrdiff_t{y} * g.pitch, 0, std::size_t{width} * 4);
-    }
-    for (std::size_t i = 0; i < checked_squares; ++i) ours.fill(at[i]);
-    for (std::int32_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(g.pixels) +
-                                                                 std::ptrdiff_t{y} * g.pitch);
-        if (std::memcmp(row, &theirs[static_cast<std::size_t>(y) * width], std::size_t{width} * 4) != 0) {
-            state.SkipWithError("fill_rect: ours and pixman_fill filled different pixels");
-            return false;
+    return qzv::bench::check_once(state, "fill_rect at " + std::to_string(at[0].w), [&]() -> std::string {
+        Ours ours;
+        const qzv::Bitmap& g = *ours.s.ground;
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::memset(static_cast<std::byte*>(g.pixels) + std::ptrdiff_t{y} * g.pitch, 0, std::size_t{width} * 4);
         }
-    }
-    return true;
+        for (std::size_t i = 0; i < checked_squares; ++i) ours.fill(at[i]);
+        for (std::int32_t y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(g.pixels) +
+                                                                     std::ptrdiff_t{y} * g.pitch);
+            if (std::memcmp(row, &theirs[static_cast<std::size_t>(y) * width], std::size_t{width} * 4) != 0) {
+                return "fill_rect: ours and pixman_fill filled different pixels";
+            }
+        }
+        return {};
+    });
 }
 
 // pixman_fill of 32-bit words, clipped by the caller as pixman asks: its SIMD solid fill, the fast path for a

@@ -51,6 +51,7 @@ void memcpy_screen(benchmark::State& state) {
                         reinterpret_cast<const std::byte*>(from.words.data()) + std::ptrdiff_t{y} * from.bitmap.pitch,
                         bytes);
         }
+        benchmark::DoNotOptimize(to.words.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t{width} * height * 4);

@@ -91,6 +91,8 @@ void searches(benchmark::State& state, std::int32_t side) {
 }
 
 const bool registered = [] {
+    // The yardstick is our own search on a 512-square maze: no installed library searches this grid, and a search
+    // whose cost per cell does not grow with the map is the best that a larger map can ask for.
     qzv::bench::pair(
         "path2048", "path512", [](benchmark::State& s) { searches(s, 2048); },
         [](benchmark::State& s) { searches(s, 512); });

@@ -179,6 +179,7 @@ void memcpy_rows(benchmark::State& state, std::int32_t k) {
                         reinterpret_cast<const std::byte*>(from.words.data()) + std::ptrdiff_t{y} * from.bitmap.pitch,
                         bytes);
         }
+        benchmark::DoNotOptimize(to.words.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * k * width * k * height * 4);

@@ -28,9 +28,13 @@ std::map<std::string, Case>& cases() {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // The runs that failed, by name, with what went wrong.
+    std::map<std::string, std::string> failures;
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.error_occurred) failures.emplace(run.run_name.str(), run.error_message);
             // With repetitions, the median of each side stands for it.
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
@@ -100,6 +104,9 @@ int run(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const auto& [name, c] : cases()) {
+        // A case with a failed run has no ratio: its sizes would not all count.
+        const auto failed = reporter.failures.lower_bound(name + "/");
+        if (failed != reporter.failures.end() && failed->first.starts_with(name + "/")) continue;
         double log_sum = 0;
         int n = 0;
         for (const auto& [size, speed] : c.ours.speed) {
@@ -110,7 +117,17 @@ int run(int argc, char** argv) {
         }
         if (n > 0) std::printf("%s %s %.3g\n", name.c_str(), c.yardstick.c_str(), std::exp(log_sum / n));
     }
-    return 0;
+    for (const auto& [name, what] : reporter.failures) std::printf("FAILED %s: %s\n", name.c_str(), what.c_str());
+    return reporter.failures.empty() ? 0 : 1;
+}
+
+bool check_once(benchmark::State& state, const std::string& key, const std::function<std::string()>& check) {
+    static std::map<std::string, std::string> made;
+    auto it = made.find(key);
+    if (it == made.end()) it = made.emplace(key, check()).first;
+    if (it->second.empty()) return true;
+    state.SkipWithError(it->second.c_str());
+    return false;
 }
 
 }  // namespace qzv::bench

@@ -24,7 +24,13 @@ enum class Clock { process, wall };
 void pair(const std::string& name, const std::string& yardstick, const Body& ours, const Body& theirs,
           const std::vector<std::int64_t>& sizes = {0}, Clock clock = Clock::process);
 
-// Runs the benchmarks that the command line selects and prints the ratio lines; returns the exit status.
+// Whether the check named `key` passed. `check` runs at the first call and gives what went wrong, or nothing when
+// all is well; every call after it gives the same answer and fails its run with the same words, so that no
+// repetition of a run hides a failed check.
+bool check_once(benchmark::State& state, const std::string& key, const std::function<std::string()>& check);
+
+// Runs the benchmarks that the command line selects and prints the ratio lines, then each run that failed; returns
+// the exit status, which is not 0 when a run failed.
 int run(int argc, char** argv);
 
 }  // namespace qzv::bench

@@ -142,12 +142,11 @@ void rotated32_pixman(benchmark::State& state) {
     const auto side = static_cast<std::int32_t>(state.range(0));
     PixmanPicture sprite(PIXMAN_a8r8g8b8, side, side);
     paint_soft(sprite, side);
-    pixman_image_set_filter(sprite.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
     PixmanPicture ground(PIXMAN_x8r8g8b8, width, height);
     // Each turn maps the destination box around the turned sprite back into the sprite, about the sprite's centre
     // pixel, which lands on the place's centre pixel, as ours turns it.
     struct Turn {
-        pixman_transform_t transform;
+        pixman_image_t* image;  // over the sprite's pixels, with the turn's transform
         std::int32_t box;
         std::int32_t offset;  // of the box from the place
     };
@@ -164,31 +163,34 @@ void rotated32_pixman(benchmark::State& state) {
         pixman_f_transform_init_translate(&f, -in_box, -in_box);
         pixman_f_transform_rotate(&f, nullptr, c, s);
         pixman_f_transform_translate(&f, nullptr, centre, centre);
-        pixman_transform_from_pixman_f_transform(&t.transform, &f);
+        pixman_transform_t transform;
+        pixman_transform_from_pixman_f_transform(&transform, &f);
+        t.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, sprite.words.data(), side * 4);
+        pixman_image_set_transform(t.image, &transform);
+        pixman_image_set_filter(t.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
         made.push_back(t);
     }
     const std::vector<qzv::IntPair> at = places(side);
-    // An affine transform sampled nearest, OVER x8r8g8b8: pixman's nearest affine fetcher, its fast path for turns.
+    // One image a turn over the sprite's pixels, its transform set once, sampled nearest, OVER x8r8g8b8: pixman's
+    // nearest affine fetcher, its fast path for turns, with nothing to validate again from draw to draw.
     const Ground g{ground.words.data(), width * 4, 32};
     g.fill(check_fill(32));
     const auto composite = [&](std::size_t k) {
         const Turn& t = made[k % made.size()];
-        pixman_image_set_transform(sprite.image, &t.transform);
-        pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, nullptr, ground.image, 0, 0, 0, 0, at[k].x + t.offset,
+        pixman_image_composite32(PIXMAN_OP_OVER, t.image, nullptr, ground.image, 0, 0, 0, 0, at[k].x + t.offset,
                                  at[k].y + t.offset, t.box, t.box);
     };
     for (const std::size_t k : checked_sprites(at, side)) composite(k);
-    if (!same_as_ours(state, "rotated32", 32, side, rotated_set_up, g, turned, at, draw_turned)) return;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Turn& t = made[i % made.size()];
-        pixman_image_set_transform(sprite.image, &t.transform);
-        pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, nullptr, ground.image, 0, 0, 0, 0, at[i].x + t.offset,
-                                 at[i].y + t.offset, t.box, t.box);
-        i = (i + 1) % at.size();
+    if (same_as_ours(state, "rotated32", 32, side, rotated_set_up, g, turned, at, draw_turned)) {
+        std::size_t i = 0;
+        for (auto _ : state) {
+            composite(i);
+            i = (i + 1) % at.size();
+        }
+        benchmark::ClobberMemory();
+        state.SetItemsProcessed(state.iterations());
     }
-    benchmark::ClobberMemory();
-    state.SetItemsProcessed(state.iterations());
+    for (const Turn& t : made) pixman_image_unref(t.image);
 }
 
 // tiled32: the whole ground filled with copies of an opaque tile, without key.

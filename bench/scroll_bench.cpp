@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "graphics_host.h"
 #include "qzv/graphics_services.h"
@@ -99,24 +100,22 @@ void scroll32_ours(benchmark::State& state) {
 
 // Once, outside the timed loop: our screen after a few frames is the SDL screen after the same frames.
 bool same_screen(benchmark::State& state, const SDL_Surface* screen) {
-    static bool checked = false;
-    if (checked) return true;
-    checked = true;
-    Ours ours;
-    for (std::int64_t i = 1; i <= 3; ++i) ours.draw(at(i));
-    const qzv::Bitmap& mine = *ours.g.screen;
-    for (std::int32_t y = 0; y < height; ++y) {
-        const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(mine.pixels) +
-                                                               std::ptrdiff_t{y} * mine.pitch);
-        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(screen->pixels) +
-                                                               std::ptrdiff_t{y} * screen->pitch);
-        for (std::int32_t x = 0; x < width; ++x) {
-            if ((a[x] & 0xFFFFFF) == (b[x] & 0xFFFFFF)) continue;
-            state.SkipWithError("scroll32: ours and SDL's blits drew different pixels");
-            return false;
+    return qzv::bench::check_once(state, "scroll32", [&]() -> std::string {
+        Ours ours;
+        for (std::int64_t i = 1; i <= 3; ++i) ours.draw(at(i));
+        const qzv::Bitmap& mine = *ours.g.screen;
+        for (std::int32_t y = 0; y < height; ++y) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(mine.pixels) +
+                                                                   std::ptrdiff_t{y} * mine.pitch);
+            const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(screen->pixels) +
+                                                                   std::ptrdiff_t{y} * screen->pitch);
+            for (std::int32_t x = 0; x < width; ++x) {
+                if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF))
+                    return "scroll32: ours and SDL's blits drew different pixels";
+            }
         }
-    }
-    return true;
+        return {};
+    });
 }
 
 void scroll32_sdl(benchmark::State& state) {

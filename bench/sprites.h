@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "qzv/graphics_services.h"
 #include "qzv/render.h"
 #include "qzv_host/host.h"
+#include "ratio.h"
 
 namespace qzv::bench::sprites {
 
@@ -205,9 +205,9 @@ inline bool alike(std::uint32_t a, std::uint32_t b, const Likeness& l) {
     return near(0, 255) && near(8, 255) && near(16, 255) && near(24, 255);
 }
 
-// Whether two grounds hold the same picture, as the likeness has it; otherwise the run fails, saying where.
-inline bool same_grounds(benchmark::State& state, const std::string& name, std::int32_t side, const Ground& ours,
-                         const Ground& theirs, std::uint32_t fill, const Likeness& likeness) {
+// Where two grounds differ beyond what the likeness allows, or nothing when they hold the same picture.
+inline std::string difference(const std::string& name, std::int32_t side, const Ground& ours, const Ground& theirs,
+                              std::uint32_t fill, const Likeness& likeness) {
     std::int64_t drawn = 0, differing = 0;
     std::int32_t first_x = -1, first_y = -1;
     for (std::int32_t y = 0; y < height; ++y) {
@@ -226,28 +226,44 @@ inline bool same_grounds(benchmark::State& state, const std::string& name, std::
             if (differing++ == 0) first_x = x, first_y = y;
         }
     }
-    if (static_cast<double>(differing) <= likeness.share * static_cast<double>(drawn)) return true;
+    if (static_cast<double>(differing) <= likeness.share * static_cast<double>(drawn)) return {};
     char what[200];
     std::snprintf(what, sizeof what,
                   "%s at %d: %lld of %lld pixels drawn differ; the first at (%d, %d), ours %#x, the yardstick %#x",
                   name.c_str(), side, static_cast<long long>(differing), static_cast<long long>(drawn), first_x,
                   first_y, ours.at(first_x, first_y), theirs.at(first_x, first_y));
-    state.SkipWithError(what);
+    return what;
+}
+
+// Whether two grounds hold the same picture, as the likeness has it; otherwise the run fails, saying where.
+inline bool same_grounds(benchmark::State& state, const std::string& name, std::int32_t side, const Ground& ours,
+                         const Ground& theirs, std::uint32_t fill, const Likeness& likeness) {
+    const std::string what = difference(name, side, ours, theirs, fill, likeness);
+    if (what.empty()) return true;
+    state.SkipWithError(what.c_str());
     return false;
 }
 
-// `draw(m, at, i)` draws our sprite i; by default at its place as it is.
+// Where our ground after the checked sprites differs from `theirs`, or nothing. `draw(m, at, i)` draws our sprite
+// i.
 template <class SetUp, class Draw>
-bool same_as_ours(benchmark::State& state, const std::string& name, std::int32_t depth, std::int32_t side, SetUp set_up,
-                  const Ground& theirs, Likeness likeness, const std::vector<qzv::IntPair>& at, Draw draw) {
-    static std::set<std::pair<std::string, std::int32_t>> checked;
-    if (!checked.insert({name, side}).second) return true;
+std::string ours_differ(const std::string& name, std::int32_t depth, std::int32_t side, SetUp set_up,
+                        const Ground& theirs, const Likeness& likeness, const std::vector<qzv::IntPair>& at,
+                        Draw draw) {
     Module m(depth, side);
     set_up(m, side);
     const Ground ours = ground_of(m.services().ground);
     ours.fill(check_fill(depth));
     for (const std::size_t i : checked_sprites(at, side)) draw(m, at, i);
-    return same_grounds(state, name, side, ours, theirs, check_fill(depth), likeness);
+    return difference(name, side, ours, theirs, check_fill(depth), likeness);
+}
+
+// The check of a case at a size, made at its first run: a failed one fails every run of it.
+template <class SetUp, class Draw>
+bool same_as_ours(benchmark::State& state, const std::string& name, std::int32_t depth, std::int32_t side, SetUp set_up,
+                  const Ground& theirs, Likeness likeness, const std::vector<qzv::IntPair>& at, Draw draw) {
+    return check_once(state, name + " at " + std::to_string(side),
+                      [&] { return ours_differ(name, depth, side, set_up, theirs, likeness, at, draw); });
 }
 
 template <class SetUp>

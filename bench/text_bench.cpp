@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics_host.h"
@@ -55,9 +56,9 @@ std::unique_ptr<qzv::host::Host> text_host() {
     return host;
 }
 
-// Each text follows an int of its own, which keeps its value.
-void frame_of_texts(benchmark::State& state) {
-    const std::unique_ptr<qzv::host::Host> host = text_host();
+// A host whose first frame has drawn every text, each following an int of its own, which keeps its value.
+std::unique_ptr<qzv::host::Host> host_of_texts() {
+    std::unique_ptr<qzv::host::Host> host = text_host();
     const std::uint32_t values = host->allocate(sizeof(std::int32_t) * texts);
     auto* value = reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(values));
     const std::vector<Place> at = places();
@@ -66,16 +67,13 @@ void frame_of_texts(benchmark::State& state) {
         const qzv::host::Pointer variable{"IP", values + static_cast<std::uint32_t>(i) * 4};
         host->call("write", system_font, at[i].x, at[i].y, top_left, variable);
     }
-    host->frame();  // the first frame draws every text's bitmap
-    if (!first_text_drawn(*host, at[0])) state.SkipWithError("the texts were not drawn");
-    for (auto _ : state) host->frame();
-    state.SetItemsProcessed(state.iterations() * texts);
+    host->frame();
+    return host;
 }
 
-// Each process shows the graphic that write_in_map makes of the same text: the same bitmaps drawn by the same
-// renderer, so that the ratio is what the texts' own work costs.
-void frame_of_sprites(benchmark::State& state) {
-    const std::unique_ptr<qzv::host::Host> host = text_host();
+// A host whose first frame has drawn the graphic that write_in_map makes of each text, one process each.
+std::unique_ptr<qzv::host::Host> host_of_sprites() {
+    std::unique_ptr<qzv::host::Host> host = text_host();
     const std::vector<Place> at = places();
     for (std::int32_t i = 0; i < texts; ++i) {
         const qzv::host::HostString text = host->string(std::to_string(value_of(i)));
@@ -87,7 +85,44 @@ void frame_of_sprites(benchmark::State& state) {
         locals.render.transform.position = {at[i].x, at[i].y, texts_z};
     }
     host->frame();
-    if (!first_text_drawn(*host, at[0])) state.SkipWithError("the graphics were not drawn");
+    return host;
+}
+
+const qzv::Bitmap& screen_of(qzv::host::Host& host) {
+    return *static_cast<qzv::GraphicsServices*>(host.api().graphics_services)->screen;
+}
+
+// A screen's colours, row after row.
+std::vector<std::uint32_t> colours_of(const qzv::Bitmap& screen) {
+    std::vector<std::uint32_t> out;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::byte*>(screen.pixels) +
+                                                                 std::ptrdiff_t{y} * screen.pitch);
+        for (std::int32_t x = 0; x < width; ++x) out.push_back(row[x] & 0xFFFFFF);
+    }
+    return out;
+}
+
+void frame_of_texts(benchmark::State& state) {
+    const std::unique_ptr<qzv::host::Host> host = host_of_texts();
+    if (!first_text_drawn(*host, places()[0])) state.SkipWithError("the texts were not drawn");
+    for (auto _ : state) host->frame();
+    state.SetItemsProcessed(state.iterations() * texts);
+}
+
+// The same bitmaps drawn by the same renderer, so that the ratio is what the texts' own work costs. Once, outside
+// the timed loop, its first frame's screen is compared with that of the texts: the digits are of one colour over
+// their key, so the order in which overlapping ones are drawn changes nothing.
+void frame_of_sprites(benchmark::State& state) {
+    // The texts' screen, made at the first call before this side's host, since one host runs at a time.
+    static const std::vector<std::uint32_t> with_texts = colours_of(screen_of(*host_of_texts()));
+    const std::unique_ptr<qzv::host::Host> host = host_of_sprites();
+    if (!first_text_drawn(*host, places()[0])) state.SkipWithError("the graphics were not drawn");
+    const bool same = qzv::bench::check_once(state, "text_static", [&]() -> std::string {
+        if (colours_of(screen_of(*host)) == with_texts) return {};
+        return "text_static: the texts and the sprites drew different pixels";
+    });
+    if (!same) return;
     for (auto _ : state) host->frame();
     state.SetItemsProcessed(state.iterations() * texts);
 }
