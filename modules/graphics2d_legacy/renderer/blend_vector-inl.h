@@ -734,10 +734,9 @@ HWY_INLINE void unrolled(F&& f) {
 
 // The rows of a rule that reads and writes every vector, Vectors whole vectors from the left and the row's last whole
 // vector, computed first from the untouched destination and stored last: the number of vectors is known when
-// compiled, so that a row takes no test but its loop's. With Fetch, each next row's destination lines are fetched
-// while a row is drawn, at its first byte, every 64 bytes after it that a row of this width may reach, and its last
-// byte.
-template <class Rule, std::size_t Vectors, bool Fetch, class D>
+// compiled, so that a row takes no test but its loop's. Each next row's destination lines are fetched while a row is
+// drawn, at its first byte, every 64 bytes after it that a row of this width may reach, and its last byte.
+template <class Rule, std::size_t Vectors, class D>
 void rows_of_vectors(D tag, std::byte* d, const std::byte* s, std::size_t n, const RowInputs& in) {
     using P = hn::TFromD<D>;
     constexpr std::size_t lanes = hn::MaxLanes(D());
@@ -750,7 +749,7 @@ void rows_of_vectors(D tag, std::byte* d, const std::byte* s, std::size_t n, con
     for (std::int32_t r = 0; r < rows; ++r, d += dp, s += sp) {
         auto* const dr = reinterpret_cast<P*>(d);
         const auto* const sr = reinterpret_cast<const P*>(s);
-        if (Fetch && r + 1 < rows) {
+        if (r + 1 < rows) {
             const std::byte* const next = d + dp;
             unrolled<reach / line + 1>([&](auto j) { hwy::Prefetch(next + j * line); });
             hwy::Prefetch(next + bytes - 1);
@@ -765,8 +764,8 @@ void rows_of_vectors(D tag, std::byte* d, const std::byte* s, std::size_t n, con
 }
 
 // The rows of a call for a rule that reads and writes every vector: a row of 1 .. Widest whole vectors before its
-// last one by the body made for its width, any other by vector_row, or with Fetch by rows_fetched_ahead.
-template <class Rule, bool Fetch, std::size_t Widest>
+// last one by the body made for its width, any other by rows_fetched_ahead.
+template <class Rule, std::size_t Widest>
 void rows_by_width(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
     using P = typename Rule::Pixel;
     const hn::ScalableTag<P> tag;
@@ -777,17 +776,12 @@ void rows_by_width(void* destination, const void* source, std::int32_t count, co
     unrolled<Widest>([&](auto v) {
         constexpr std::size_t width = decltype(v)::value + 1;
         if (vectors == width) {
-            rows_of_vectors<Rule, width, Fetch>(tag, static_cast<std::byte*>(destination),
-                                                static_cast<const std::byte*>(source), n, inputs);
+            rows_of_vectors<Rule, width>(tag, static_cast<std::byte*>(destination),
+                                         static_cast<const std::byte*>(source), n, inputs);
             drawn = true;
         }
     });
-    if (drawn) return;
-    if constexpr (Fetch) {
-        rows_fetched_ahead<Rule>(destination, source, count, inputs);
-    } else {
-        vector_row<Rule>(destination, source, count, inputs);
-    }
+    if (!drawn) rows_fetched_ahead<Rule>(destination, source, count, inputs);
 }
 
 // The widest rows that the multiply draws by a body made for their width, in bytes: wider rows measured no faster so.
@@ -802,10 +796,7 @@ template <class P, class K, class Mix, bool Keyed>
 void member(void* d, const void* s, std::int32_t n, const RowInputs& in) {
     using R = Rule<P, K, Mix, Keyed>;
     if constexpr (fetches_next_row<P, K> && R::every_vector) {
-        rows_by_width<R, true, widest_vectors<hn::ScalableTag<P>>(widest_fixed_multiply)>(d, s, n, in);
-    } else if constexpr (leaves_under_zero<K> && R::every_vector && sizeof(P) == 4) {
-        // Rows too short to align their destination.
-        rows_by_width<R, false, aligned_row_vectors - 1>(d, s, n, in);
+        rows_by_width<R, widest_vectors<hn::ScalableTag<P>>(widest_fixed_multiply)>(d, s, n, in);
     } else if constexpr (fetches_next_row<P, K>) {
         rows_fetched_ahead<R>(d, s, n, in);
     } else {

@@ -208,16 +208,16 @@ TEST(BlendReference, RectanglesOfManyRowsMatchTheirRule) {
     });
 }
 
-// The 32-bit multiply's members, and the MMX driver's 32-bit add, draw short rows by a body made for the row's
-// number of vectors, and longer ones by a loop: rectangles of every width to past the widest body on any target,
-// keyed and not, onto coverage and not, between destination pixels that the call must leave as they are.
-TEST(BlendReference, RectanglesOfEveryWidthMatchTheirRule) {
+// The 32-bit multiply's members draw short rows by a body made for the row's number of vectors, and longer ones by a
+// loop: rectangles of every width to past the widest body on any target, keyed and not, onto coverage and not,
+// between destination pixels that the call must leave as they are.
+TEST(BlendReference, MultiplyRectanglesOfEveryWidthMatchTheirRule) {
     Pixels pixels;
     constexpr std::size_t rows = 3, widest = 140, destination_gap = 5, source_gap = 2;
     on_every_vector_target([&] {
         for (const Driver driver : {Driver::plain, Driver::mmx}) {
             for_each_blend_cell(Geometry::rect, driver, {128, 255}, [&](const Cell& cell, RowKernel kernel) {
-                if ((cell.row != multiply && cell.row != add) || cell.depth != 32) return;
+                if (cell.row != multiply || cell.depth != 32) return;
                 for (std::size_t width = 1; width <= widest; ++width) {
                     const std::size_t dp = width + destination_gap, sp = width + source_gap;
                     std::vector<std::uint32_t> s(rows * sp), d(rows * dp);
