@@ -656,6 +656,8 @@ struct Rule {
     // Only the add of bytes, which waits on its destination alone, gains from aligned vectors; the blends with more
     // to compute measured slower so, the tinted translucent ones by half.
     static constexpr bool aligns_destination = leaves_under_zero<K>;
+    // Whether every vector is read and written: no key skipped by a test, no weight, a colour that keeps d.
+    static constexpr bool every_vector = K::keeps && !Mix::weighed && !(Keyed && skips_key_vectors<K, Mix>);
     template <class D>
     static bool draws_none(D tag, Vec<D> s, const RowInputs& in) {
         if constexpr (Keyed && skips_key_vectors<K, Mix>) {
@@ -720,12 +722,85 @@ void rows_fetched_ahead(void* destination, const void* source, std::int32_t coun
     }
 }
 
+// f(0), f(1), ... f(N - 1), each index a constant.
+template <class F, std::size_t... I>
+HWY_INLINE void each_index(F&& f, std::index_sequence<I...>) {
+    (f(std::integral_constant<std::size_t, I>{}), ...);
+}
+template <std::size_t N, class F>
+HWY_INLINE void unrolled(F&& f) {
+    each_index(f, std::make_index_sequence<N>{});
+}
+
+// The rows of a rule that reads and writes every vector, Vectors whole vectors from the left and the row's last whole
+// vector, computed first from the untouched destination and stored last: the number of vectors is known when
+// compiled, so that a row takes no test but its loop's. Each next row's destination lines are fetched while a row is
+// drawn, at its first byte, every 64 bytes after it that a row of this width may reach, and its last byte.
+template <class Rule, std::size_t Vectors, class D>
+void rows_of_vectors(D tag, std::byte* d, const std::byte* s, std::size_t n, const RowInputs& in) {
+    using P = hn::TFromD<D>;
+    constexpr std::size_t lanes = hn::MaxLanes(D());
+    constexpr std::ptrdiff_t line = 64;
+    constexpr std::ptrdiff_t reach = static_cast<std::ptrdiff_t>((Vectors + 1) * lanes * sizeof(P)) - 1;
+    const std::size_t last = n - lanes;
+    const auto bytes = static_cast<std::ptrdiff_t>(n * sizeof(P));
+    const std::ptrdiff_t dp = in.destination_pitch, sp = in.source_pitch;
+    const std::int32_t rows = in.rows;
+    for (std::int32_t r = 0; r < rows; ++r, d += dp, s += sp) {
+        auto* const dr = reinterpret_cast<P*>(d);
+        const auto* const sr = reinterpret_cast<const P*>(s);
+        if (r + 1 < rows) {
+            const std::byte* const next = d + dp;
+            unrolled<reach / line + 1>([&](auto j) { hwy::Prefetch(next + j * line); });
+            hwy::Prefetch(next + bytes - 1);
+        }
+        const auto at = [&](std::size_t i) {
+            return Rule::apply(tag, hn::LoadU(tag, sr + i), hn::LoadU(tag, dr + i), in);
+        };
+        const auto tail = at(last);
+        unrolled<Vectors>([&](auto v) { hn::StoreU(at(v * lanes), tag, dr + v * lanes); });
+        hn::StoreU(tail, tag, dr + last);
+    }
+}
+
+// The rows of a call for a rule that reads and writes every vector: a row of 1 .. Widest whole vectors before its
+// last one by the body made for its width, any other by rows_fetched_ahead.
+template <class Rule, std::size_t Widest>
+void rows_by_width(void* destination, const void* source, std::int32_t count, const RowInputs& in) {
+    using P = typename Rule::Pixel;
+    const hn::ScalableTag<P> tag;
+    const RowInputs inputs = in;
+    const auto n = static_cast<std::size_t>(count);
+    const std::size_t vectors = n < hn::Lanes(tag) ? 0 : (n - 1) / hn::Lanes(tag);
+    bool drawn = false;
+    unrolled<Widest>([&](auto v) {
+        constexpr std::size_t width = decltype(v)::value + 1;
+        if (vectors == width) {
+            rows_of_vectors<Rule, width>(tag, static_cast<std::byte*>(destination),
+                                         static_cast<const std::byte*>(source), n, inputs);
+            drawn = true;
+        }
+    });
+    if (!drawn) rows_fetched_ahead<Rule>(destination, source, count, inputs);
+}
+
+// The widest rows that the multiply draws by a body made for their width, in bytes: wider rows measured no faster so.
+constexpr std::size_t widest_fixed_multiply = 160;
+
+template <class D>
+constexpr std::size_t widest_vectors(std::size_t bytes) {
+    return bytes / (hn::MaxLanes(D()) * sizeof(hn::TFromD<D>)) - 1;
+}
+
 template <class P, class K, class Mix, bool Keyed>
 void member(void* d, const void* s, std::int32_t n, const RowInputs& in) {
-    if constexpr (fetches_next_row<P, K>) {
-        rows_fetched_ahead<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+    using R = Rule<P, K, Mix, Keyed>;
+    if constexpr (fetches_next_row<P, K> && R::every_vector) {
+        rows_by_width<R, widest_vectors<hn::ScalableTag<P>>(widest_fixed_multiply)>(d, s, n, in);
+    } else if constexpr (fetches_next_row<P, K>) {
+        rows_fetched_ahead<R>(d, s, n, in);
     } else {
-        vector_row<Rule<P, K, Mix, Keyed>>(d, s, n, in);
+        vector_row<R>(d, s, n, in);
     }
 }
 

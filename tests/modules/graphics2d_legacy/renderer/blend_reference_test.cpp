@@ -208,6 +208,41 @@ TEST(BlendReference, RectanglesOfManyRowsMatchTheirRule) {
     });
 }
 
+// The 32-bit multiply's members draw short rows by a body made for the row's number of vectors, and longer ones by a
+// loop: rectangles of every width to past the widest body on any target, keyed and not, onto coverage and not,
+// between destination pixels that the call must leave as they are.
+TEST(BlendReference, MultiplyRectanglesOfEveryWidthMatchTheirRule) {
+    Pixels pixels;
+    constexpr std::size_t rows = 3, widest = 140, destination_gap = 5, source_gap = 2;
+    on_every_vector_target([&] {
+        for (const Driver driver : {Driver::plain, Driver::mmx}) {
+            for_each_blend_cell(Geometry::rect, driver, {128, 255}, [&](const Cell& cell, RowKernel kernel) {
+                if (cell.row != multiply || cell.depth != 32) return;
+                for (std::size_t width = 1; width <= widest; ++width) {
+                    const std::size_t dp = width + destination_gap, sp = width + source_gap;
+                    std::vector<std::uint32_t> s(rows * sp), d(rows * dp);
+                    const int kind = pixels.row_kind();
+                    for (std::uint32_t& p : s) p = pixels.next(32, kind);
+                    for (std::uint32_t& p : d) p = pixels.next(32, -1);
+                    std::vector<std::uint32_t> want = d;
+                    for (std::size_t y = 0; y < rows; ++y) {
+                        for (std::size_t x = 0; x < width; ++x) {
+                            want[y * dp + x] = blend_reference(cell, {32, 0, 0}, s[y * sp + x], d[y * dp + x]);
+                        }
+                    }
+                    const RowInputs in{.alpha = cell.alpha,
+                                       .rows = static_cast<std::int32_t>(rows),
+                                       .destination_pitch = static_cast<std::ptrdiff_t>(dp * 4),
+                                       .source_pitch = static_cast<std::ptrdiff_t>(sp * 4)};
+                    std::vector<std::uint32_t> got = d;
+                    kernel(got.data(), s.data(), static_cast<std::int32_t>(width), in);
+                    ASSERT_EQ(got, want) << describe(cell, {32, 0, 0}, width) << " in " << rows << " rows";
+                }
+            });
+        }
+    });
+}
+
 // The 32-bit multiply takes its quotients from one product a pair of bytes, which the random sweeps meet only in
 // part: every pair of bytes in each channel, through whole vectors, narrower ones and single pixels, onto a
 // destination without coverage and onto one with it.
