@@ -31,8 +31,8 @@ struct Graphic {
 // while it is allowed, and runs found before it was forgotten never come back.
 TEST(KeyRunTable, RunsExactlyForTheGraphicsThatAreAllowed) {
     KeyRunTable table;  // the running table while it lives
-    std::vector<std::unique_ptr<Graphic>> graphics(700);
-    for (auto& g : graphics) g = std::make_unique<Graphic>();
+    std::vector<std::unique_ptr<Graphic>> graphics;
+    for (int i = 0; i < 700; ++i) graphics.push_back(std::make_unique<Graphic>());
     std::vector<bool> allowed(graphics.size(), false);
     const auto check = [&] {
         for (std::size_t i = 0; i < graphics.size(); ++i) {
