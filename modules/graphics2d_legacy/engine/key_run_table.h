@@ -4,10 +4,8 @@
 // good, since what it is written through then cannot be known.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "key_runs.h"
 #include "qzv/bitmap.h"
@@ -18,35 +16,14 @@ struct KeyRunEntry {
     bool made = false;  // false until the first keyed copy finds them, and again once dropped
     renderer::KeyRuns runs;
 };
-
-// The graphics that may take runs, as a set of addresses in one open-addressed array, so that a library of many
-// graphics is let in and out without an allocation for each.
-class AllowedBitmaps {
-public:
-    // False without the memory; the graphic then takes no runs.
-    bool insert(const Bitmap* bitmap);
-    bool contains(const Bitmap* bitmap) const;
-    void erase(const Bitmap* bitmap);
-    bool empty() const { return live_ == 0; }
-
-private:
-    std::size_t find(const Bitmap* bitmap) const;  // its slot, or that of the first empty one on its path
-    bool grow();
-
-    std::vector<const Bitmap*> slots_;  // null: empty; `gone`: erased, passed over by the search
-    std::size_t live_ = 0, used_ = 0;   // addresses held; slots that are not empty
-};
-
 // The entries, with the last bitmap that a keyed copy read and the last one that a blit drew into, each with its
 // entry or null when it has none: a sprite drawn again and again onto the same graphic finds both without hashing,
 // and the runs of the last one read, while they are made, with a compare. Making or erasing an entry forgets all.
-// A graphic that may take runs gets its entry at its first keyed copy.
 struct KeyRunTable {
     struct Last {
         const Bitmap* bitmap = nullptr;
         KeyRunEntry* entry = nullptr;
     };
-    AllowedBitmaps allowed;
     std::unordered_map<const Bitmap*, KeyRunEntry> entries;
     Last read, drawn;
     const renderer::KeyRuns* read_runs = nullptr;  // read.bitmap's runs while they are made, else null
